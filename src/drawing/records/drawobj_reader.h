@@ -95,6 +95,8 @@ class _DRAWOBJ_READER : public _BASE_CLASS {
   /// same and alive until the walk ends.
   void BeginWalk(_MS_VIEWER* viewer, int* err);
   bool WalkSlice(std::span<const uint8_t> data, int* err);
+  /// How far the walk has come in its data; -1 once it has ended.
+  int WalkPosition() const { return walk_pos_; }
 
   int CurrentRecordType() const { return ParentRecordType(0); }
   int CurrentRecordInstance() const { return ParentRecordInstance(0); }

@@ -60,10 +60,10 @@ uint16_t U16At(std::span<const uint8_t> s, size_t at) {
 
 }  // namespace
 
-void BiffRecordReader::Open(_Stream* stream, int* err) {
+void BiffRecordReader::Open(_XLS_STREAM* stream, int* err) {
   Close();
   if (!stream) return Fail(err, ERR_FAILED);
-  source_ = Ref<_Stream>(stream);
+  source_ = Ref<_XLS_STREAM>(stream);
   size_ = static_cast<size_t>(stream->Size());
 }
 
@@ -95,9 +95,7 @@ bool BiffRecordReader::Load(size_t end, int* err) {
   if (*err) return false;
   const int32_t count = static_cast<int32_t>(want - have);
   // From where the last read ended, whoever else reads the stream.
-  source_->Seek(static_cast<int32_t>(have), SEEK_FROM_START, err);
-  const int32_t got = *err ? 0 : source_->Read(bytes_.Data() + (have - base_), count, err);
-  if (!*err && got != count) *err = ERR_CORRUPT;
+  source_->ReadAt(static_cast<int64_t>(have), bytes_.Data() + (have - base_), count, err);
   if (*err) {
     int ignored = ERR_OK;
     bytes_.Resize(static_cast<int>(have - base_), &ignored);
@@ -109,6 +107,7 @@ bool BiffRecordReader::Load(size_t end, int* err) {
 bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   record->breaks.Clear();
   record->drawing.Clear();
+  record->pieces.Clear();
   record->body = {};
   if (AtEnd()) return false;
   const size_t start = next_;
@@ -122,6 +121,8 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   // With the header after it, which tells whether a continuation follows.
   if (!Load(body_start + body_length + 4, err)) return false;
   next_ = body_start + body_length;
+  record->pieces.Add({static_cast<uint32_t>(body_start), static_cast<uint32_t>(body_length)}, err);
+  if (*err) return false;
   if (record->id == BIFF_EOF) {
     record->body = Bytes(body_start, body_length);
     return true;
@@ -132,6 +133,8 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
   bool joined_any = false;
   int taken = 0;
   bool to_drawing = false;
+  // A continuation of no bytes goes on the record too: ending the record there would leave
+  // the continuations after it on their own, and their data lost.
   while (next_ + 4 <= size_ && U16At(next_) == BIFF_CONTINUE) {
     const size_t len = std::min<size_t>(U16At(next_ + 2), size_ - next_ - 4);
     if (!Load(next_ + 4 + len + 4, err)) return false;
@@ -156,7 +159,8 @@ bool BiffRecordReader::Read(BiffRecord* record, int* err) {
       joined_any = true;
     }
     record->breaks.Add(static_cast<uint32_t>(joined_.Size()), err);
-    joined_.Append(piece, err);
+    if (!*err) record->pieces.Add({static_cast<uint32_t>(next_ - len), static_cast<uint32_t>(len)}, err);
+    if (!*err) joined_.Append(piece, err);
     if (*err) return false;
   }
   record->body = joined_any ? joined_.Span() : Bytes(body_start, body_length);

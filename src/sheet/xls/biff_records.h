@@ -8,7 +8,7 @@
 
 #include "base/containers/array.h"
 #include "base/io/byte_cursor.h"
-#include "base/storage/compound_file.h"
+#include "sheet/xls/stream_data.h"
 
 namespace zq {
 
@@ -128,6 +128,8 @@ struct BiffRecord {
   std::span<const uint8_t> body;
   Array<uint32_t> breaks;
   Array<uint8_t> drawing;
+  /// Where the body's bytes lie in the stream: the record's own, then each joined continuation.
+  Array<StreamPiece> pieces;
 
   BiffCursor Cursor() const { return BiffCursor(body, breaks.Span()); }
   ByteCursor Body() const { return ByteCursor(body); }
@@ -144,7 +146,7 @@ class BiffRecordReader {
     joined_.SetApp(app);
   }
   /// Reads the records of `stream` from its start.
-  void Open(_Stream* stream, int* err);
+  void Open(_XLS_STREAM* stream, int* err);
   /// Lets the stream and its bytes go; the bodies handed out end with them.
   void Close();
   /// Position of the record after the last one read.
@@ -168,7 +170,7 @@ class BiffRecordReader {
     return bytes_.Span().subspan(position - base_, count);
   }
 
-  Ref<_Stream> source_;
+  Ref<_XLS_STREAM> source_;
   Array<uint8_t> bytes_;  // the stream's bytes from `base_` on, as far as they were read
   size_t base_ = 0;       // the stream position of the window's first byte
   size_t size_ = 0;       // the stream's size

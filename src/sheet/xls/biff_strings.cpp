@@ -34,7 +34,9 @@ void ReadPhonetic(_X_STRING* s, ByteCursor in, int* err) {
   in.Skip(2);
   PhoneticGuide guide;
   guide.font = in.U16();
-  guide.align = (in.U16() >> 2) & 3;
+  const int settings = in.U16();  // bits 0-1 the kind of characters, bits 2-3 the alignment
+  guide.type = settings & 3;
+  guide.align = (settings >> 2) & 3;
   const int run_count = in.U16();
   const int first_count = in.U16();
   const int count = std::min<int>(first_count, in.U16());  // the two counts can disagree

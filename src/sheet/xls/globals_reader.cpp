@@ -205,7 +205,7 @@ void ReadGlobalsRecord(XlsReadContext* cx, const BiffRecord& record, int* err) {
       return ReadName(cx, record, err);
     case BIFF_MSODRAWINGGROUP:
       // Drawings exist from BIFF8 on.
-      if (cx->pictures && cx->biff >= kBiff8) cx->pictures->AddDataBlock(record.body, err);
+      if (cx->pictures && cx->biff >= kBiff8) cx->pictures->AddDataBlock(record.pieces.Span(), 0, err);
       return;
     default:
       // The records whose values are passed over (protection, window, recalculation and

@@ -15,16 +15,15 @@ constexpr int kMaxOpen = 8;
 
 }  // namespace
 
-void _X_PIC_LOADER::Construct(int first_id, int* err) {
+void _X_PIC_LOADER::Construct(_XLS_STREAM* stream, int first_id, int* err) {
   *err = ERR_OK;
   first_id_ = first_id;
-  data_.SetApp(app());
   entries_.SetApp(app());
+  data_ = _XLS_DATA_READER::New(app(), stream, err);
 }
 
-void _X_PIC_LOADER::AddDataBlock(std::span<const uint8_t> data, int* err) {
-  *err = ERR_OK;
-  data_.Append(data, err);
+void _X_PIC_LOADER::AddDataBlock(std::span<const StreamPiece> pieces, int64_t skip, int* err) {
+  data_->AddPieces(pieces, skip, err);
 }
 
 void _X_PIC_LOADER::Parse(int* err) {
@@ -32,10 +31,13 @@ void _X_PIC_LOADER::Parse(int* err) {
   entries_.Clear();
   Open open[kMaxOpen];
   int depth = 0;
-  const int64_t size = data_.Size();
+  const int64_t size = data_->Length();
   int64_t pos = 0;
+  uint8_t header[kHeaderSize];
   while (size - pos > kHeaderSize) {
-    ByteCursor in(data_.Span().subspan(static_cast<size_t>(pos), kHeaderSize));
+    data_->ReadAt(pos, header, kHeaderSize, err);
+    if (*err) return;
+    ByteCursor in(std::span<const uint8_t>(header, kHeaderSize));
     in.Skip(2);  // version and instance
     const int record_type = in.U16();
     const int64_t length = in.U32();
@@ -47,7 +49,7 @@ void _X_PIC_LOADER::Parse(int* err) {
     } else {
       if (record_type == kBlipStoreEntry) {
         if (length <= 0 || length > size - pos) return Fail(err, ERR_CORRUPT);
-        entries_.Add({static_cast<int>(pos), static_cast<int>(length)}, err);
+        entries_.Add({pos, static_cast<int>(length)}, err);
         if (*err) return;
       }
       // Other records, and the entry's body, are passed over.
@@ -59,11 +61,30 @@ void _X_PIC_LOADER::Parse(int* err) {
   }
 }
 
-std::span<const uint8_t> _X_PIC_LOADER::Entry(int id) const {
+const _X_PIC_LOADER::Range* _X_PIC_LOADER::Find(int id) const {
   const int64_t index = int64_t{id} - first_id_;
-  if (index < 0 || index >= entries_.Size()) return {};
-  const Range& r = entries_[static_cast<int>(index)];
-  return data_.Span().subspan(static_cast<size_t>(r.offset), static_cast<size_t>(r.length));
+  if (index < 0 || index >= entries_.Size()) return nullptr;
+  return &entries_[static_cast<int>(index)];
+}
+
+int _X_PIC_LOADER::EntryLength(int id) const {
+  const Range* r = Find(id);
+  return r ? r->length : 0;
+}
+
+int32_t _X_PIC_LOADER::ReadEntry(int id, int32_t at, uint8_t* out, int32_t count, int* err) const {
+  *err = ERR_OK;
+  const Range* r = Find(id);
+  if (!r || at < 0 || at >= r->length) return 0;
+  if (count > r->length - at) count = r->length - at;
+  return data_->ReadAt(r->offset + at, out, count, err);
+}
+
+Ref<_X_PIC_Strm_Reader> _X_PIC_LOADER::EntryReader(int id, int32_t at, int32_t length, int* err) const {
+  const Range* r = Find(id);
+  if (!r || at < 0 || length <= 0 || length > r->length - at)
+    return Fail(err, ERR_FAILED, Ref<_X_PIC_Strm_Reader>());
+  return _X_PIC_Strm_Reader::New(app(), data_.get(), r->offset + at, length, err);
 }
 
 }  // namespace zq

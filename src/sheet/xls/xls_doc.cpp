@@ -44,18 +44,22 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
   *err = ERR_OK;
   records_.SetApp(app());
   record_.breaks.SetApp(app());
+  record_.pieces.SetApp(app());
   record_.drawing.SetApp(app());
   read_entries_.SetApp(app());
   pictures_queued_.SetApp(app());
   hf_drawing_.SetApp(app());
   UseStorageConstruct(err);
   if (*err) return;
-  pictures_ = _X_PIC_LOADER::New(app(), err);
-  if (*err) return;
-  context_.pictures = pictures_.get();
   SetStorage(storage);
   OpenMainStream(entry, err);
   if (*err) return;
+  // Kept after reading: picture jobs read their data from the stream.
+  stream_ = _XLS_STREAM::New(app(), MainStream(), err);
+  if (*err) return;
+  pictures_ = _X_PIC_LOADER::New(app(), stream_.get(), err);
+  if (*err) return;
+  context_.pictures = pictures_.get();
   Ref<_XLS_VIEWER> viewer = _XLS_VIEWER::New(app(), err);
   if (*err) return;
   SetViewer(viewer.get());
@@ -68,7 +72,8 @@ void _XLS_DOC::XLSDocConstruct(_Storage* storage, const _StgPrty& entry, int* er
 }
 
 void _XLS_DOC::destruct() {
-  chart_.reset();  // a chart's drawing walk holds the viewer
+  chart_.reset();  // a chart's drawing walk holds the viewer, and so does a sheet's
+  walker_.reset();
   sheet_reader_.reset();
   sheet_ = nullptr;
   book_ = nullptr;
@@ -96,7 +101,7 @@ void _XLS_DOC::Reading_Header(int* err) {
 }
 
 void _XLS_DOC::ReadDocBOF(int* err) {
-  records_.Open(MainStream(), err);
+  records_.Open(stream_.get(), err);
   if (*err) return;
   if (!records_.Read(&record_, err)) return Fail(err, *err ? *err : ERR_UNKNOWN_FORMAT);
   const int id = record_.id;
@@ -140,13 +145,18 @@ void _XLS_DOC::ReadRecords(int* err) {
 void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
   int budget = kStepBudget;
   if (ending_chart_ && !EndChart(err)) return;
+  // A sheet's end goes on in this step; no record is read until its drawings are walked.
+  if (sheet_end_ != SheetEnd::kNone) {
+    budget -= SheetEndSlices(budget, err);
+    if (*err || sheet_end_ != SheetEnd::kNone) return;
+  }
   // The shared strings go on in this step; no record is read until they are done, so the
   // table's record stays in place.
   if (strings_.Pending()) {
     budget -= strings_.Step(book_, budget, err);
     if (*err || strings_.Pending()) return;
   }
-  while (budget > 0 && !*err) {
+  while (budget > 0 && !*err && sheet_end_ == SheetEnd::kNone) {
     if (!records_.Read(&record_, err)) {
       if (*err) return;
       return ReadingDone();  // the end of the stream
@@ -220,6 +230,12 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
   // the sheets after it are read.
   if ((version != kBiff5Version && version != kBiff8Version) || !IsKnownSubstream(type)) {
     part_ = Part::kSkip;
+    return;
+  }
+  // A further globals substream is read as the first was: its sheet entries name the sheets
+  // that follow it.
+  if (type == SUBSTREAM_GLOBALS) {
+    part_ = Part::kGlobals;
     return;
   }
   if (type == SUBSTREAM_WORKSHEET || type == SUBSTREAM_CHART) {
@@ -300,20 +316,67 @@ void _XLS_DOC::EndSubstream(int* err) {
     if (*err) return;
     StartLayout();
   }
-  if (part_ == Part::kSheet) ReadDrawings(err);
-  if (!*err) ReadHeaderPictures(err);
+  sheet_end_ = SheetEnd::kDrawing;
+  BeginSheetEndWalk(err);
+}
+
+std::span<const uint8_t> _XLS_DOC::SheetEndData() const {
+  if (sheet_end_ == SheetEnd::kDrawing)
+    return part_ == Part::kSheet && sheet_reader_ ? sheet_reader_->Drawing() : std::span<const uint8_t>();
+  return sheet_end_ == SheetEnd::kHeaderPictures ? hf_drawing_.Span() : std::span<const uint8_t>();
+}
+
+void _XLS_DOC::BeginSheetEndWalk(int* err) {
+  while (sheet_end_ != SheetEnd::kNone && !walker_ && !*err) {
+    if (!SheetEndData().empty() && sheet_) {
+      int step = ERR_OK;
+      if (sheet_end_ == SheetEnd::kDrawing) {
+        walker_ = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
+      } else {
+        Owned<_XLS_HF_DRAW_READER> pictures = _XLS_HF_DRAW_READER::New(app(), this, viewer_, sheet_, &step);
+        walker_ = Owned<_XLS_DRAW_READER>(pictures.release());
+      }
+      if (walker_ && !step) walker_->BeginWalk(viewer_, &step);
+      if (!step && walker_) return;
+      EndSheetEndPhase(step, err);
+      continue;
+    }
+    EndSheetEndPhase(ERR_OK, err);
+  }
+  if (sheet_end_ == SheetEnd::kNone) FinishSheet();
+}
+
+void _XLS_DOC::EndSheetEndPhase(int step, int* err) {
+  walker_.reset();
+  // A damaged drawing loses what was not finished; the sheet stays.
+  if (step == ERR_NO_MEMORY) *err = step;
+  sheet_end_ = sheet_end_ == SheetEnd::kDrawing ? SheetEnd::kHeaderPictures : SheetEnd::kNone;
+}
+
+int _XLS_DOC::SheetEndSlices(int budget, int* err) {
+  int used = 0;
+  while (sheet_end_ != SheetEnd::kNone && used < budget && !*err) {
+    const std::span<const uint8_t> data = SheetEndData();
+    const int from = walker_->WalkPosition();
+    int step = ERR_OK;
+    const bool more = walker_->WalkSlice(data, &step);
+    // Charged by the data walked, and at least a byte, so the budget always runs out.
+    const int to = more ? walker_->WalkPosition() : static_cast<int>(data.size());
+    used += std::max(1, to - from);
+    if (more && !step) continue;
+    EndSheetEndPhase(step, err);
+    BeginSheetEndWalk(err);
+  }
+  return used;
+}
+
+void _XLS_DOC::FinishSheet() {
+  walker_.reset();
+  sheet_end_ = SheetEnd::kNone;
+  hf_drawing_.Free();
   CompleteSheet();
   sheet_reader_.reset();
   part_ = Part::kBetween;
-}
-
-void _XLS_DOC::ReadDrawings(int* err) {
-  if (!sheet_reader_ || sheet_reader_->Drawing().empty() || !sheet_) return;
-  int step = ERR_OK;
-  Owned<_XLS_DRAW_READER> walker = _XLS_DRAW_READER::New(app(), this, viewer_, sheet_, worksheets_, &step);
-  if (walker) walker->Walk(sheet_reader_->Drawing(), &step);
-  // Damaged drawings lose what was not finished; the sheet stays.
-  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
@@ -332,24 +395,14 @@ bool _XLS_DOC::ReadSheetPictureRecord(int* err) {
   if (record_.id != BIFF_HFPICTURE || context_.biff < kBiff8 || (!in_sheet && part_ != Part::kGlobals))
     return false;
   if (record_.body.size() <= static_cast<size_t>(kHeaderFooterFixed)) return true;
-  const std::span<const uint8_t> data = record_.body.subspan(kHeaderFooterFixed);
   if (in_sheet) {
-    hf_drawing_.Append(data, err);
+    hf_drawing_.Append(record_.body.subspan(kHeaderFooterFixed), err);
     return true;
   }
-  if (!hf_pictures_) hf_pictures_ = _X_PIC_LOADER::New(app(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
-  if (hf_pictures_) hf_pictures_->AddDataBlock(data, err);
+  if (!hf_pictures_)
+    hf_pictures_ = _X_PIC_LOADER::New(app(), stream_.get(), err, _X_PIC_LOADER::kHeaderFooterFirstId);
+  if (hf_pictures_) hf_pictures_->AddDataBlock(record_.pieces.Span(), kHeaderFooterFixed, err);
   return true;
-}
-
-void _XLS_DOC::ReadHeaderPictures(int* err) {
-  if (hf_drawing_.Empty() || !sheet_) return;
-  int step = ERR_OK;
-  Owned<_XLS_HF_DRAW_READER> walker = _XLS_HF_DRAW_READER::New(app(), this, viewer_, sheet_, &step);
-  if (walker) walker->Walk(hf_drawing_.Span(), &step);
-  hf_drawing_.Free();
-  // A damaged picture drawing loses its pictures; the sheet stays.
-  if (step == ERR_NO_MEMORY) *err = step;
 }
 
 _X_SHEET_INFO* _XLS_DOC::EntryAt(uint32_t position, bool chart) {
@@ -401,6 +454,8 @@ void _XLS_DOC::ReadingDone() {
 void _XLS_DOC::EndReading() {
   chart_.reset();
   ending_chart_ = false;
+  walker_.reset();
+  sheet_end_ = SheetEnd::kNone;
   CompleteSheet();
   sheet_reader_.reset();
   // The stream's bytes are not needed any more: their memory goes to layout and drawing.
@@ -413,7 +468,9 @@ void _XLS_DOC::EndReading() {
 // ---- pictures --------------------------------------------------------------------------------
 
 void _XLS_DOC::IndexPictures(int* err) {
-  context_.pictures = nullptr;  // later drawing-group records are out of place
+  // Once: the store's ids stand, and later drawing-group records are out of place.
+  if (!context_.pictures) return;
+  context_.pictures = nullptr;
   // A damaged store keeps the entries read before the damage; the workbook reads on, and the
   // pictures it lost show in the image state when their shapes ask for them.
   for (_X_PIC_LOADER* store : {pictures_.get(), hf_pictures_.get()}) {
@@ -429,19 +486,39 @@ void _XLS_DOC::AddImageLoader(int blip_id, int* err) {
   if (!viewer_ || pictures_queued_.Find(blip_id)) return;
   const _X_PIC_LOADER* store =
       blip_id >= _X_PIC_LOADER::kHeaderFooterFirstId ? hf_pictures_.get() : pictures_.get();
-  std::span<const uint8_t> entry = store ? store->Entry(blip_id) : std::span<const uint8_t>();
+  const int64_t blip_size = store ? int64_t{store->EntryLength(blip_id)} - _X_PIC_LOADER::kEntryFixed : 0;
+  // The blip record's first bytes tell the picture's kind and where its data starts; the job
+  // then reads the data from the stream as it decodes.
+  constexpr int kPeek = 512;
+  uint8_t peek[kPeek];
+  const int32_t peeked =
+      blip_size > 0 ? store->ReadEntry(blip_id, _X_PIC_LOADER::kEntryFixed, peek,
+                                       static_cast<int32_t>(std::min<int64_t>(blip_size, kPeek)), err)
+                    : 0;
+  if (*err == ERR_NO_MEMORY) return;
+  *err = ERR_OK;
   BlipType type;
-  if (entry.size() <= static_cast<size_t>(_X_PIC_LOADER::kEntryFixed) ||
-      !TestBlipType(entry.subspan(_X_PIC_LOADER::kEntryFixed), true, &type) || !ImageLoader()) {
+  if (peeked < 8 || !TestBlipType(std::span<const uint8_t>(peek, static_cast<size_t>(peeked)), true, &type) ||
+      !ImageLoader()) {
     viewer_->AddImageState(IMAGE_STATE_PICTURE_FAILED);
     return;
   }
+  // The picture runs to the blip record's end, or to the entry's end where that comes first.
+  const int64_t record =
+      std::min<int64_t>(ByteCursor(std::span<const uint8_t>(peek + 4, 4)).U32(), blip_size - 8);
+  const int64_t size = record + 8 - type.offset;
   pictures_queued_.Put(blip_id, 1, err);
   if (*err) return;
-  std::span<const uint8_t> blip = entry.subspan(_X_PIC_LOADER::kEntryFixed);
-  Ref<_IMG_DECODER> job =
-      _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind,
-                        blip.subspan(static_cast<size_t>(type.offset), static_cast<size_t>(type.size)), err);
+  Ref<_IMG_DECODER> job;
+  if (size <= 0) {
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind, std::span<const uint8_t>(), err);
+  } else {
+    Ref<_X_PIC_Strm_Reader> source =
+        store->EntryReader(blip_id, static_cast<int32_t>(_X_PIC_LOADER::kEntryFixed + type.offset),
+                           static_cast<int32_t>(size), err);
+    if (*err) return;
+    job = _IMG_DECODER::New(app(), viewer_->Images(), blip_id, type.kind, source.get(), err);
+  }
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (!*err) ImageLoader()->AddItem(item.get(), err);

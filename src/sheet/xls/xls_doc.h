@@ -15,6 +15,7 @@
 #include "sheet/xls/biff_records.h"
 #include "sheet/xls/biff_strings.h"
 #include "sheet/xls/chart_hooks.h"
+#include "sheet/xls/drawing_reader.h"
 #include "sheet/xls/globals_reader.h"
 #include "sheet/xls/picture_store.h"
 #include "sheet/xls/sheet_reader.h"
@@ -25,9 +26,9 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
  public:
   static constexpr std::u16string_view c_Excel_Workbook = u"Workbook";
   static constexpr std::u16string_view c_Excel_Book = u"Book";
-  /// Bytes of records one body step reads (headers included): a step stays near a
-  /// millisecond, and a large workbook needs no more steps than the loading thread's slices give.
-  static constexpr int kStepBudget = 32768;
+  /// Bytes of records one body step reads (headers included), so that the loading thread's
+  /// turns stay short; a record that begins inside the budget is read whole.
+  static constexpr int kStepBudget = 8192;
   /// The bytes of shared strings read in the step of their record.
   static constexpr int kFirstStringsSlice = 1024;
 
@@ -71,13 +72,21 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   /// A BOF between substreams: the next substream's reader.
   void BeginSubstream(const BiffRecord& bof, int* err);
   void EndSubstream(int* err);
-  /// The shapes of the worksheet just read, from the drawing data it collected.
-  void ReadDrawings(int* err);
+  /// The follow-up work of a sheet's end, after its EOF: its drawing, then its header and
+  /// footer pictures, each walked a slice at a time in the steps that follow; then the sheet is
+  /// complete.
+  enum class SheetEnd { kNone, kDrawing, kHeaderPictures };
+  /// Starts the walk of the current phase, passing over phases without data; completes the
+  /// sheet when none is left.
+  void BeginSheetEndWalk(int* err);
+  /// Walks slices up to `budget` bytes of drawing data; the bytes walked.
+  int SheetEndSlices(int budget, int* err);
+  std::span<const uint8_t> SheetEndData() const;
+  void EndSheetEndPhase(int step, int* err);
+  void FinishSheet();
   /// Header and footer pictures and background pictures, of worksheets and chart sheets alike;
   /// true when the record was one of them.
   bool ReadSheetPictureRecord(int* err);
-  /// The header and footer pictures of the sheet just read.
-  void ReadHeaderPictures(int* err);
   /// Chart substreams: a reader from the chart hooks takes their records.
   void BeginChart(const BiffRecord& bof, bool embedded, int* err);
   void ToChart(int* err);
@@ -115,8 +124,11 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   _Xls_Sheet* sheet_ = nullptr;  // the sheet being read
   bool in_sheet_ = false;        // the current substream is `sheet_`'s own, not one passed over
   Array<uint8_t> read_entries_;  // per sheet entry: its substream was met
+  SheetEnd sheet_end_ = SheetEnd::kNone;
+  Owned<_XLS_DRAW_READER> walker_;  // the walk of the current phase of a sheet's end
   bool layout_started_ = false;
   int worksheets_ = 0;  // worksheets met, numbering their text objects
+  Ref<_XLS_STREAM> stream_;
   Ref<_X_PIC_LOADER> pictures_;
   Ref<_X_PIC_LOADER> hf_pictures_;  // made by the first header/footer picture record
   Array<uint8_t> hf_drawing_;       // the sheet's header and footer drawing

@@ -2,6 +2,8 @@
 // ask for, and sheet backgrounds from BITMAP records.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "graphics/image/image_loader.h"
 #include "sheet/draw/drawing_items.h"
 #include "support/biff_builder.h"
@@ -46,28 +48,47 @@ std::vector<uint8_t> ThreePictureGroup() {
   return art.Bytes();
 }
 
-TEST(XlsPictures, StoreIndexesEntriesInOrderAndRefusesDamage) {
+/// A workbook whose drawing group is `group`, with continuations where `breaks` say.
+std::vector<uint8_t> GroupWorkbook(const std::vector<uint8_t>& group, std::vector<size_t> breaks = {}) {
+  BiffBuilder b;
+  b.Global(kDrawingGroup, BiffBody().Raw(group), std::move(breaks));
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 7);
+  return b.Build();
+}
+
+/// A picture's entry body as the store reads it from the stream.
+std::vector<uint8_t> EntryBytes(const _X_PIC_LOADER& store, int id) {
+  std::vector<uint8_t> out(static_cast<size_t>(store.EntryLength(id)));
   int err = ERR_OK;
-  Ref<_X_PIC_LOADER> store = _X_PIC_LOADER::New(nullptr, &err);
-  ASSERT_EQ(err, ERR_OK);
-  const auto group = ThreePictureGroup();
-  // Collected in two pieces, as two records would give it.
-  store->AddDataBlock(std::span(group).first(20), &err);
-  store->AddDataBlock(std::span(group).subspan(20), &err);
-  store->Parse(&err);
+  const int32_t got = store.ReadEntry(id, 0, out.data(), static_cast<int32_t>(out.size()), &err);
   EXPECT_EQ(err, ERR_OK);
-  ASSERT_EQ(store->Count(), 3);
-  EXPECT_EQ(store->Entry(2).size(), 36u);
-  EXPECT_GT(store->Entry(1).size(), 36u);
-  EXPECT_EQ(store->Entry(1).size(), store->Entry(3).size());
-  EXPECT_EQ(store->Entry(1)[36 + 2], 0x1E);  // the blip record's type follows the fixed part
-  EXPECT_TRUE(store->Entry(0).empty());
-  EXPECT_TRUE(store->Entry(4).empty());
+  out.resize(static_cast<size_t>(got));
+  return out;
+}
+
+TEST(XlsPictures, StoreIndexesEntriesInOrderAndRefusesDamage) {
+  const auto group = ThreePictureGroup();
+  // Collected over a record and its continuation, as a long drawing group comes.
+  const auto bytes = GroupWorkbook(group, {20});
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  ASSERT_TRUE(o.doc->Pictures());
+  const _X_PIC_LOADER& store = *o.doc->Pictures();
+  ASSERT_EQ(store.Count(), 3);
+  EXPECT_EQ(store.EntryLength(2), 36);
+  EXPECT_GT(store.EntryLength(1), 36);
+  EXPECT_EQ(store.EntryLength(1), store.EntryLength(3));
+  const std::vector<uint8_t> first = EntryBytes(store, 1);
+  ASSERT_GT(first.size(), 38u);
+  EXPECT_EQ(first[36 + 2], 0x1E);  // the blip record's type follows the fixed part
+  EXPECT_EQ(first, EntryBytes(store, 3));
+  EXPECT_EQ(store.EntryLength(0), 0);
+  EXPECT_EQ(store.EntryLength(4), 0);
 
   struct Case {
     const char* what;
     std::vector<uint8_t> data;
-    int status;
     int entries;
   };
   std::vector<Case> cases;
@@ -79,22 +100,21 @@ TEST(XlsPictures, StoreIndexesEntriesInOrderAndRefusesDamage) {
     OfficeArtBuilder group2;
     group2.RawHeader(0xF000, 0, static_cast<uint32_t>(entry.size() + 8));
     group2.RawHeader(0xF001, 1, static_cast<uint32_t>(entry.size() - 4), entry);
-    cases.push_back({"children past the container", group2.Bytes(), ERR_CORRUPT, 1});
+    cases.push_back({"children past the container", group2.Bytes(), 1});
   }
   {
     OfficeArtBuilder art;
     art.RawHeader(0xF000, 0, 48).RawHeader(0xF007, 6, 40, std::vector<uint8_t>(20, 0));
-    cases.push_back({"entry past the data", art.Bytes(), ERR_CORRUPT, 0});
+    cases.push_back({"entry past the data", art.Bytes(), 0});
   }
-  cases.push_back({"header only", std::vector<uint8_t>(8, 0), ERR_OK, 0});
+  cases.push_back({"header only", std::vector<uint8_t>(8, 0), 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int status = ERR_OK;
-    Ref<_X_PIC_LOADER> s = _X_PIC_LOADER::New(nullptr, &status);
-    s->AddDataBlock(c.data, &status);
-    s->Parse(&status);
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(s->Count(), c.entries);
+    const auto damaged = GroupWorkbook(c.data);
+    OpenedBook d = OpenBook(damaged);
+    ASSERT_TRUE(d.doc);
+    ASSERT_TRUE(d.doc->Pictures());
+    EXPECT_EQ(d.doc->Pictures()->Count(), c.entries);
   }
 }
 
@@ -136,6 +156,92 @@ TEST(XlsPictures, ShapesGetTheirPicturesOnceAndMissingOnesAreNoted) {
   other.doc->AddImageLoader(-5, &err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(other.doc->XlsViewer()->ImageState(), IMAGE_STATE_PICTURE_FAILED);
+}
+
+TEST(XlsPictures, PictureJobsReadTheirDataFromTheStreamAcrossContinuations) {
+  // A 2x2 blue bitmap whose entry is cut by continuations inside its pixel rows, after the
+  // workbook has been read to its end.
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Begin(0xF001, 1);
+  Bse(art, OfficeArtBuilder::DibBlip(0x0000FF));
+  art.End().End();
+  const auto bytes = GroupWorkbook(art.Bytes(), {40, 90, 101, 103});
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  ASSERT_TRUE(o.doc->IsReadingEnded());
+  int err = ERR_OK;
+  o.doc->AddImageLoader(1, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_FALSE(o.doc->ImageLoader()->IsEmpty());
+  for (int turn = 0; turn < 100 && !o.doc->ImageLoader()->IsEmpty(); ++turn) {
+    o.doc->ImageLoader()->DoProgress(&err);
+    ASSERT_EQ(err, ERR_OK);
+  }
+  EXPECT_EQ(o.doc->XlsViewer()->ImageState(), 0);
+  ImageUse image = o.doc->XlsViewer()->Images()->FindImage(1);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->Width(), 2);
+  ASSERT_EQ(image->Height(), 2);
+  ASSERT_TRUE(image->HasPixels());
+  for (int y = 0; y < 2; ++y) {
+    const uint8_t* row = image->Row(y);
+    for (int x = 0; x < 2; ++x) {
+      SCOPED_TRACE(::testing::Message() << x << "," << y);
+      const uint8_t* px = row + x * image->PixelBytes();
+      EXPECT_EQ(px[0], 0);  // red
+      EXPECT_EQ(px[1], 0);
+      EXPECT_EQ(px[2], 255);  // blue
+    }
+  }
+}
+
+TEST(XlsPictures, PictureDataIsReadWhileTheSheetsAreStillRead) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Begin(0xF001, 2);
+  Bse(art, OfficeArtBuilder::DibBlip(0x00FF00));
+  Bse(art, OfficeArtBuilder::DibBlip(0xFF0000));
+  art.End().End();
+  const std::vector<uint8_t> group = art.Bytes();
+  BiffBuilder b;
+  b.Global(kDrawingGroup, BiffBody().Raw(group), {50, 150});
+  const int s = b.AddSheet(u"S");
+  for (int row = 0; row < 20000; ++row) b.Number(s, row, 0, row);
+  const auto bytes = b.Build();
+  // The globals are read; the sheet's records are not yet.
+  OpenedBook o = OpenBook(bytes, 3);
+  ASSERT_TRUE(o.doc);
+  ASSERT_FALSE(o.doc->IsReadingEnded());
+  const _X_PIC_LOADER& store = *o.doc->Pictures();
+  ASSERT_EQ(store.Count(), 2);
+  // Two picture jobs on page threads read the stream while loading reads it too; each reads
+  // its own entry (the bodies follow the two container headers and their own header).
+  const int length = store.EntryLength(1);
+  ASSERT_EQ(store.EntryLength(2), length);
+  bool same[2] = {true, true};
+  std::vector<std::thread> jobs;
+  for (int id = 1; id <= 2; ++id) {
+    const size_t at = 16 + 8 + static_cast<size_t>(id - 1) * (8 + static_cast<size_t>(length));
+    const std::vector<uint8_t> want(group.begin() + static_cast<long>(at),
+                                    group.begin() + static_cast<long>(at) + length);
+    int err = ERR_OK;
+    Ref<_X_PIC_Strm_Reader> view = store.EntryReader(id, 0, length, &err);
+    ASSERT_TRUE(view);
+    jobs.emplace_back([view, want, length, ok = &same[id - 1]] {
+      std::vector<uint8_t> got(static_cast<size_t>(length));
+      for (int pass = 0; pass < 2000 && *ok; ++pass) {
+        int status = ERR_OK;
+        view->Seek(0, &status);
+        const int32_t n = view->Read(got.data(), 0, length, &status);
+        *ok = status == ERR_OK && n == length && got == want;
+      }
+    });
+  }
+  const int read = ReadAll(o.doc.get());
+  for (std::thread& job : jobs) job.join();
+  EXPECT_EQ(read, ERR_OK);
+  EXPECT_TRUE(same[0]);
+  EXPECT_TRUE(same[1]);
+  EXPECT_EQ(o.Cell(0, 0, 19999), u"19999");
 }
 
 TEST(XlsPictures, ADamagedStoreKeepsItsFirstEntriesAndTheWorkbookReadsOn) {

@@ -329,6 +329,17 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
     EXPECT_TRUE(o.doc->IsReadingEnded());
     EXPECT_EQ(o.book()->SheetCount(), 0);
   }
+  {
+    // A BIFF5/7 FILEPASS holds the key and its hash, no method word: whatever its first word,
+    // the workbook is encrypted.
+    BiffBuilder b5(7);
+    b5.Global(0x002F, BiffBody().U16(0x3A7C).U16(0x91E5));
+    b5.Number(b5.AddSheet(u"S"), 0, 0, 1);
+    const auto book5 = b5.Build();
+    OpenedBook o5 = OpenBook(book5);
+    ASSERT_TRUE(o5.doc);
+    EXPECT_EQ(o5.read_status, ERR_PASSWORD_REQUIRED);
+  }
   // A BIFF5 "Book" stream whose first substream is of a type no workbook has (the charting
   // applets' 0x8000) is another program's document, not a damaged workbook.
   BiffBuilder b(7);
@@ -474,6 +485,92 @@ TEST(XlsReader, SharedStringsAreReadInSlices) {
   EXPECT_GT(steps, 2);
   EXPECT_EQ(o.book()->StringCount(), kStrings);
   EXPECT_EQ(o.Cell(0, 0, 0), u"s19999");
+}
+
+// A continuation of no bytes between two others does not end the record: the strings after
+// it are the table's too, not lost with a stray CONTINUE record.
+TEST(XlsReader, AnEmptyContinuationKeepsTheRecordGoing) {
+  BiffBody sst;
+  sst.U32(3).U32(3).Str(u"one");
+  const size_t cut = sst.Size();
+  sst.Str(u"two").Str(u"three");
+  BiffBuilder b;
+  b.Global(0x00FC, sst, {cut, cut});  // an empty CONTINUE, then the rest in another
+  const int s = b.AddSheet(u"S");
+  for (int i = 0; i < 3; ++i) b.LabelSst(s, i, 0, static_cast<uint32_t>(i));
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.read_status, ERR_OK);
+  EXPECT_EQ(o.book()->StringCount(), 3);
+  EXPECT_EQ(o.Cell(0, 0, 0), u"one");
+  EXPECT_EQ(o.Cell(0, 0, 1), u"two");
+  EXPECT_EQ(o.Cell(0, 0, 2), u"three");
+}
+
+// One reading step takes records up to 8192 bytes, headers included: a sheet of 18-byte
+// NUMBER records gets as many rows in its first step as fit in what the globals left.
+TEST(XlsReader, AStepReadsAboutEightKilobytesOfRecords) {
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  for (int row = 0; row < 5000; ++row) b.Number(s, row, 0, row);
+  const std::vector<uint8_t> stream = b.Stream();
+  // The sheet's BOF follows the globals: its position is the first sheet entry's.
+  size_t sheet_at = 0;
+  for (size_t at = 0; at + 4 <= stream.size(); at += 4 + (stream[at + 2] | stream[at + 3] << 8)) {
+    if (stream[at] == 0x85 && stream[at + 1] == 0x00) {
+      sheet_at = stream[at + 4] | stream[at + 5] << 8 | stream[at + 6] << 16;
+      break;
+    }
+  }
+  ASSERT_GT(sheet_at, 0u);
+  ASSERT_LT(sheet_at, 4000u);
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes, 3);  // the header, then one step of records
+  ASSERT_TRUE(o.sheet(0));
+  constexpr int kRecord = 4 + 14;
+  const int64_t left = 8192 - static_cast<int64_t>(sheet_at) - 4 - 16;  // the sheet's BOF
+  const int64_t rows = o.sheet(0)->RowCount();
+  EXPECT_GE(rows, left / kRecord - 2);
+  EXPECT_LE(rows, left / kRecord + 2);
+  EXPECT_EQ(ReadAll(o.doc.get()), ERR_OK);
+  EXPECT_EQ(o.Cell(0, 0, 4999), u"4999");
+}
+
+// A further globals substream is read as the first: the sheet it names, after it, is found
+// and read.
+TEST(XlsReader, ASecondGlobalsSubstreamNamesTheSheetsAfterIt) {
+  BiffBuilder first;
+  first.Number(first.AddSheet(u"A"), 0, 0, 1);
+  BiffBuilder second;
+  second.Number(second.AddSheet(u"B"), 0, 0, 2);
+  std::vector<uint8_t> stream = first.Stream();
+  const size_t shift = stream.size();
+  std::vector<uint8_t> more = second.Stream();
+  // The second part's sheet entry names its sheet where the joined stream has it.
+  bool moved = false;
+  for (size_t at = 0; at + 8 <= more.size(); at += 4 + (more[at + 2] | more[at + 3] << 8)) {
+    if (more[at] != 0x85 || more[at + 1] != 0x00) continue;
+    uint32_t pos =
+        more[at + 4] | more[at + 5] << 8 | more[at + 6] << 16 | static_cast<uint32_t>(more[at + 7]) << 24;
+    pos += static_cast<uint32_t>(shift);
+    for (int k = 0; k < 4; ++k) more[at + 4 + k] = static_cast<uint8_t>(pos >> (8 * k));
+    moved = true;
+  }
+  ASSERT_TRUE(moved);
+  stream.insert(stream.end(), more.begin(), more.end());
+  testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  const auto bytes = cfb.Build();
+  OpenedBook o = OpenBook(bytes);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.book()->SheetCount(), 2);
+  EXPECT_EQ(o.SheetName(1), u"B");
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+  EXPECT_EQ(o.Cell(1, 0, 0), u"2");
 }
 
 // The stream is held a window at a time: a workbook far larger than the memory left reads
@@ -850,6 +947,21 @@ TEST(XlsReader, SupportingBooksKeepTheFileNameAndFindSheetsByName) {
     EXPECT_EQ(tab(other, u""), -1);
     EXPECT_EQ(tab(o.book()->SupBookAt(0), u"Data"), -1);  // a book of its own names no sheets
   }
+  // Sheet names that run past the record keep the names before them, and the workbook reads on:
+  // a reference list nobody may use does not cost the sheets.
+  BiffBuilder b;
+  b.Global(0x01AE, BiffBody().U16(3).Str(u"x.xls").Str(u"Data").Str(u"Sums").U16(40).U8(0).Raw({'a', 'b'}));
+  b.Number(b.AddSheet(u"S"), 0, 0, 1);
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_TRUE(o.sheet(0));
+  EXPECT_EQ(o.Cell(0, 0, 0), u"1");
+  ASSERT_EQ(o.book()->SupBookCount(), 1);
+  const std::u16string_view sums = u"Sums";
+  EXPECT_EQ(o.book()->SupBookAt(0)->QueryTabIdx(
+                std::span<const uint16_t>(reinterpret_cast<const uint16_t*>(sums.data()), sums.size())),
+            1);
 }
 
 // The print area of the second sheet, named through this workbook's external-sheet entry; an
@@ -959,6 +1071,11 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   rgb.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(13).U16(0).U16(3);
   rgb.U16(0).U16(8).U32(0x00445566).U16(1).U16(8).U32(0x00778899).U16(1).U16(6).U16(0);  // the last too short
   b.Global(0x087D, rgb);
+  // A gradient too short for its fixed part loses only itself: the indent after it stays.
+  BiffBody short_grad;
+  short_grad.U16(0x087D).U16(0).Raw(std::vector<uint8_t>(10, 0)).U16(12).U16(0).U16(2);
+  short_grad.U16(6).U16(4 + 10).U32(0).U32(0).U16(0).U16(15).U16(6).U16(3);
+  b.Global(0x087D, short_grad);
   b.AddSheet(u"S");
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
@@ -988,6 +1105,8 @@ TEST(XlsReader, PaletteFormatsAndColourExtensions) {
   EXPECT_EQ(rgb_xf->fill->back, 0x00778899);
   ASSERT_TRUE(o.book()->FindXF(12) && o.book()->FindXF(12)->fill);
   EXPECT_NE(o.book()->FindXF(12)->fill->fore, 0x00445566);
+  EXPECT_EQ(o.book()->FindXF(12)->indent, 3);
+  ASSERT_EQ(o.book()->SheetCount(), 1);
 }
 
 }  // namespace
@@ -1088,10 +1207,10 @@ using namespace testing_support;
 TEST(XlsReader, PhoneticTextOfSharedStrings) {
   BiffBody sst;
   sst.U32(3).U32(3);
-  // Reserved, size, font, settings (alignment in bits 2-3), run count, length, the text with
-  // its own length, then the runs (guide start, base start, base count).
+  // Reserved, size, font, settings (kind of characters in bits 0-1, alignment in bits 2-3), run
+  // count, length, the text with its own length, then the runs (guide start, base start, base count).
   sst.U16(2).U8(0x04).U32(24).Raw({'A', 'B'});
-  sst.U16(1).U16(20).U16(5).U16(3 << 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
+  sst.U16(1).U16(20).U16(5).U16(3 << 2 | 2).U16(1).U16(2).U16(2).U16('a').U16('b').U16(0).U16(1).U16(1);
   sst.U16(2).U8(0x04).U32(18).Raw({'C', 'D'});
   sst.U16(1).U16(14).U16(0).U16(0).U16(0).U16(2).U16(9).U16('c').U16('d');  // counts disagree
   sst.U16(2).U8(0x04).U32(18).Raw({'E', 'F'});
@@ -1114,11 +1233,13 @@ TEST(XlsReader, PhoneticTextOfSharedStrings) {
   EXPECT_EQ(std::u16string(guide.text.begin(), guide.text.end()), u"ab");
   EXPECT_EQ(guide.font, 5);
   EXPECT_EQ(guide.align, PhoneticGuide::kDistributed);
+  EXPECT_EQ(guide.type, PhoneticGuide::kHiragana);
   ASSERT_EQ(guide.runs.size(), 1u);
   EXPECT_EQ(guide.runs[0].base_start, 1);
   EXPECT_EQ(guide.runs[0].base_count, 1);
   const PhoneticGuide second = o.book()->String(1)->Guide();
   EXPECT_EQ(std::u16string(second.text.begin(), second.text.end()), u"cd");
+  EXPECT_EQ(second.type, PhoneticGuide::kHalfKatakana);
   EXPECT_TRUE(o.book()->String(2)->Phonetic().empty());
   EXPECT_TRUE(o.sheet(0)->FindCell(0, 0)->Has(XlsCell::kPhonetic));
   EXPECT_FALSE(o.sheet(0)->FindCell(1, 0)->Has(XlsCell::kPhonetic));
@@ -1291,6 +1412,73 @@ BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   BiffBody b;
   b.U16(ver_inst).U16(type).U32(static_cast<uint32_t>(body.Size())).Raw(body.bytes);
   return b;
+}
+
+// A sheet's drawing is walked after its EOF in steps of about 8192 bytes, so a large drawing
+// does not hold up one loading turn: its shapes arrive over several steps, and the sheet is
+// complete once the last has.
+TEST(XlsReader, ALargeDrawingIsWalkedInSteps) {
+  constexpr int kShapes = 400;
+  BiffBody patriarch;
+  patriarch.Raw(Art(0x0001, 0xF009, BiffBody().U32(0).U32(0).U32(0).U32(0)).bytes);
+  patriarch.Raw(Art(0x0002, 0xF00A, BiffBody().U32(1024).U32(0x5)).bytes);
+  std::vector<BiffBody> shapes;
+  BiffBody group;
+  group.Raw(Art(0x000F, 0xF004, patriarch).bytes);
+  const size_t first_shape = group.Size();
+  for (int i = 0; i < kShapes; ++i) {
+    BiffBody rect;
+    rect.Raw(Art(0x0012, 0xF00A, BiffBody().U32(1025 + i).U32(0xA00)).bytes);
+    rect.Raw(
+        Art(0x0000, 0xF010, BiffBody().U16(0).U16(2).U16(0).U16(i).U16(0).U16(4).U16(0).U16(i + 1).U16(0))
+            .bytes);
+    rect.Raw(Art(0x0000, 0xF011, BiffBody()).bytes);
+    shapes.push_back(Art(0x000F, 0xF004, rect));
+    group.Raw(shapes.back().bytes);
+  }
+  BiffBody dg;
+  dg.Raw(Art(0x0010, 0xF008, BiffBody().U32(kShapes + 1).U32(1025 + kShapes)).bytes);
+  dg.Raw(Art(0x000F, 0xF003, group).bytes);
+  const std::vector<uint8_t> drawing = Art(0x000F, 0xF002, dg).bytes;
+  // As writers give it: each shape's data in a drawing record of its own, then its object.
+  const size_t lead = drawing.size() - group.Size() + first_shape;
+  BiffBuilder b;
+  const int s = b.AddSheet(u"S");
+  b.Number(s, 0, 0, 1);
+  size_t at = 0;
+  for (int i = 0; i < kShapes; ++i) {
+    const size_t end = (i == 0 ? lead : at) + shapes[static_cast<size_t>(i)].Size();
+    b.Record(s, 0x00EC,
+             BiffBody().Raw(std::vector<uint8_t>(drawing.begin() + static_cast<long>(at),
+                                                 drawing.begin() + static_cast<long>(end))));
+    b.Record(
+        s, 0x005D,
+        BiffBody().U16(0x15).U16(0x12).U16(2).U16(i + 1).U16(0x6011).Raw(std::vector<uint8_t>(12, 0)).U32(0));
+    at = end;
+  }
+  ASSERT_EQ(at, drawing.size());
+  const auto bytes = b.Build();
+  OpenedBook o = OpenBook(bytes, 2);  // the header
+  ASSERT_TRUE(o.doc);
+  auto shown = [&] {
+    _XLS_DRAWINGS* all = o.doc->XlsViewer()->Drawings();
+    _XLS_SHEET_DRAWINGS* d = all && o.sheet(0) ? all->Find(o.sheet(0)) : nullptr;
+    return d ? d->Count() : 0;
+  };
+  int partial_steps = 0;  // steps after which some shapes, not all, were there
+  for (int n = 0; n < 1000 && !o.doc->IsReadingEnded(); ++n) {
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    const int count = shown();
+    if (count > 0 && count < kShapes) {
+      ++partial_steps;
+      EXPECT_FALSE(o.sheet(0)->IsComplete());
+    }
+  }
+  EXPECT_GE(partial_steps, static_cast<int>(drawing.size() / 8192) - 1);
+  EXPECT_EQ(shown(), kShapes);
+  EXPECT_TRUE(o.sheet(0)->IsComplete());
 }
 
 // A rectangle anchored to cells joins the sheet's drawing objects at its anchor cell.
