@@ -162,8 +162,11 @@ TEST(DocumentProperties, CoreAndExtendedPartsFillTheRecord) {
            "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:title>Tit\xC3\xA9</dc:title><dc:subject/>"
            "<dc:creator>Ann</dc:creator><x:unknown><dc:title>no</dc:title></x:unknown>"
            "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2011-03-04T05:06:07Z</dcterms:created>"
-           "<dcterms:modified>20110304</dcterms:modified></cp:coreProperties>")
-      .Add("docProps/app.xml", App("<Words>-1</Words><Lines>12</Lines><Characters>345x</Characters>"));
+           "<dcterms:modified>20110304</dcterms:modified><Words>3</Words></cp:coreProperties>")
+      // Each part fills only its own fields: a count in the core part, a subject in the
+      // extended one are unknown elements there.
+      .Add("docProps/app.xml",
+           App("<Words>-1</Words><Lines>12</Lines><Characters>345x</Characters><dc:subject>S</dc:subject>"));
   auto package = OpenPackage(builder.Build());
   int err = 0;
   Ref<_Summary_Info> info = _Summary_Info::New(nullptr, &err);
