@@ -62,6 +62,7 @@ class ListReader final : public _XML_Part_Reader {
     if (!*err) parser_->Begin(reader_.get(), err);
   }
   ListHcy* List() const { return list_.get(); }
+  _XML_Parse* PartParser() const { return parser_.get(); }
   int roots = 0;
   int ended = 0;
 
@@ -128,6 +129,7 @@ TEST(XmlHandlers, APartIsReadInStepsOfAboutEightKilobytes) {
     statuses.push_back(err);
   } while (err == ERR_CONTINUE && statuses.size() < 10);
   EXPECT_EQ(statuses, (std::vector<int>{ERR_CONTINUE, ERR_CONTINUE, 0}));
+  EXPECT_EQ(reader->PartParser()->CurPosition(), -1);  // a finished part lets go of its input
 }
 
 TEST(XmlHandlers, AParseErrorEndsThePartWithItsStatus) {

@@ -42,6 +42,8 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       {"<a>\xF0\x9F\x98\x80|\xFF|\xC3</a>", "<a>'😀|\xEF\xBF\xBD|\xEF\xBF\xBD'</a>"},
       // Attributes on several lines; line ends inside a value are dropped.
       {"<a\n  x='1'\n  y=\"2\n3\"/>", "<a x=1 y=23/>"},
+      // An unquoted value ends at a blank, so the next attribute is not swallowed into it.
+      {"<a x=1 y=2/>", "<a x=1 y=2/>"},
       // An end tag closes the innermost element whatever it names.
       {"<a><b></c></a>", "<a><b></c></a>"},
       // The part ends with elements open: no error.
