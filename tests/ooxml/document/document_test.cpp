@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../package/package_fixture.h"
+#include "base/platform/memory.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/image/image_types.h"
 #include "ooxml/document/package_family.h"
@@ -265,6 +266,21 @@ TEST(ZipDocReader, ReadsPropertiesThenTheFamilysPhases) {
   EXPECT_EQ(reader->Phase(), ZIP_PHASE_DONE);  // an ended reading stays as it ended
   reader->Set_User_Flag(7);
   EXPECT_NE(reader->UserFlag(), 7);
+}
+
+TEST(ZipDocReader, AShortageOfMemoryInThePropertiesDoesNotStopReading) {
+  PackageBuilder builder;
+  builder.Add("docProps/app.xml", App("<Words>5</Words>")).Add("word/document.xml", "<w:document/>");
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Ref<TwoStepReader> reader = Make<TwoStepReader>(nullptr, &err, package.archive.get());
+  ASSERT_EQ(err, 0);
+  ext_set_useable_space(0);
+  reader->Reading(&err);
+  ext_init_useable_space();
+  EXPECT_EQ(err, ERR_CONTINUE);
+  EXPECT_EQ(reader->Phase(), ZIP_PHASE_HEADER);
+  EXPECT_EQ(reader->SummaryInfo()->word_count, -1);
 }
 
 }  // namespace
