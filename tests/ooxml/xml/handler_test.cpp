@@ -94,6 +94,8 @@ TEST(XmlHandlers, EmptyUnknownAndNestedElementsAreNeverErrors) {
       {"<list/>", "|end", 0},
       {"<list><item>\t</item></list>", "[:\t]|end", 1},
       {"<list><item>a<b>bold</b>c</item>", "[:ac]", 1},  // never closed: what was completed stays
+      // An end tag that names another element still closes the element of its depth.
+      {"<list><skip><deep></wrong></skipped><item id='1'>a</item></list>", "[1:a]|end", 1},
   };
   for (const Case& c : cases) {
     int err = 0;
