@@ -106,6 +106,14 @@ TEST(DrawingMLColour, SolidFillAndDuotone) {
   EXPECT_EQ(duo->colours[0], Rgb(255, 0, 0));
   EXPECT_EQ(duo->colours[1], 0);
   EXPECT_EQ(duo->alphas[1], 32768);
+  // A colour that reads as none leaves its slot to the next one.
+  duo->Begin();
+  ASSERT_EQ(testing::ReadWith(
+                R"(<a:duotone><a:srgbClr/><a:srgbClr val="FF0000"/><a:srgbClr val="00FF00"/></a:duotone>)",
+                duo.get()),
+            0);
+  EXPECT_EQ(duo->colours[0], Rgb(255, 0, 0));
+  EXPECT_EQ(duo->colours[1], Rgb(0, 255, 0));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/io/file.h"
 #include "drawingml_fixture.h"
+#include "ooxml/document/zip_doc_reader.h"
 #include "ooxml/drawingml/fills.h"
 #include "ooxml/package/zip_archive.h"
 #include "support/package_builder.h"
@@ -73,6 +74,12 @@ TEST(DrawingMLFill, PatternColours) {
 }
 
 // A package whose part names two pictures, one of them twice, and a target that is absent.
+/// A package reader with no picture loader: every picture decoding it is asked to queue fails.
+class NoLoaderReader final : public _DOC_USE_ZIP_READER {
+ public:
+  void Construct(_ZIP_READER* archive, int* err) { ZipConstruct(archive, err); }
+};
+
 struct PictureCase {
   std::vector<uint8_t> bytes;
   Ref<_ZIP_READER> archive;
@@ -86,8 +93,10 @@ TEST(DrawingMLFill, PicturesByPackageEntry) {
               R"(<Relationships><Relationship Id="r1" Target="media/image1.png" Type="x"/>)"
               R"(<Relationship Id="r2" Target="./media/image1.png" Type="x"/>)"
               R"(<Relationship Id="r3" Target="other/image1.png" Type="x"/>)"
-              R"(<Relationship Id="r4" Target="media/none.png" Type="x"/></Relationships>)");
+              R"(<Relationship Id="r4" Target="media/none.png" Type="x"/>)"
+              R"(<Relationship Id="r5" Target="media/image2.png" Type="x"/></Relationships>)");
   builder.Add("word/media/image1.png", "png");
+  builder.Add("word/media/image2.png", "png");
   builder.Add("word/other/image1.png", "png");
   PictureCase pc;
   pc.bytes = builder.Build();
@@ -138,6 +147,16 @@ TEST(DrawingMLFill, PicturesByPackageEntry) {
   EXPECT_EQ(duotone->PicFill()->fill_type, FILL_PATTERN);
   EXPECT_EQ(duotone->PicFill()->colour, Rgb(255, 0, 0));
   EXPECT_EQ(duotone->PicFill()->back_colour, 0);
+
+  // A picture whose decoding cannot be queued keeps its id and is marked in the image state;
+  // the part reads on.
+  Ref<NoLoaderReader> reader = Make<NoLoaderReader>(nullptr, &err, pc.archive.get());
+  ASSERT_EQ(err, 0);
+  viewer->SetPackageReader(reader.get());
+  EXPECT_EQ(viewer->ImageState() & IMAGE_STATE_PICTURE_FAILED, 0);
+  EXPECT_EQ(blip("r5")->PicFill()->blip, 3);
+  EXPECT_NE(viewer->ImageState() & IMAGE_STATE_PICTURE_FAILED, 0);
+  viewer->SetPackageReader(nullptr);
   viewer->SetRelationship(nullptr);
 }
 

@@ -17,12 +17,15 @@ struct Shape {
   int font_colour = 0;
 };
 
-// Reads `<wps:spPr>` then an optional `<wps:style>` into a new shape.
-Shape ReadShape(const std::string& props, const std::string& style = "", int type = VIEWER_TYPE_DOCX) {
+// Reads `<wps:spPr>` then an optional `<wps:style>` into a new shape, which may start with a
+// fill of its own that the properties do not touch.
+Shape ReadShape(const std::string& props, const std::string& style = "", int type = VIEWER_TYPE_DOCX,
+                bool with_fill = false) {
   Shape s;
   int err = 0;
   s.viewer = testing::TestViewer::New(&err, type);
   s.item = _DRAW_ITEM::New(nullptr, &err);
+  if (with_fill) s.item->SetFillStyle(_MS_FILL_STYLE::New(nullptr, &err).get());
   Ref<_A_ShapePrty_Hcy> prty = _A_ShapePrty_Hcy::New(nullptr, s.viewer.get(), &err);
   EXPECT_EQ(testing::ReadFragment("<wps:spPr>" + props + "</wps:spPr>",
                                   [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
@@ -105,6 +108,13 @@ TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
       refs);
   ASSERT_TRUE(freeform.item->FillStyle());
   EXPECT_EQ(freeform.item->FillStyle()->Type(), FILL_STYLE_THEME);
+  // The same where the shape had a fill of its own: no fill element is no "no fill", so the
+  // style's fill still comes in.
+  Shape own_fill = ReadShape(
+      R"(<a:custGeom><a:pathLst><a:path w="10" h="10"><a:lnTo><a:pt x="10" y="10"/></a:lnTo></a:path></a:pathLst></a:custGeom>)",
+      refs, VIEWER_TYPE_DOCX, true);
+  ASSERT_TRUE(own_fill.item->FillStyle());
+  EXPECT_EQ(own_fill.item->FillStyle()->Type(), FILL_STYLE_THEME);
   Shape told_none = ReadShape(R"(<a:prstGeom prst="rect"/><a:noFill/>)", refs);
   ASSERT_TRUE(MsFill(told_none));
   EXPECT_TRUE(MsFill(told_none)->IsNull(told_none.viewer.get()));
@@ -126,6 +136,7 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
       R"(<a:round/><a:headEnd type="triangle" w="lg"/></a:ln>)");
   ASSERT_TRUE(s.item->TransformStyle());
   EXPECT_EQ(s.item->TransformStyle()->rotation, 90);
+  EXPECT_TRUE(s.item->TransformStyle()->mirror_first);  // DrawingML mirrors before it turns
   EXPECT_TRUE(s.item->ShapeFlag(SHAPE_FLAG_FLIP_H));
   EXPECT_FALSE(s.item->ShapeFlag(SHAPE_FLAG_FLIP_V));
   auto* line = static_cast<_MS_LINE_STYLE*>(s.item->LineStyle());

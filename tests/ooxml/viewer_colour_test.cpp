@@ -64,6 +64,8 @@ TEST(ViewerBase, ThemeColoursAndTokens) {
   EXPECT_EQ(viewer->Theme_Color(0x18000004, 1), Rgb(219, 229, 241));
   EXPECT_EQ(viewer->Theme_Color(0x18000004, 5), Rgb(36, 64, 97));
   EXPECT_EQ(viewer->Theme_Color(4, 0), -1);
+  // A slot the theme does not give is no colour in every shade, not a shade of white.
+  for (int variant = 0; variant <= 5; ++variant) EXPECT_EQ(viewer->Theme_Color(0x18000005, variant), -1);
 }
 
 class SchemeTable final : public _7IndexColor {

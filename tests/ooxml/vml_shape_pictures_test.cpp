@@ -34,6 +34,8 @@ constexpr const char* kDrawing =
     "<v:shape id=\"ole3\"><v:imagedata o:relid=\"rId2\"/></v:shape>\n"
     "<v:shape o:spid=\"_x0000_s1028\"/><v:imagedata o:relid=\"rId2\"/>\n"
     "<v:shape o:spid=\"_x0000_s1029\"><v:imagedata o:relid=\"rId9\"/></v:shape>\n"
+    "<v:shape o:spid=\"_x0000_s1030\"><v:imagedata o:relid=\"rId9\"/><v:imagedata o:relid=\"rId2\"/>"
+    "</v:shape>\n"
     "</xml>";
 
 struct Opened {
@@ -71,7 +73,9 @@ TEST(VmlShapePicturesTest, EachShapesFirstPictureIsFoundByShapeId) {
   // An empty shape, a picture outside any shape and an unknown picture add nothing.
   EXPECT_EQ(part->Relationship("_x0000_s1028"), nullptr);
   EXPECT_EQ(part->Relationship("_x0000_s1029"), nullptr);
-  EXPECT_EQ(part->Count(), 5);
+  // A picture reference that names nothing does not hide the shape's next one.
+  EXPECT_EQ(part->RelationshipStream("_x0000_s1030"), archive->Stream("ppt/media/image2.emf"));
+  EXPECT_EQ(part->Count(), 6);
   // The style travels with the relationship.
   _STRING* style = part->Relationship("_x0000_s1025")->UserString();
   ASSERT_TRUE(style);

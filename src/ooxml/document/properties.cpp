@@ -1,5 +1,7 @@
 #include "ooxml/document/properties.h"
 
+#include <span>
+
 #include "base/numbers/saturate.h"
 #include "ooxml/document/package_family.h"
 #include "ooxml/package/entry_reader.h"
@@ -12,7 +14,8 @@ struct FieldName {
   std::string_view name;
   _Property_Hcy::Field field;
 };
-constexpr FieldName kFields[] = {
+// The core part's fields; the extended part knows only its three counts.
+constexpr FieldName kCoreFields[] = {
     {_XML_CStr::c_dc_title, _Property_Hcy::kTitle},
     {_XML_CStr::c_dc_subject, _Property_Hcy::kSubject},
     {_XML_CStr::c_dc_creator, _Property_Hcy::kAuthor},
@@ -24,6 +27,8 @@ constexpr FieldName kFields[] = {
     {_XML_CStr::c_dcterms_created, _Property_Hcy::kCreated},
     {_XML_CStr::c_dcterms_modified, _Property_Hcy::kModified},
     {_XML_CStr::c_cp_lastPrinted, _Property_Hcy::kPrinted},
+};
+constexpr FieldName kExtendedFields[] = {
     {_XML_CStr::c_Lines, _Property_Hcy::kLines},
     {_XML_CStr::c_Words, _Property_Hcy::kWords},
     {_XML_CStr::c_Characters, _Property_Hcy::kCharacters},
@@ -59,7 +64,8 @@ Owned<_DateTime> ParsePropertyDate(void* app, std::string_view text, int* err) {
 
 _XML_Prog_Hcy* _Property_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   pending_ = kNone;
-  for (const FieldName& field : kFields) {
+  for (const FieldName& field :
+       extended_ ? std::span<const FieldName>(kExtendedFields) : std::span<const FieldName>(kCoreFields)) {
     if (!tag->IsTag(field.name)) continue;
     if (!text_) text_ = _XML_Text_Hcy::New(app(), err);
     if (*err) return this;
@@ -135,8 +141,9 @@ void _SUMMARY_PARSE::Construct(int* err) {
 }
 
 _XML_Prog_Hcy* _SUMMARY_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag(_XML_CStr::c_cp_coreProperties) && !tag->IsTag(_XML_CStr::c_Properties)) return nullptr;
-  handler_->Begin(info_.get());
+  const bool extended = tag->IsTag(_XML_CStr::c_Properties);
+  if (!extended && !tag->IsTag(_XML_CStr::c_cp_coreProperties)) return nullptr;
+  handler_->Begin(info_.get(), extended);
   return handler_.get();
 }
 

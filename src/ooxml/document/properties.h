@@ -9,7 +9,8 @@
 
 namespace zq {
 
-/// One properties element: each known child's text goes to one field of the record.
+/// One properties element: each known child's text goes to one field of the record. The core
+/// element knows the texts and dates, the extended element the counts.
 class _Property_Hcy final : public _XML_Prog_Hcy {
  public:
   enum Field : int {
@@ -30,7 +31,10 @@ class _Property_Hcy final : public _XML_Prog_Hcy {
     kCharacters,
   };
   static Ref<_Property_Hcy> New(void* app, int* err) { return Make<_Property_Hcy>(app, err); }
-  void Begin(_Summary_Info* info) { info_ = Ref<_Summary_Info>(info); }
+  void Begin(_Summary_Info* info, bool extended) {
+    info_ = Ref<_Summary_Info>(info);
+    extended_ = extended;
+  }
   void Close() override { info_.reset(); }
 
  protected:
@@ -42,6 +46,7 @@ class _Property_Hcy final : public _XML_Prog_Hcy {
   Ref<_Summary_Info> info_;
   Ref<_XML_Text_Hcy> text_;
   Field pending_ = kNone;
+  bool extended_ = false;
 };
 
 class _SUMMARY_PARSE final : public _XML_Part_Reader {

@@ -74,9 +74,10 @@ void _DOC_USE_ZIP_READER::Reading(int* err) {
     case ZIP_PHASE_SUMMARY: {
       Ref<_SUMMARY_PARSE> properties = _SUMMARY_PARSE::New(app(), err);
       if (!*err && SummaryInfo()) properties->Read(archive_.get(), SummaryInfo(), err);
-      if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // damaged properties never stop a document
-      if (!*err && phase_ == ZIP_PHASE_SUMMARY) phase_ = ZIP_PHASE_HEADER;
-      if (!*err) *err = ERR_CONTINUE;
+      // The properties never stop a document: whatever failed here, a shortage of memory too,
+      // the family's parts are read next.
+      if (phase_ == ZIP_PHASE_SUMMARY) phase_ = ZIP_PHASE_HEADER;
+      *err = ERR_CONTINUE;
       break;
     }
     case ZIP_PHASE_HEADER:

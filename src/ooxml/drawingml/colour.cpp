@@ -180,14 +180,15 @@ void _7_Duotone_Hcy::Close() {
   _7_Color_Hcy::Close();
   colours[0] = colours[1] = -1;
   alphas[0] = alphas[1] = 0x10000;
-  count_ = 0;
 }
 
 void _7_Duotone_Hcy::ColourDone(int* err) {
-  if (count_ < 2) {
-    colours[count_] = Colour();
-    alphas[count_] = Alpha();
-    ++count_;
+  // Each colour takes the first slot still without one; a third is dropped.
+  for (int slot = 0; slot < 2; ++slot) {
+    if (colours[slot] != -1) continue;
+    colours[slot] = Colour();
+    alphas[slot] = Alpha();
+    break;
   }
   ResetColour();
 }

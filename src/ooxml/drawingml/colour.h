@@ -104,9 +104,6 @@ class _7_Duotone_Hcy final : public _7_Color_Hcy {
 
  protected:
   void ColourDone(int* err) override;
-
- private:
-  int count_ = 0;
 };
 
 }  // namespace zq

@@ -85,14 +85,15 @@ bool ResolvePackagePath(std::string_view folder, std::string_view target, Array<
   return !*err;
 }
 
-void _Rship::Construct(std::string_view id, std::string_view target, std::string_view type, int* err) {
+void _Rship::Construct(std::string_view id, std::string_view target, std::optional<std::string_view> type,
+                       int* err) {
   id_.SetApp(app());
   target_.SetApp(app());
   type_.SetApp(app());
   Copy(id, &id_, err);
   Copy(target, &target_, err);
-  Copy(type, &type_, err);
-  has_type_ = !type.empty();
+  Copy(type.value_or(std::string_view()), &type_, err);
+  has_type_ = type.has_value();
 }
 
 int _Rship::SchemaType() const {
@@ -146,8 +147,9 @@ void _XML_Rship_Parse::ReadRelationships(_ZIP_Stream* part, int* err) {
     if (!tag || tag->IsEndTag() || !tag->IsTag(_XML_CStr::c_Relationship)) continue;
     const int id = tag->FindAttr(_XML_CStr::c_Id), target = tag->FindAttr(_XML_CStr::c_Target);
     if (id < 0 || target < 0) continue;
-    Ref<_Rship> relationship =
-        _Rship::New(app(), tag->AttrView(id), tag->AttrView(target), tag->AttrView(_XML_CStr::c_Type), err);
+    const int type = tag->FindAttr(_XML_CStr::c_Type);
+    Ref<_Rship> relationship = _Rship::New(app(), tag->AttrView(id), tag->AttrView(target),
+                                           type < 0 ? std::nullopt : std::optional(tag->AttrView(type)), err);
     if (!*err) AddRelationship(std::move(relationship), err);
   }
   parser_->Close();

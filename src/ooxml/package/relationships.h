@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/containers/array.h"
@@ -41,11 +42,13 @@ int SchemaType(std::string_view uri);
 
 class _Rship final : public _REF_CLASS {
  public:
-  static Ref<_Rship> New(void* app, std::string_view id, std::string_view target, std::string_view type,
-                         int* err) {
+  /// `type` is absent when the element has no Type; an empty Type is a Type of no known kind.
+  static Ref<_Rship> New(void* app, std::string_view id, std::string_view target,
+                         std::optional<std::string_view> type, int* err) {
     return Make<_Rship>(app, err, id, target, type);
   }
-  void Construct(std::string_view id, std::string_view target, std::string_view type, int* err);
+  void Construct(std::string_view id, std::string_view target, std::optional<std::string_view> type,
+                 int* err);
 
   /// The raw texts (UTF-8 of the relationships part).
   std::string_view Id() const { return View(id_); }

@@ -35,6 +35,7 @@ int _ColorScheme::Color(int n) const {
 int _ColorScheme::Theme_Color(int token, int variant) const {
   if (token < kColorMapToken || token >= kColorMapToken + 12) return -1;
   const int colour = Color(token);
+  // A slot the theme does not give is no colour in every shade: -1 is a marker, not white.
   if (variant == 0 || colour == -1) return colour;
   const Hsl hsl = colour_math::ToHsl(colour);
   float f = 0;

@@ -69,13 +69,14 @@ void _VML_Rship_Parse::ReadShapePictures(int* err) {
     if (!shape.open || tag->IsEndTag() || !tag->IsTag(_VML_CStr::c_v_imagedata)) continue;
     const int relid = tag->FindAttr(_VML_CStr::c_o_relid);
     const _Rship* picture = relid >= 0 ? vml->Relationship(tag->AttrView(relid)) : nullptr;
-    if (!picture) continue;
-    shape.open = false;  // only the first picture of a shape counts
+    if (!picture) continue;  // a reference that names nothing leaves room for the shape's next picture
+    shape.open = false;      // only the first picture of a shape counts
     // Targets are written from the drawing's folder, which need not be the part's.
     if (!ResolvePackagePath(folder, picture->Target(), &shape.resolved, err)) continue;
     Assign(&shape.target, "/", err);
     shape.target.Append(shape.resolved.Span(), err);
-    Ref<_Rship> added = _Rship::New(app(), ViewOf(shape.id), ViewOf(shape.target), picture->Type(), err);
+    Ref<_Rship> added = _Rship::New(app(), ViewOf(shape.id), ViewOf(shape.target),
+                                    picture->HasType() ? std::optional(picture->Type()) : std::nullopt, err);
     if (*err) break;
     added->SetUserString(shape.style);
     AddRelationship(std::move(added), err);

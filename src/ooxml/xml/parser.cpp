@@ -387,17 +387,33 @@ void _XML_Parse::Deliver(_XML_Element* item, int depth) {
 
 int64_t _XML_Parse::Name(int64_t at, _XML_Element_Tag* tag, int* err) {
   const int64_t start = at;
-  int64_t colon = -1;
-  for (; at < end_of_data_ && !kClasses.name_end[buffer_[at]]; ++at)
-    if (buffer_[at] == ':' && colon < 0) colon = at - start;
+  while (at < end_of_data_ && !kClasses.name_end[buffer_[at]]) ++at;
   if (at >= end_of_data_) return kNeedMore;
   if (at == start) return Fail(err, ERR_FAILED, kBroken);
   if (!tag) return at;
-  AppendRun(&tag->bytes_, buffer_ + start, at - start, err);
-  if (*err) return kBroken;
-  tag->name_length_ = static_cast<uint32_t>(at - start);
-  tag->colon_ = static_cast<int>(colon);
+  const int64_t from = tag->bytes_.Size();
+  if (!DecodeName(start, at, &tag->bytes_, err)) return kBroken;
+  const std::string_view name(reinterpret_cast<const char*>(tag->bytes_.Data() + from),
+                              static_cast<size_t>(tag->bytes_.Size() - from));
+  tag->name_length_ = static_cast<uint32_t>(name.size());
+  const size_t colon = name.find(':');
+  tag->colon_ = colon == std::string_view::npos ? -1 : static_cast<int>(colon);
   return at;
+}
+
+bool _XML_Parse::DecodeName(int64_t at, int64_t end, XmlBytes* out, int* err) {
+  while (at < end) {
+    int64_t run = at;
+    while (run < end && buffer_[run] != '&') ++run;
+    AppendRun(out, buffer_ + at, run - at, err);
+    if (*err) return false;
+    if (run >= end) break;
+    at = Entity(run, out, err);
+    if (*err) return false;
+    // A reference in a name closes inside it.
+    if (at < 0 || at > end) return Fail(err, ERR_FAILED, false);
+  }
+  return true;
 }
 
 int64_t _XML_Parse::Entity(int64_t at, XmlBytes* out, int* err) {
@@ -498,12 +514,11 @@ _XML_Parse::Outcome _XML_Parse::Tag(bool end_tag, int* err) {
         at = name_end;
         break;
       }
-      AppendRun(&tag->bytes_, buffer_ + at, name_end - at, err);
-      if (*err) {
+      if (!DecodeName(at, name_end, &tag->bytes_, err)) {
         at = kBroken;
         break;
       }
-      attr.name_length = static_cast<uint32_t>(name_end - at);
+      attr.name_length = static_cast<uint32_t>(tag->bytes_.Size()) - attr.name_at;
       at = name_end;
       while (at < end_of_data_ && IsBlank(buffer_[at])) ++at;
       if (at >= end_of_data_) {

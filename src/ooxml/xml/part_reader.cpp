@@ -15,7 +15,11 @@ void _XML_Part_Reader::Progress(int* err) {
   for (;;) {
     parser->Parsing(err);
     if (*err) break;
-    if (parser->IsEnd()) return;
+    if (parser->IsEnd()) {
+      // A finished part gives back its input and inflate state at once.
+      parser->Close();
+      return;
+    }
     _XML_Element* item = parser->CurElement();
     if (!item) {
       *err = ERR_CORRUPT;

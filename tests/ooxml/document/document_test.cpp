@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../package/package_fixture.h"
+#include "base/platform/memory.h"
 #include "framework/viewer/viewer.h"
 #include "graphics/image/image_types.h"
 #include "ooxml/document/package_family.h"
@@ -162,8 +163,11 @@ TEST(DocumentProperties, CoreAndExtendedPartsFillTheRecord) {
            "<cp:coreProperties xmlns:cp=\"c\" xmlns:dc=\"d\"><dc:title>Tit\xC3\xA9</dc:title><dc:subject/>"
            "<dc:creator>Ann</dc:creator><x:unknown><dc:title>no</dc:title></x:unknown>"
            "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2011-03-04T05:06:07Z</dcterms:created>"
-           "<dcterms:modified>20110304</dcterms:modified></cp:coreProperties>")
-      .Add("docProps/app.xml", App("<Words>-1</Words><Lines>12</Lines><Characters>345x</Characters>"));
+           "<dcterms:modified>20110304</dcterms:modified><Words>3</Words></cp:coreProperties>")
+      // Each part fills only its own fields: a count in the core part, a subject in the
+      // extended one are unknown elements there.
+      .Add("docProps/app.xml",
+           App("<Words>-1</Words><Lines>12</Lines><Characters>345x</Characters><dc:subject>S</dc:subject>"));
   auto package = OpenPackage(builder.Build());
   int err = 0;
   Ref<_Summary_Info> info = _Summary_Info::New(nullptr, &err);
@@ -262,6 +266,21 @@ TEST(ZipDocReader, ReadsPropertiesThenTheFamilysPhases) {
   EXPECT_EQ(reader->Phase(), ZIP_PHASE_DONE);  // an ended reading stays as it ended
   reader->Set_User_Flag(7);
   EXPECT_NE(reader->UserFlag(), 7);
+}
+
+TEST(ZipDocReader, AShortageOfMemoryInThePropertiesDoesNotStopReading) {
+  PackageBuilder builder;
+  builder.Add("docProps/app.xml", App("<Words>5</Words>")).Add("word/document.xml", "<w:document/>");
+  auto package = OpenPackage(builder.Build());
+  int err = 0;
+  Ref<TwoStepReader> reader = Make<TwoStepReader>(nullptr, &err, package.archive.get());
+  ASSERT_EQ(err, 0);
+  ext_set_useable_space(0);
+  reader->Reading(&err);
+  ext_init_useable_space();
+  EXPECT_EQ(err, ERR_CONTINUE);
+  EXPECT_EQ(reader->Phase(), ZIP_PHASE_HEADER);
+  EXPECT_EQ(reader->SummaryInfo()->word_count, -1);
 }
 
 }  // namespace

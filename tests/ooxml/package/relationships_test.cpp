@@ -28,6 +28,7 @@ constexpr const char* kRels =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\""
     " Target=\"comments2.xml\"/>"
     "<Relationship Id=\"rId8\"/>"
+    "<Relationship Id=\"rId9\" Type=\"\" Target=\"x.xml\"/>"
     "</Relationships>";
 
 TEST(Relationships, TargetsResolveFromThePartsFolder) {
@@ -44,17 +45,18 @@ TEST(Relationships, TargetsResolveFromThePartsFolder) {
   Ref<_XML_Rship_Parse> part = _XML_Rship_Parse::New(nullptr, &err);
   part->Begin(package.archive->Stream("word/document.xml"), &err);
   ASSERT_EQ(err, 0);
-  EXPECT_EQ(part->Count(), 7);  // rId8 has no target
+  EXPECT_EQ(part->Count(), 8);  // rId8 has no target
   _ZIP_READER* archive = package.archive.get();
   EXPECT_EQ(part->RelationshipStream("rId1"), archive->Stream("word/media/image1.png"));
   EXPECT_EQ(part->RelationshipStream("rId2"), archive->Stream("customXml/item1.xml"));
   EXPECT_EQ(part->RelationshipStream("rId3"), archive->Stream("word/media/image1.png"));
   EXPECT_EQ(part->RelationshipStream("rId4"), archive->Stream("word/media/a.png"));
   EXPECT_EQ(part->RelationshipStream("rId5"), nullptr);
-  EXPECT_EQ(part->RelationshipStream("rId9"), nullptr);
+  EXPECT_EQ(part->RelationshipStream("rId10"), nullptr);
   EXPECT_EQ(part->Relationship("rid1"), nullptr);  // Ids are exact
   EXPECT_EQ(part->Relationship_F_Type(SCHEMA_COMMENTS)->Id(), "rId6");
-  EXPECT_EQ(part->Relationship("rId2")->SchemaType(), -1);
+  EXPECT_EQ(part->Relationship("rId2")->SchemaType(), -1);  // no Type
+  EXPECT_EQ(part->Relationship("rId9")->SchemaType(), 0);   // a Type of no known kind
   // The parser now stands on the part itself.
   part->Parser()->Parsing(&err);
   EXPECT_TRUE(AsTag(part->Parser()->CurElement())->IsTag("w:document"));

@@ -62,6 +62,7 @@ class ListReader final : public _XML_Part_Reader {
     if (!*err) parser_->Begin(reader_.get(), err);
   }
   ListHcy* List() const { return list_.get(); }
+  _XML_Parse* PartParser() const { return parser_.get(); }
   int roots = 0;
   int ended = 0;
 
@@ -93,6 +94,8 @@ TEST(XmlHandlers, EmptyUnknownAndNestedElementsAreNeverErrors) {
       {"<list/>", "|end", 0},
       {"<list><item>\t</item></list>", "[:\t]|end", 1},
       {"<list><item>a<b>bold</b>c</item>", "[:ac]", 1},  // never closed: what was completed stays
+      // An end tag that names another element still closes the element of its depth.
+      {"<list><skip><deep></wrong></skipped><item id='1'>a</item></list>", "[1:a]|end", 1},
   };
   for (const Case& c : cases) {
     int err = 0;
@@ -128,6 +131,7 @@ TEST(XmlHandlers, APartIsReadInStepsOfAboutEightKilobytes) {
     statuses.push_back(err);
   } while (err == ERR_CONTINUE && statuses.size() < 10);
   EXPECT_EQ(statuses, (std::vector<int>{ERR_CONTINUE, ERR_CONTINUE, 0}));
+  EXPECT_EQ(reader->PartParser()->CurPosition(), -1);  // a finished part lets go of its input
 }
 
 TEST(XmlHandlers, AParseErrorEndsThePartWithItsStatus) {

@@ -42,6 +42,12 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       {"<a>\xF0\x9F\x98\x80|\xFF|\xC3</a>", "<a>'😀|\xEF\xBF\xBD|\xEF\xBF\xBD'</a>"},
       // Attributes on several lines; line ends inside a value are dropped.
       {"<a\n  x='1'\n  y=\"2\n3\"/>", "<a x=1 y=23/>"},
+      // References in names are decoded.
+      {"<a&amp;b x&#58;y=\"1\"/>", "<a&b x:y=1/>"},
+      // A root named xml is an element, not a declaration.
+      {"<xml><v:shape/></xml>", "<xml><v:shape/></xml>"},
+      // An unquoted value ends at a blank, so the next attribute is not swallowed into it.
+      {"<a x=1 y=2/>", "<a x=1 y=2/>"},
       // An end tag closes the innermost element whatever it names.
       {"<a><b></c></a>", "<a><b></c></a>"},
       // The part ends with elements open: no error.
@@ -64,6 +70,7 @@ TEST(XmlParser, MalformedPartsGiveAStatus) {
       {"<a><b x=\"1\" ?></a>", "<a>!1"},
       {"<a></a></a>", "<a></a>!256"},
       {"<a/>x", "<a/>!1"},
+      {"<a&amp b/>", "!1"},  // a reference in a name must close inside it
   };
   for (const Case& c : cases) EXPECT_EQ(TraceOf(c.xml), c.trace) << c.xml;
 }
