@@ -344,6 +344,19 @@ TEST_F(XlsChartTest, IgnoredRecordsAreCheckedForTheirLength) {
   }
 }
 
+// A header or footer picture record too short for its fixed part carries no picture: it costs
+// nothing else, and the chart sheet keeps its chart.
+TEST_F(XlsChartTest, AShortHeaderPictureKeepsTheChartSheet) {
+  for (int length : {0, 10, 14}) {
+    ChartRecords chart;
+    chart.Series(1, 1).BarChart().Add(0x0866, BiffBody().Raw(std::vector<uint8_t>(length)));
+    OpenedBook o = OpenBook(ChartSheetBook(chart));
+    EXPECT_EQ(o.read_status, ERR_OK) << length;
+    ASSERT_NE(ChartOf(o), nullptr) << length;
+    EXPECT_EQ(ChartOf(o)->SeriesCount(), 1) << length;
+  }
+}
+
 TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
   // Property tables of a gradient: fill type 7 (shade), fore colour red, back colour blue.
   BiffBody opt;
