@@ -7,6 +7,7 @@
 
 #include "base/io/file.h"
 #include "chart/ooxml/chart_part.h"
+#include "drawing/style/fill_style.h"
 #include "ooxml/drawingml_fixture.h"
 #include "ooxml/package/zip_archive.h"
 #include "support/package_builder.h"
@@ -503,6 +504,53 @@ TEST(ChartPart, UserShapesAreAnchoredInTheChart) {
   ASSERT_EQ(static_cast<_DRAW_GROUP*>(absolute)->ChildCount(), 1);
   EXPECT_EQ(static_cast<_DRAW_GROUP*>(static_cast<_DRAW_GROUP*>(absolute)->ChildAt(0))->ChildCount(), 1);
   EXPECT_EQ(r.viewer->CurrentRelationship(), r.host.get());
+}
+
+// A picture keeps its picture whatever fill its shape properties name after it, as it is shown
+// over that fill. A frame's OLE object names its picture by "spid": without one the frame is an
+// empty picture frame (-1); with an id that names no relationship the picture is 0.
+TEST(ChartPart, UserShapePicturesAndObjectFrames) {
+  struct Case {
+    const char* shape;
+    int fill_type, blip;  // blip -2: not a frame's picture
+  } cases[] = {
+      {"<cdr:pic><cdr:blipFill><a:blip r:embed=\"rId7\"/><a:stretch/></cdr:blipFill><cdr:spPr>"
+       "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs></a:gsLst></a:gradFill>"
+       "</cdr:spPr></cdr:pic>",
+       FILL_PICTURE, -2},
+      {"<cdr:graphicFrame><a:graphic><a:graphicData><cdr:oleObj name=\"x\"/></a:graphicData></a:graphic>"
+       "</cdr:graphicFrame>",
+       -1, -1},
+      {"<cdr:graphicFrame><a:graphic><a:graphicData><cdr:oleObj spid=\"rId9\"/></a:graphicData></a:graphic>"
+       "</cdr:graphicFrame>",
+       -1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string drawing =
+        std::string(
+            "<c:userShapes xmlns:c=\"c\" xmlns:a=\"a\" xmlns:cdr=\"cdr\" xmlns:r=\"r\">"
+            "<cdr:relSizeAnchor>") +
+        c.shape + "</cdr:relSizeAnchor></c:userShapes>";
+    ReadChart r =
+        Read(Space("<c:chart><c:plotArea><c:barChart/></c:plotArea></c:chart><c:userShapes r:id=\"rId1\"/>"),
+             drawing);
+    ASSERT_EQ(r.status, ERR_OK) << c.shape;
+    ASSERT_EQ(r.chart()->draw_items.Size(), 1) << c.shape;
+    auto* all = static_cast<_DRAW_GROUP*>(r.chart()->draw_items[0]->shape.get());
+    ASSERT_EQ(all->ChildCount(), 1) << c.shape;
+    auto* anchor = static_cast<_DRAW_GROUP*>(all->ChildAt(0));
+    ASSERT_TRUE(anchor->IsGroup());
+    ASSERT_EQ(anchor->ChildCount(), 1) << c.shape;
+    _FILL_STYLE* fill = static_cast<_DRAW_ITEM*>(anchor->ChildAt(0))->FillStyle();
+    ASSERT_NE(fill, nullptr) << c.shape;
+    if (c.blip == -2) {
+      ASSERT_EQ(fill->Type(), FILL_STYLE_MS) << c.shape;
+      EXPECT_EQ(static_cast<_MS_FILL_STYLE*>(fill)->fill_type, c.fill_type) << c.shape;
+    } else {
+      ASSERT_EQ(fill->Type(), FILL_STYLE_BLIP) << c.shape;
+      EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(fill)->blip, c.blip) << c.shape;
+    }
+  }
 }
 
 /// A shape's text body as the family would receive it: how its characters are to be decoded.

@@ -326,6 +326,37 @@ TEST_F(XlsChartTest, EveryRecordCutShortCostsAtMostTheChart) {
   }
 }
 
+// Records the chart does not keep still have their smallest length: the print size 2 bytes, the
+// dimensions 14 in BIFF8 and 10 before it. A shorter one is damage and costs the chart.
+TEST_F(XlsChartTest, IgnoredRecordsAreCheckedForTheirLength) {
+  struct Case {
+    int biff, id, length;
+    bool kept;
+  };
+  for (const Case& c : {Case{8, 0x0033, 2, true}, Case{8, 0x0033, 1, false}, Case{8, 0x0200, 14, true},
+                        Case{8, 0x0200, 13, false}, Case{8, 0x0200, 10, false}, Case{5, 0x0200, 10, true},
+                        Case{5, 0x0200, 9, false}}) {
+    ChartRecords chart;
+    chart.Series(1, 1).Add(c.id, BiffBody().Raw(std::vector<uint8_t>(c.length))).BarChart();
+    OpenedBook o = OpenBook(ChartSheetBook(chart, c.biff));
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(ChartOf(o) != nullptr, c.kept) << "BIFF" << c.biff << " record " << c.id << " of " << c.length;
+  }
+}
+
+// A header or footer picture record too short for its fixed part carries no picture: it costs
+// nothing else, and the chart sheet keeps its chart.
+TEST_F(XlsChartTest, AShortHeaderPictureKeepsTheChartSheet) {
+  for (int length : {0, 10, 14}) {
+    ChartRecords chart;
+    chart.Series(1, 1).BarChart().Add(0x0866, BiffBody().Raw(std::vector<uint8_t>(length)));
+    OpenedBook o = OpenBook(ChartSheetBook(chart));
+    EXPECT_EQ(o.read_status, ERR_OK) << length;
+    ASSERT_NE(ChartOf(o), nullptr) << length;
+    EXPECT_EQ(ChartOf(o)->SeriesCount(), 1) << length;
+  }
+}
+
 TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
   // Property tables of a gradient: fill type 7 (shade), fore colour red, back colour blue.
   BiffBody opt;

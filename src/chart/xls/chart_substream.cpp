@@ -17,6 +17,9 @@ int TickMark(int code) {
   return code == 1 ? _XLS_TICK::kMarkInside : code == 2 ? _XLS_TICK::kMarkOutside : code;
 }
 
+// Dimensions of a BIFF8 workbook and of the earlier ones.
+constexpr int kDimensions = 14, kShortDimensions = 10;
+
 }  // namespace
 
 // Each record with its smallest length; a shorter one is damage (ERR_CORRUPT). Records not in
@@ -69,6 +72,8 @@ const _XLS_ChartReader::Handler _XLS_ChartReader::kHandlers[] = {
     {CHART_SHTPROPS, 3, &_XLS_ChartReader::ReadChartSetting},
     {CHART_AXESUSED, 2, &_XLS_ChartReader::ReadChartSetting},
     {CHART_PLOTGROWTH, 8, &_XLS_ChartReader::ReadChartSetting},
+    {CHART_PRINTSIZE, 2, &_XLS_ChartReader::ReadIgnored},
+    {BIFF_DIMENSIONS, kShortDimensions, &_XLS_ChartReader::ReadIgnored},
     {CHART_FBI, 10, &_XLS_ChartReader::ReadFbi},
     {CHART_DEFAULTTEXT, 2, &_XLS_ChartReader::ReadPending},
     {CHART_AXISLINE, 2, &_XLS_ChartReader::ReadPending},
@@ -693,6 +698,11 @@ void _XLS_ChartReader::ReadChartSetting(ByteCursor& in, const BiffRecord& record
       chart_->plot_growth_y = Fixed(in);
       return;
   }
+}
+
+void _XLS_ChartReader::ReadIgnored(ByteCursor& in, const BiffRecord& record, int* err) {
+  // Workbooks before BIFF8 hold the dimensions in 16-bit rows.
+  if (record.id == BIFF_DIMENSIONS && context_.biff >= kBiff8 && !in.Has(kDimensions)) Fail(err, ERR_CORRUPT);
 }
 
 void _XLS_ChartReader::ReadFbi(ByteCursor& in, const BiffRecord& record, int* err) {

@@ -22,6 +22,7 @@ namespace zq {
 
 /// Chart record ids of the substream.
 enum ChartRecordId : uint16_t {
+  CHART_PRINTSIZE = 0x0033,
   CHART_SCL = 0x00A0,
   CHART_UNITS = 0x1001,
   CHART_CHART = 0x1002,
@@ -149,6 +150,8 @@ class _XLS_ChartReader final : public XlsChartReader {
   // The chart.
   void ReadChart(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadChartSetting(ByteCursor& in, const BiffRecord& record, int* err);
+  /// Records the chart does not keep, checked for their length only.
+  void ReadIgnored(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadFbi(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadPending(ByteCursor& in, const BiffRecord& record, int* err);
   void ReadCell(ByteCursor& in, const BiffRecord& record, int* err);

@@ -343,7 +343,8 @@ _XML_Prog_Hcy* _SArt_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Ele
     if (tag->IsEmptyTag()) return at;
     return at->Child(PrepareNested(app(), &nested_[kGraphicData], this, kGraphicData, err), tag, err);
   }
-  if (which == kGraphicData && tag->IsTag(names_->oleObj) && !blip_ && viewer_) {
+  // An object names its picture by "spid"; without one the frame stays an empty picture frame.
+  if (which == kGraphicData && tag->IsTag(names_->oleObj) && tag->HasAttr("spid") && !blip_ && viewer_) {
     blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
     if (*err) return at;
     blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
