@@ -75,8 +75,10 @@ class FakeViewer final : public _VIEWER {
     text_height = height;
   }
   void SetTextMargins(int l, int t, int r, int b) override { margins = {l, t, r, b}; }
+  bool DrawsFinishedPagesAtOnce() const override { return at_once; }
 
   int viewer_turns = 0;
+  bool at_once = false;  // drawings of finished pages may share the document lock
   int stop_aligning = 0;
   int step_result = 0;  // a status every viewer step reports, when set
   int text_width = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -115,6 +116,54 @@ TEST_F(TextFamily, HostMarginsPlaceTheText) {
   ASSERT_GT(narrow, 0);
   // Half size at 96 pixels an inch: 50 mm more margin is about 94 pixels further right.
   EXPECT_NEAR(wide - narrow, 94, 6);
+}
+
+// Finished pages drawn by eight threads at once, while the host asks for page sizes and other
+// figures, are the pages one thread draws in turn.
+TEST_F(TextFamily, PagesDrawnByEightThreadsAtOnceAreThePagesDrawnAlone) {
+  std::string text;
+  for (int line = 0; line < 600; ++line)
+    text += "line " + std::to_string(line) + " of words that differ on every page\n";
+  const std::string path = WriteFile("many_pages.txt", text);
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &Loaded::Load, nullptr, nullptr, nullptr, &loaded_,
+            &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return loaded_.finished.load() == 1; }));
+  const int pages = std::min(_PageCount(viewer_), 8);
+  ASSERT_GE(pages, 4);
+  int width = 0, height = 0;
+  _PageImageSize(viewer_, 1, 40, &width, &height, &status);
+  ASSERT_EQ(status, 0);
+  auto draw = [&](int page, int* err) {
+    std::vector<uint32_t> pixels(size_t(width) * height, 0);
+    _Create_PageImage2(viewer_, page, 40, 0, 0, width, height, width * 4, pixels.data(), err);
+    return pixels;
+  };
+  std::vector<std::vector<uint32_t>> alone;
+  for (int page = 1; page <= pages; ++page) {
+    alone.push_back(draw(page, &status));
+    ASSERT_EQ(status, 0);
+  }
+  ASSERT_NE(alone[0], alone[1]) << "the pages must differ for the comparison to mean anything";
+  std::atomic<int> mismatches{0}, failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < pages; ++round) {
+        const int page = 1 + (t + round) % pages;
+        int err = -1, w = 0, h = 0;
+        _PageImageSize(viewer_, page, 40, &w, &h, &err);
+        if (err || _IsPortrait(viewer_, page) != 1 || _HasImage(viewer_) != 0) ++failures;
+        const auto pixels = draw(page, &err);
+        if (err) ++failures;
+        if (pixels != alone[page - 1]) ++mismatches;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

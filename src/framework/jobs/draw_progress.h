@@ -131,6 +131,10 @@ class _DRAW_PROGRESS : public _IDLE_PROGRESS {
   int alternate_page = -1;
   bool rotated = false;
   int request_number = 0;
+  /// Whether the steps run in the document lock's whole hold (a loading turn, or a page layout
+  /// may change); a step may let it go for work that touches nothing of the model. False while
+  /// the lock is shared.
+  bool holds_document_lock = true;
 
  private:
   std::atomic<bool> stopped_{false};

@@ -20,9 +20,11 @@ void _DOC_READER::DocConstruct(int* err) {
   images_ = _IMG_PARSE::New(app(), err);
   if (*err) return;
   summary_ = _Summary_Info::New(app(), err);
+  lock_.SetSettledCheck([](void* self) { return static_cast<_DOC_READER*>(self)->IsSettled(); }, this);
 }
 
 void _DOC_READER::destruct() {
+  lock_.SetSettledCheck(nullptr, nullptr);
   images_ = nullptr;
   text_boxes_ = nullptr;
   summary_.reset();
@@ -135,7 +137,15 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
 bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job) return Fail(err, ERR_FAILED, false);
+  if (lock_.AcquireShared()) {
+    // Nothing but pictures is left to load: the page is final and its model no longer written.
+    job->holds_document_lock = false;
+    job->Progress(err);
+    lock_.ReleaseShared();
+    return *err == ERR_OK && job->IsDoing();
+  }
   DocumentLock::Hold hold(lock_);
+  job->holds_document_lock = true;
   // A page that layout may still change is drawn whole, so that no turn changes it halfway.
   const bool whole = viewer_ && !viewer_->IsPageFinal(job->page);
   do {
@@ -147,7 +157,8 @@ bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
 bool _DOC_READER::NoteDrawnPage(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job || !viewer_) return false;
-  DocumentLock::Hold hold(lock_);
+  // The record is the job's; the undrawn-page manager has its own lock.
+  DocumentLock::ReadHold hold(lock_);
   Ref<_PAGE_UnDrawedImages> record = job->Create_PageUnDrawed(err, 1);
   if (*err) return false;
   if (!record) {
@@ -156,6 +167,12 @@ bool _DOC_READER::NoteDrawnPage(_DRAW_PROGRESS* job, int* err) {
   }
   viewer_->AddUndrawedPage(record.get(), err);
   return true;
+}
+
+bool _DOC_READER::IsSettled() {
+  if (!viewer_ || !viewer_->DrawsFinishedPagesAtOnce()) return false;
+  if (!viewer_->IsAlignDone() || viewer_->IsAligning() || !IsReadingEnded()) return false;
+  return !text_boxes_ || text_boxes_->IsEmpty();
 }
 
 int _DOC_READER::CreateImageReader(const char* path, int* err) {

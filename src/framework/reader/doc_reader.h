@@ -6,7 +6,8 @@
 // one job and one step of it runs.
 //
 // Threads: the loading thread runs slices holding `DocLock()` (`DocumentLock::Turn`); host
-// calls and drawing steps hold it too (`DocumentLock::Hold`) and go first. The figures the host
+// calls and drawing steps hold it too (`DocumentLock::Hold`) and go first. Once the document is
+// settled, drawings and host queries share it (`DocumentLock::ReadHold`). The figures the host
 // polls (percentage, finished) and the stop flag are atomics.
 #pragma once
 
@@ -98,9 +99,10 @@ class _DOC_READER : public _REF_CLASS {
 
   // ---- Drawing on the host's threads -----------------------------------------------------------
 
-  /// One step of a page drawing, holding the document lock (a drawing goes before the loading
-  /// thread's next turn); a page that layout may still change is drawn whole in that hold.
-  /// True while the drawing has more to do.
+  /// One step of a page drawing. Once the document is settled the step shares the document lock
+  /// with other drawings and the loading turns; before, it holds the lock (a drawing goes before
+  /// the loading thread's next turn), and a page that layout may still change is drawn whole in
+  /// that hold. True while the drawing has more to do.
   bool DrawStep(_DRAW_PROGRESS* job, int* err);
   /// After a drawing has ended: keeps the record of what the page skipped, for redrawing, or
   /// forgets the record of a page now drawn whole. True when the page is incomplete.
@@ -176,6 +178,9 @@ class _DOC_READER : public _REF_CLASS {
   void SetCbPagecount(void (*callback)(void*, int), void* user);
 
  private:
+  /// Reading and layout have ended and no text box waits: what is left of loading (pictures)
+  /// writes nothing that drawings read outside the image registry's lock. Asked under the lock.
+  bool IsSettled();
   void RunJob(int job, int* flags, int* err);
   void MarkLayoutDoneWhenStuck();
 

@@ -178,6 +178,10 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// The allocator is short: swaps one picture that is not in use out; 1 when it did.
   virtual int LowMemory(unsigned int, int);
   virtual void SetCurPageIndex(int page);
+  /// Whether drawings of finished pages may run at once, beside each other and the loading of
+  /// pictures: true once every piece of state such drawings write (caches, hand-overs) has a
+  /// lock of its own or lives in the job.
+  virtual bool DrawsFinishedPagesAtOnce() const { return false; }
   /// Whether layout can no longer change `page`: drawings of other pages are drawn in one hold
   /// of the document lock. The base: layout has finished, or a later page exists and the page
   /// is not one of the provisional first pages.

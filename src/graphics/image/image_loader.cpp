@@ -43,6 +43,7 @@ void _IMG_PARSE::AddItem(_IMG_PARSE_ITEM* item, int* err) {
   if (stopped_ || !item) return;
   items_.SetApp(app());
   items_.Add(Ref<_IMG_PARSE_ITEM>(item), err);
+  Recount();
 }
 
 void _IMG_PARSE::DoProgress(int* err) {
@@ -51,6 +52,7 @@ void _IMG_PARSE::DoProgress(int* err) {
   busy_ = true;
   if (stopped_) {
     items_.Clear();
+    Recount();
     busy_ = false;
     return;
   }
@@ -58,6 +60,7 @@ void _IMG_PARSE::DoProgress(int* err) {
   Ref<_IMG_PARSE_ITEM> item = items_[0];
   item->DoProgress(err);
   if (item->Finished()) items_.RemoveAt(0);
+  Recount();
   busy_ = false;
 }
 

@@ -3,6 +3,7 @@
 // document is still read and laid out.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -56,15 +57,19 @@ class _IMG_PARSE final : public _BASE_CLASS {
 
   /// Queues `item`; once stopped, the item is not taken and the status stays 0.
   void AddItem(_IMG_PARSE_ITEM* item, int* err);
-  bool IsEmpty() const { return items_.Empty(); }
-  int Count() const { return items_.Size(); }
+  /// Any thread: the count is kept apart from the list, which only loading turns change.
+  bool IsEmpty() const { return count_.load(std::memory_order_acquire) == 0; }
+  int Count() const { return count_.load(std::memory_order_acquire); }
   /// One turn: one step of the first item. Its status is passed on for the image state.
   void DoProgress(int* err);
   /// Drops the remaining items at the next turn and takes no new ones.
   void Stop() { stopped_ = true; }
 
  private:
+  void Recount() { count_.store(items_.Size(), std::memory_order_release); }
+
   Array<Ref<_IMG_PARSE_ITEM>> items_;
+  std::atomic<int> count_{0};
   bool busy_ = false;
   bool stopped_ = false;
 };

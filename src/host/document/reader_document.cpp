@@ -36,7 +36,7 @@ class ReaderPageJob final : public PageJob {
       dc_->anti_alias_text = request.anti_alias != 0;
     }
     {
-      DocumentLock::Hold hold(reader->DocLock());
+      DocumentLock::ReadHold hold(reader->DocLock());
       job_ = viewer->Create_DrawProgress(err);
     }
     if (!*err && !job_) *err = ERR_FAILED;
@@ -233,29 +233,22 @@ class ReaderDocument final : public HostDocument {
   bool IsLayoutDone() const override { return reader_->IsAlignDone(); }
   int LoadingPercent(bool monotonic) override { return reader_->LoadingPercent(monotonic ? 1 : 0); }
   int PageCount() const override { return viewer_->PolledPageCount(); }
+  // Page sizes come from the page array, under the page mutex alone.
   bool PageSize(int page, int* width, int* height) const override {
-    if (page < 1) return false;
-    DocumentLock::Hold hold(reader_->DocLock());
-    const _PAGE_STYLE* style = viewer_->GetPage(page);
-    if (!style) return false;
-    *width = style->width;
-    *height = style->height;
-    return true;
+    return page >= 1 && viewer_->PageSize(page, width, height);
   }
   int ViewerType() const override { return viewer_->ViewerType(); }
-  int HasImage() const override {
-    DocumentLock::Hold hold(reader_->DocLock());
-    return reader_->HasImage() ? 1 : 0;
-  }
+  // The image registry has its own lock, and the loader's count is atomic.
+  int HasImage() const override { return reader_->HasImage() ? 1 : 0; }
   int TotalPageFigure() const override { return viewer_->TotalPageFigure(); }
   int SupportEncrypt() const override { return reader_->SupportEncrypt() ? 1 : 0; }
   int ImageState() const override { return viewer_->ImageState(); }
   int SheetCount() const override {
-    DocumentLock::Hold hold(reader_->DocLock());
+    DocumentLock::ReadHold hold(reader_->DocLock());
     return viewer_->GetSheetCount();
   }
   int SheetName(int sheet, uint16_t* name, int capacity, int* info) const override {
-    DocumentLock::Hold hold(reader_->DocLock());
+    DocumentLock::ReadHold hold(reader_->DocLock());
     const int length = viewer_->GetSheetName(sheet, nullptr, info);
     if (length <= 0 || !name || capacity < 1) return length;
     if (length <= capacity) return viewer_->GetSheetName(sheet, name, nullptr);
@@ -269,7 +262,7 @@ class ReaderDocument final : public HostDocument {
     return length;
   }
   int CellString(int sheet, int column, int row, uint16_t* text, int size) const override {
-    DocumentLock::Hold hold(reader_->DocLock());
+    DocumentLock::ReadHold hold(reader_->DocLock());
     return viewer_->GetCellString(sheet, column, row, text, size);
   }
 

@@ -4,12 +4,13 @@
 namespace zq {
 namespace {
 
-/// Lets the document lock go for the replay of display lists, which touches nothing of the
-/// model: other drawings and the loading thread go on meanwhile. Every drawing step runs under
-/// the lock, so it is taken again before the step goes on.
+/// Lets the document lock's whole hold go for the replay of display lists, which touches nothing
+/// of the model: other drawings and the loading thread go on meanwhile. It is taken again before
+/// the step goes on. A step in a shared hold keeps it.
 class [[nodiscard]] OutsideDocumentLock {
  public:
-  explicit OutsideDocumentLock(_DOC_READER* reader) : lock_(reader ? &reader->DocLock() : nullptr) {
+  explicit OutsideDocumentLock(const _DRAW_PROGRESS* job)
+      : lock_(job->Reader() && job->holds_document_lock ? &job->Reader()->DocLock() : nullptr) {
     if (lock_) lock_->Release();
   }
   ~OutsideDocumentLock() {
@@ -141,7 +142,7 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
                                       type == COLOR_BGR24);
   Owned<PdfBand> pixels;
   {
-    OutsideDocumentLock outside(job_->Reader());
+    OutsideDocumentLock outside(job_);
     pixels = job_->PdfViewer()->Engine()->DrawBand(engine_index_, page_width_, page_height_, x, y, w, h,
                                                    device->anti_alias_fill, job_->Cancel(),
                                                    in_place ? &target : nullptr, err);

@@ -113,6 +113,8 @@ class _PDF_VIEWER final : public _VIEWER {
   /// engine is made.
   void SetFontPath(const char* paths, int* err) override;
   bool DrawsWithFontEngine() const override { return false; }
+  /// The engine's document is reached under its own mutex, and each replay has a context of its own.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
   /// The host's font files as last set; null without.
   const char* FontPathList() const { return font_paths_.Empty() ? nullptr : font_paths_.Data(); }
   void DoProgress(int* err) override;

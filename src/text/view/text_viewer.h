@@ -74,6 +74,9 @@ class _TEXT_VIEWER final : public _VIEWER {
   int Page_Height(int page, char any) override;
   bool IsThumbnailable(int) override { return view_mode_ != TEXT_VIEW_REFLOW; }
   Ref<_DRAW_PROGRESS> Create_DrawProgress(int* err) override;
+  /// A drawing reads the laid-out lines and writes only the atomic incomplete-page flag; the
+  /// viewer's font engine is taken under its mutex.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
   void SetTextViewMode(int mode, int reflow_width) override;
   void SetTextPageSize(int width, int height) override;
   void SetTextMargins(int left, int top, int right, int bottom) override;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -139,6 +143,131 @@ TEST(DrawingWhileLoading, IncompletePagesAreKeptUntilTheirPicturesAreReady) {
   EXPECT_TRUE(reader->NoteDrawnPage(again.get(), &err));
   EXPECT_FALSE(reader->NoteDrawnPage(whole.get(), &err));
   EXPECT_EQ(undrawn->RecordCount(), 0);
+}
+
+// Counts the drawings inside a step at once and waits (bounded) until `wanted` are inside, or
+// until a loading turn has been taken beside them.
+struct Meeting {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inside = 0, most = 0, wanted = 0;
+  bool turn_taken = false;
+  bool turn_seen = false;  // by a drawing, inside its step
+  // Bounds the wait where the drawings are meant to take turns; it only lets them meet.
+  std::chrono::milliseconds patience{10000};
+
+  void Enter() {
+    std::unique_lock<std::mutex> hold(mutex);
+    most = std::max(most, ++inside);
+    changed.notify_all();
+    changed.wait_for(hold, patience, [&] { return most >= wanted || turn_taken; });
+    turn_seen = turn_seen || turn_taken;
+    --inside;
+  }
+};
+
+class MeetingNode final : public _DRAW_Hcy {
+ public:
+  _DRAW_Hcy* DoDraw(_DC*, int*, int* err) override {
+    *err = ERR_OK;
+    meeting->Enter();
+    _DRAW_Hcy* parent = Parent();
+    Release();
+    return parent;
+  }
+  Meeting* meeting = nullptr;
+};
+
+class MeetingJob final : public _DRAW_PROGRESS {
+ public:
+  void DoStart(int* err) override {
+    _DRAW_PROGRESS::DoStart(err);
+    if (*err) return;
+    Owned<MeetingNode> node = Make<MeetingNode>(app(), err);
+    if (*err) return;
+    node->meeting = meeting;
+    SetRoot(node.release());
+  }
+  Meeting* meeting = nullptr;
+};
+
+/// Draws one `MeetingJob` of page 1 to its end.
+void DrawMeeting(FakeReader* reader, Meeting* meeting) {
+  int err = 0;
+  Ref<_NULL_DC> dc = _NULL_DC::New(nullptr, &err);
+  Ref<MeetingJob> job = Make<MeetingJob>(nullptr, &err, reader->Viewer(), static_cast<_DC*>(dc.get()));
+  job->meeting = meeting;
+  job->page = 1;
+  job->watch_stop = false;
+  job->Start();
+  while (reader->DrawStep(job.get(), &err)) {
+  }
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(job->IsDone());
+}
+
+Ref<FakeReader> LoadedReader(bool at_once) {
+  int err = 0;
+  Ref<FakeReader> reader = FakeReader::New(nullptr, &err);
+  reader->steps = 3;
+  reader->fake_viewer()->at_once = at_once;
+  reader->fake_viewer()->StartLayout(5, &err);
+  while (!reader->IsReadingFinished()) {
+    DocumentLock::Turn turn(reader->DocLock());
+    reader->IdleProgress(100, &err);
+  }
+  return reader;
+}
+
+TEST(DrawingWhileLoading, FinishedPagesAreDrawnAtOnceOnlyWhereTheFamilyAllowsIt) {
+  for (const bool at_once : {true, false}) {
+    Ref<FakeReader> reader = LoadedReader(at_once);
+    Meeting meeting;
+    meeting.wanted = 4;
+    if (!at_once) meeting.patience = std::chrono::milliseconds(50);
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 4; ++t) drawers.emplace_back([&] { DrawMeeting(reader.get(), &meeting); });
+    for (auto& d : drawers) d.join();
+    EXPECT_EQ(meeting.most, at_once ? 4 : 1) << "at once: " << at_once;
+  }
+}
+
+TEST(DrawingWhileLoading, ALoadingTurnIsNotHeldUpByDrawingsOfFinishedPages) {
+  Ref<FakeReader> reader = LoadedReader(true);
+  Meeting meeting;
+  meeting.wanted = 1000;  // the drawing waits for the turn alone
+  meeting.patience = std::chrono::milliseconds(2000);
+  std::thread drawer([&] { DrawMeeting(reader.get(), &meeting); });
+  {
+    std::unique_lock<std::mutex> hold(meeting.mutex);
+    meeting.changed.wait(hold, [&] { return meeting.inside > 0; });
+  }
+  {
+    DocumentLock::Turn turn(reader->DocLock());
+    std::lock_guard<std::mutex> hold(meeting.mutex);
+    meeting.turn_taken = true;
+    meeting.changed.notify_all();
+  }
+  drawer.join();
+  EXPECT_TRUE(meeting.turn_seen);
+}
+
+TEST(DrawingWhileLoading, AHostCallThatRestartsLayoutEndsTheSharing) {
+  Ref<FakeReader> reader = LoadedReader(true);
+  int err = 0;
+  {
+    DocumentLock::Hold hold(reader->DocLock());
+    reader->fake_viewer()->CleanDocFlag(DOC_FLAG_ALIGN_DONE);
+    reader->fake_viewer()->StartLayout(5, &err);
+  }
+  Meeting meeting;
+  meeting.wanted = 2;
+  meeting.patience = std::chrono::milliseconds(50);
+  std::thread a([&] { DrawMeeting(reader.get(), &meeting); });
+  std::thread b([&] { DrawMeeting(reader.get(), &meeting); });
+  a.join();
+  b.join();
+  EXPECT_EQ(meeting.most, 1);
 }
 
 }  // namespace
