@@ -201,9 +201,9 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
   constexpr int kNameAt = 39;             // after the fixed part of the record
   for (int id = 0; id < count && in.Has(1) && !*err; ++id) {
     const int cb = in.U8();
+    // An entry too short for its fixed part, or one that runs past the table, ends the table.
+    if (cb < kNameAt || !in.Has(cb)) return;
     ByteCursor ffn = in.Sub(cb);
-    if (!ffn.Ok()) return Fail(err, ERR_CORRUPT);
-    if (cb <= kNameAt) continue;
     ffn.Seek(kNameAt);
     uint16_t units[64];
     int n = 0;
@@ -212,6 +212,7 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
       if (!u) break;
       units[n++] = u;
     }
+    // A record without a face names nothing: the run's next font id is tried instead.
     if (n == 0) continue;
     Ref<_STRING> name = _STRING::New(doc->app(), units, n, err);
     if (!*err) doc->AddFont(id, std::move(name), err);
