@@ -445,6 +445,31 @@ TEST(DocReader, TheFirstStepsReadWindowsNotTheWholeText) {
   EXPECT_EQ(paras, 4000);
 }
 
+// The document properties are settings: a record too short for its base part leaves the
+// defaults and the text is read all the same.
+TEST(DocReader, DocumentPropertiesTooShortForTheirBaseLeaveTheDefaults) {
+  struct Case {
+    int size;
+    int dxaTab;
+    int facing;
+  };
+  for (Case c : {Case{40, 800, 0}, Case{87, 800, 0}, Case{88, 720, 1}}) {
+    Bytes dop(static_cast<size_t>(c.size), 0);
+    dop[0] = 1;  // facing pages
+    dop[10] = 720 & 0xFF;
+    dop[11] = 720 >> 8;
+    DocBuilder b;
+    b.Para(u"text\r").Dop(dop);
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.status, ERR_OK) << c.size;
+    EXPECT_EQ(o.doc->Phase(), READING_PHASE_DONE) << c.size;
+    EXPECT_EQ(TextOf(o.main()->FirstPara()), u"text\r") << c.size;
+    EXPECT_EQ(o.model()->Dop()->dxaTab, c.dxaTab) << c.size;
+    EXPECT_EQ(o.model()->Dop()->fFacingPages, c.facing) << c.size;
+  }
+}
+
 TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
   DocBuilder b;
   b.Para(u"secret\r").Encrypted();
