@@ -287,6 +287,23 @@ TEST(DocReader, SectionsAndTheirRanges) {
   EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(s0->LastPara())->LastChar(), kCharParaMark);
 }
 
+// Text after the end of the last section (a section table cut short) still belongs to the
+// document: it joins the last section, and reading ends well.
+TEST(DocReader, TextPastTheLastSectionJoinsIt) {
+  DocBuilder b;
+  b.Para(u"first\r").Para(u"second\r").Section(6);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  EXPECT_EQ(o.doc->Phase(), READING_PHASE_DONE);
+  ASSERT_EQ(o.model()->SectionCount(), 1);
+  const _W_SEC_SHEET* s0 = o.model()->SectionAt(0);
+  ASSERT_TRUE(s0->LastPara());
+  EXPECT_EQ(TextOf(s0->FirstPara()), u"first\r");
+  EXPECT_EQ(TextOf(s0->LastPara()), u"second\r");
+  EXPECT_TRUE(s0->complete);
+}
+
 // Headers and footers of each section, and a later section inheriting the sets it lacks.
 TEST(DocReader, HeadersFootersAndNotes) {
   DocBuilder b;
