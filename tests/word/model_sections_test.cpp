@@ -190,6 +190,10 @@ TEST(WordSections, HeaderRangeStartsWhereItsCpsBegin) {
   Owned<_W_SEC_HdFooter> set = _W_SEC_HdFooter::New(nullptr, b, 5, 12, &err);
   EXPECT_EQ(set->First(), a);
   EXPECT_EQ(set->Last(), b);
+  // A range starting inside a paragraph never takes that paragraph, which belongs to the set
+  // before it.
+  Owned<_W_SEC_HdFooter> inside = _W_SEC_HdFooter::New(nullptr, b, 6, 12, &err);
+  EXPECT_EQ(inside->First(), b);
 }
 
 }  // namespace
