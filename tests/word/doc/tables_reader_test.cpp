@@ -28,8 +28,11 @@ void Put32(Bytes& b, uint32_t v) {
 /// gives a shorter record, `cut` drops bytes from its end while the length byte stays.
 Bytes FontRecord(const std::u16string& face, int length = -1, size_t cut = 0) {
   Bytes body(39, 0);
+  body[0] = 0x16;        // variable pitch, TrueType, a roman face
   body[1] = 400 & 0xFF;  // weight
   body[2] = 400 >> 8;
+  body[3] = 128;  // character set
+  body[5] = 2;    // the first classification byte
   for (char16_t c : face) Put16(body, c);
   if (!face.empty()) Put16(body, 0);
   if (length >= 0) body.resize(static_cast<size_t>(length));
@@ -91,6 +94,14 @@ TEST(DocFontTable, AFaultyRecordEndsTheTableAndAFacelessOneNamesNothing) {
   props->ftcAscii = 1;
   props->ftcFE = 2;
   EXPECT_EQ(Face(doc->FaceName(*props, 1)), "C");
+  const _W_FFN* font = doc->FontRecordAt(2);
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->prq, 2);
+  EXPECT_EQ(font->fTrueType, 1);
+  EXPECT_EQ(font->ff, 1);
+  EXPECT_EQ(font->wWeight, 400);
+  EXPECT_EQ(font->chs, 128);
+  EXPECT_EQ(font->panose[0], 2);
 }
 
 /// A Clx of one piece table: `cps` (n + 1 positions) and n descriptors of `fcs`, then `tail`
