@@ -497,6 +497,25 @@ TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
   EXPECT_FALSE(o.main()->FirstPara());
 }
 
+// The table stream is the one the block names: a file whose named table stream is absent (as
+// in files of older versions, which have none) is refused at that step.
+TEST(DocReader, AMissingTableStreamIsCorrupt) {
+  DocBuilder b;
+  b.Para(u"text\r");
+  Bytes main, table;
+  b.BuildStreams(&main, &table);
+  testing::CompoundFileBuilder cf;
+  cf.AddStream(u"WordDocument", main);
+  cf.AddStream(u"0Table", table);  // the block names "1Table"
+  std::vector<uint8_t> bytes = cf.Build();
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(ReadAll(doc.get()), ERR_CORRUPT);
+  EXPECT_EQ(doc->Phase(), READING_PHASE_FAILED);
+  EXPECT_FALSE(doc->Document()->Story(kStoryMain)->FirstPara());
+}
+
 // Damaged files end reading with a status and keep what was read; nothing a file says may crash.
 TEST(DocReader, DamagedStreamsEndReading) {
   DocBuilder b;
