@@ -559,7 +559,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
     Bytes dop(84, 0);
     dop[10] = 720 & 0xFF;
     dop[11] = 720 >> 8;
-    place(402, dop);
+    place(402, dop_ ? *dop_ : dop);
   }
 
   // Shape anchors and the drawings.

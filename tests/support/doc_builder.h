@@ -124,6 +124,12 @@ class DocBuilder {
     text_boxes_.push_back({shape_id, text});
     return *this;
   }
+  /// The document properties record as stored; without one an 84-byte record, too short for
+  /// its base part, with a 720-twip default tab.
+  DocBuilder& Dop(Bytes record) {
+    dop_ = std::move(record);
+    return *this;
+  }
   DocBuilder& Encrypted(bool on = true) {
     encrypted_ = on;
     return *this;
@@ -173,6 +179,7 @@ class DocBuilder {
   };
   std::vector<Anchor> anchors_;
   Bytes data_, drawings_;
+  std::optional<Bytes> dop_;
   std::vector<std::pair<int32_t, std::u16string>> text_boxes_;
   bool compressed_ = false;
   Bytes stray_papx_;

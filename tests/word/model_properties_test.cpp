@@ -149,6 +149,16 @@ TEST(WordParaStyle, CompareSeesIndentMarksTablesAndNames) {
   EXPECT_EQ(q->Compare(p.get()), 0);  // equal table properties in two records
   Ref<_W_PARA_STYLE> clone = q->CloneRecord(&err);
   EXPECT_EQ(clone->TableStyle(), nullptr);  // a clone leaves the row's table properties out
+
+  // A record built on another starts without its indent marks and its large block: a paragraph
+  // based on an indented style still takes its list level's indents.
+  q->grfIndSet = 3;
+  q->fcHugePapx = 77;
+  q->dxaLeft = 360;
+  clone = q->CloneRecord(&err);
+  EXPECT_EQ(clone->grfIndSet, 0);
+  EXPECT_EQ(clone->fcHugePapx, -1);
+  EXPECT_EQ(clone->dxaLeft, 360);
 }
 
 TEST(WordDocument, InterningSharesEqualRecords) {

@@ -52,6 +52,14 @@ TEST(WordSections, PageSizeIsTheStoredOne) {
   s->yaPage = 0;
   EXPECT_EQ(s->PageWidth(), 12240);
   EXPECT_EQ(s->PageHeight(), 15840);
+  // Files store the page they were laid out on beside the printer's paper, which may differ
+  // (a letter page printed on A4, landscape): the stored page is the one shown.
+  s->paper_code = 9;
+  s->dmOrientPage = 2;
+  s->xaPage = 12240;
+  s->yaPage = 15840;
+  EXPECT_EQ(s->PageWidth(), 12240);
+  EXPECT_EQ(s->PageHeight(), 15840);
   Ref<_W_SEC_STYLE> t = _W_SEC_STYLE::New(nullptr, &err);
   EXPECT_TRUE(_W_SEC_STYLE::IsEqualPage(s.get(), t.get()));
   EXPECT_FALSE(_W_SEC_STYLE::IsEqualPage(s.get(), nullptr));
@@ -182,6 +190,10 @@ TEST(WordSections, HeaderRangeStartsWhereItsCpsBegin) {
   Owned<_W_SEC_HdFooter> set = _W_SEC_HdFooter::New(nullptr, b, 5, 12, &err);
   EXPECT_EQ(set->First(), a);
   EXPECT_EQ(set->Last(), b);
+  // A range starting inside a paragraph never takes that paragraph, which belongs to the set
+  // before it.
+  Owned<_W_SEC_HdFooter> inside = _W_SEC_HdFooter::New(nullptr, b, 6, 12, &err);
+  EXPECT_EQ(inside->First(), b);
 }
 
 }  // namespace

@@ -186,6 +186,10 @@ void _W_DOC::ReadSections(int* err) {
     section->SetSecStyle(std::move(props));
     doc_->AddSection(std::move(section), err);
   }
+  // The last section holds the rest of the main text, also where a damaged table ends short of
+  // it: text past every section would never be laid out.
+  _W_SEC_SHEET* last = doc_->SectionCount() ? doc_->SectionAt(doc_->SectionCount() - 1) : nullptr;
+  if (!*err && last && last->end_cp < fib_->ccpText) last->end_cp = fib_->ccpText;
 }
 
 void _W_DOC::ReadBins(_W_FKP_SHEET* sheet, const WFcLcb& t, int* err) {

@@ -187,6 +187,12 @@ bool WReadDop(std::span<const uint8_t> bytes, _W_DOP* dop) {
   for (const DopLong& f : kLongs) {
     if (size >= NeededSize(f.offset)) dop->*f.field = static_cast<int32_t>(WordAt(in, f.offset, 4));
   }
+  // The later compatibility words repeat the first twelve flags, all but the third, which has a
+  // meaning of its own there; the latest word present wins.
+  constexpr uint32_t kRepeatedCopts = 0x0FFB;
+  dop->copts60 = static_cast<int16_t>((dop->copts60 & ~kRepeatedCopts) | (dop->copts80 & kRepeatedCopts));
+  if (size >= NeededSize(508))
+    dop->copts60 = static_cast<int16_t>((dop->copts60 & ~kRepeatedCopts) | (dop->copts & kRepeatedCopts));
   if (size >= kDop97Size) {
     // The later part keeps the note formats as whole words.
     dop->nfcFtnRef = static_cast<int16_t>(WordAt(in, 492, 2));

@@ -51,6 +51,7 @@ constexpr int kStiEndnoteReference = 42;
 struct RawStyle {
   int16_t sti = -1, istdBase = -1, istdNext = -1;
   int8_t stk = 0;
+  uint8_t marks = 0;  // fScratch, fInvalHeight, fHasUpe and fMassCopy, from bit 0 on
   int cupx = 0;
   std::span<const uint8_t> name;  // UTF-16 bytes
   std::span<const uint8_t> upx[3];
@@ -77,6 +78,11 @@ void BuildStyle(_W_DOCUMENT* doc, int istd, const RawStyle& raw, const int16_t f
   style->istdBase = raw.istdBase;
   style->istdNext = raw.istdNext;
   style->stk = raw.stk;
+  style->cupx = static_cast<int8_t>(raw.cupx);
+  style->fScratch = raw.marks & 1;
+  style->fInvalHeight = (raw.marks >> 1) & 1;
+  style->fHasUpe = (raw.marks >> 2) & 1;
+  style->fMassCopy = (raw.marks >> 3) & 1;
   const _W_STYLE_SHEET* base =
       raw.istdBase >= 0 && raw.istdBase != istd ? doc->StyleAt(raw.istdBase) : nullptr;
   const int units = static_cast<int>(raw.name.size() / 2);
@@ -167,6 +173,7 @@ void ReadStyleSheet(_W_DOCUMENT* doc, std::span<const uint8_t> stsh, WStyleChpx*
     RawStyle& raw = raws[istd];
     const uint16_t w0 = entry.U16(), w1 = entry.U16(), w2 = entry.U16();
     raw.sti = static_cast<int16_t>(w0 & 0x0FFF);
+    raw.marks = static_cast<uint8_t>(w0 >> 12);
     raw.stk = static_cast<int8_t>(w1 & 0x0F);
     raw.istdBase = static_cast<int16_t>(w1 >> 4);
     if (raw.istdBase == 0x0FFF) raw.istdBase = -1;
@@ -201,9 +208,18 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
   constexpr int kNameAt = 39;             // after the fixed part of the record
   for (int id = 0; id < count && in.Has(1) && !*err; ++id) {
     const int cb = in.U8();
+    // An entry too short for its fixed part, or one that runs past the table, ends the table.
+    if (cb < kNameAt || !in.Has(cb)) return;
     ByteCursor ffn = in.Sub(cb);
-    if (!ffn.Ok()) return Fail(err, ERR_CORRUPT);
-    if (cb <= kNameAt) continue;
+    _W_FFN font;
+    const uint8_t kind = ffn.U8();
+    font.prq = kind & 3;
+    font.fTrueType = (kind >> 2) & 1;
+    font.ff = (kind >> 4) & 7;
+    font.wWeight = ffn.I16();
+    font.chs = ffn.U8();
+    ffn.Skip(1);  // where the alternate name starts
+    for (uint8_t& b : font.panose) b = ffn.U8();
     ffn.Seek(kNameAt);
     uint16_t units[64];
     int n = 0;
@@ -212,9 +228,10 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
       if (!u) break;
       units[n++] = u;
     }
+    // A record without a face names nothing: the run's next font id is tried instead.
     if (n == 0) continue;
-    Ref<_STRING> name = _STRING::New(doc->app(), units, n, err);
-    if (!*err) doc->AddFont(id, std::move(name), err);
+    font.name = _STRING::New(doc->app(), units, n, err);
+    if (!*err) doc->AddFont(id, std::move(font), err);
   }
 }
 

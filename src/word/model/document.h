@@ -79,6 +79,17 @@ struct WFindHit {
   int last_line_top = 0;
 };
 
+/// One font of a .doc font table: its face and what the file says of it.
+struct _W_FFN {
+  Ref<_STRING> name;
+  uint8_t prq = 0;  // pitch request
+  uint8_t fTrueType = 0;
+  uint8_t ff = 0;  // family
+  int16_t wWeight = 0;
+  uint8_t chs = 0;  // character set
+  uint8_t panose[10] = {};
+};
+
 class _W_DOCUMENT final : public _BASE_CLASS {
  public:
   static Owned<_W_DOCUMENT> New(void* app, _W_SOURCE* source, int* err) {
@@ -161,11 +172,17 @@ class _W_DOCUMENT final : public _BASE_CLASS {
     return static_cast<_W_Footnote_Item*>(endnote_items_->FindItem(id));
   }
 
-  // Font table of .doc files: face names by font id.
-  void AddFont(int id, Ref<_STRING> name, int* err) { fonts_.Put(id, std::move(name), err); }
+  // Font table of .doc files by font id.
+  void AddFont(int id, _W_FFN font, int* err) { fonts_.Put(id, std::move(font), err); }
+  void AddFont(int id, Ref<_STRING> name, int* err) {
+    _W_FFN font;
+    font.name = std::move(name);
+    AddFont(id, std::move(font), err);
+  }
+  const _W_FFN* FontRecordAt(int id) const { return fonts_.Find(id); }
   _STRING* FontAt(int id) const {
-    const Ref<_STRING>* name = fonts_.Find(id);
-    return name ? name->get() : nullptr;
+    const _W_FFN* font = fonts_.Find(id);
+    return font ? font->name.get() : nullptr;
   }
   /// The face a run's properties ask for in `script` (0 East Asian, 1 other, 2 symbol); none when
   /// the document names none, so that the default face applies.
@@ -207,7 +224,7 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   WTextBoxShapes text_box_shapes_;
   Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_, find_objects_, rs_objects_;
   int32_t rs_next_id_ = 0;
-  HashMap<int32_t, Ref<_STRING>> fonts_;
+  HashMap<int32_t, _W_FFN> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;
   WFindHit find_hit_;

@@ -41,10 +41,10 @@ void _W_PARA_STYLE::CopyPStyle(const _W_PARA_STYLE& source, int* err) {
 Ref<_W_PARA_STYLE> _W_PARA_STYLE::CloneRecord(int* err) const {
   Ref<_W_PARA_STYLE> copy = New(app(), err);
   if (!copy) return copy;
+  // The indent marks and the large block's place belong to the record that was read, not to
+  // the records built on it.
   copy->CopyPStyle(*this, err);
   if (*err) return nullptr;
-  copy->grfIndSet = grfIndSet;
-  copy->fcHugePapx = fcHugePapx;
   copy->style_ = style_;
   return copy;
 }

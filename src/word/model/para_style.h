@@ -94,7 +94,7 @@ class _W_PARA_STYLE final : public _PARA_STYLE, public WParaFields {
   /// 0 when every compared field, the tabs, the table properties and the name are equal.
   int Compare(_HASH_ITEM* other) override;
   Ref<_PARA_STYLE> Clone(int* err) override;
-  /// A copy of the fields, tabs and name; not the table properties.
+  /// A copy of the fields, tabs and name, as `CopyPStyle` takes them; not the table properties.
   Ref<_W_PARA_STYLE> CloneRecord(int* err) const;
   /// Copies fields and tabs of `source`, except `grfIndSet`, `fcHugePapx` and the clean word.
   void CopyPStyle(const _W_PARA_STYLE& source, int* err);

@@ -40,7 +40,12 @@ class _W_STYLE_SHEET final : public _STYLE_SHEET {
   int16_t sti = -1;
   int16_t istdBase = -1;
   int16_t istdNext = -1;
+  int8_t fScratch = 0;
+  int8_t fInvalHeight = 0;
+  int8_t fHasUpe = 0;
+  int8_t fMassCopy = 0;
   int8_t stk = kStylePara;
+  int8_t cupx = 0;  // property blocks the entry holds
 
  private:
   Ref<_W_TABLE_STYLE> table_style_;

@@ -287,6 +287,23 @@ TEST(DocReader, SectionsAndTheirRanges) {
   EXPECT_EQ(static_cast<const _W_TEXT_PARA*>(s0->LastPara())->LastChar(), kCharParaMark);
 }
 
+// Text after the end of the last section (a section table cut short) still belongs to the
+// document: it joins the last section, and reading ends well.
+TEST(DocReader, TextPastTheLastSectionJoinsIt) {
+  DocBuilder b;
+  b.Para(u"first\r").Para(u"second\r").Section(6);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  EXPECT_EQ(o.doc->Phase(), READING_PHASE_DONE);
+  ASSERT_EQ(o.model()->SectionCount(), 1);
+  const _W_SEC_SHEET* s0 = o.model()->SectionAt(0);
+  ASSERT_TRUE(s0->LastPara());
+  EXPECT_EQ(TextOf(s0->FirstPara()), u"first\r");
+  EXPECT_EQ(TextOf(s0->LastPara()), u"second\r");
+  EXPECT_TRUE(s0->complete);
+}
+
 // Headers and footers of each section, and a later section inheriting the sets it lacks.
 TEST(DocReader, HeadersFootersAndNotes) {
   DocBuilder b;
@@ -445,6 +462,31 @@ TEST(DocReader, TheFirstStepsReadWindowsNotTheWholeText) {
   EXPECT_EQ(paras, 4000);
 }
 
+// The document properties are settings: a record too short for its base part leaves the
+// defaults and the text is read all the same.
+TEST(DocReader, DocumentPropertiesTooShortForTheirBaseLeaveTheDefaults) {
+  struct Case {
+    int size;
+    int dxaTab;
+    int facing;
+  };
+  for (Case c : {Case{40, 800, 0}, Case{87, 800, 0}, Case{88, 720, 1}}) {
+    Bytes dop(static_cast<size_t>(c.size), 0);
+    dop[0] = 1;  // facing pages
+    dop[10] = 720 & 0xFF;
+    dop[11] = 720 >> 8;
+    DocBuilder b;
+    b.Para(u"text\r").Dop(dop);
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.status, ERR_OK) << c.size;
+    EXPECT_EQ(o.doc->Phase(), READING_PHASE_DONE) << c.size;
+    EXPECT_EQ(TextOf(o.main()->FirstPara()), u"text\r") << c.size;
+    EXPECT_EQ(o.model()->Dop()->dxaTab, c.dxaTab) << c.size;
+    EXPECT_EQ(o.model()->Dop()->fFacingPages, c.facing) << c.size;
+  }
+}
+
 TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
   DocBuilder b;
   b.Para(u"secret\r").Encrypted();
@@ -453,6 +495,25 @@ TEST(DocReader, EncryptedFileIsRefusedOnceAndEndsWithNoText) {
   EXPECT_EQ(o.status, ERR_PASSWORD_REQUIRED);
   EXPECT_TRUE(o.doc->IsReadingEnded());
   EXPECT_FALSE(o.main()->FirstPara());
+}
+
+// The table stream is the one the block names: a file whose named table stream is absent (as
+// in files of older versions, which have none) is refused at that step.
+TEST(DocReader, AMissingTableStreamIsCorrupt) {
+  DocBuilder b;
+  b.Para(u"text\r");
+  Bytes main, table;
+  b.BuildStreams(&main, &table);
+  testing::CompoundFileBuilder cf;
+  cf.AddStream(u"WordDocument", main);
+  cf.AddStream(u"0Table", table);  // the block names "1Table"
+  std::vector<uint8_t> bytes = cf.Build();
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(ReadAll(doc.get()), ERR_CORRUPT);
+  EXPECT_EQ(doc->Phase(), READING_PHASE_FAILED);
+  EXPECT_FALSE(doc->Document()->Story(kStoryMain)->FirstPara());
 }
 
 // Damaged files end reading with a status and keep what was read; nothing a file says may crash.

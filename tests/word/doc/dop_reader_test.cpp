@@ -21,6 +21,9 @@ std::vector<uint8_t> Record(int size) {
     put16(at + 2, v >> 16);
   };
   if (size > 0) bytes[0] = 0x01 | 0x40;  // facing pages, footnotes at fpc 2, no widow control
+  put16(8, 0x0FFF);                      // every early compatibility flag
+  put32(84, 0x0010);                     // the next word keeps one of them, and the third
+  put32(508, 0x0003);                    // the latest keeps the first two, and the third
   put16(10, 720);                        // half-inch tabs
   put16(54, 1 | 4 << 2);                 // endnotes at epc 1; format 4 for footnotes
   put32(38, 1234);                       // words
@@ -37,11 +40,11 @@ TEST(DopReader, EachPartIsTakenWhenTheRecordReachesIt) {
   struct Case {
     int size;
     bool read;
-    int nfcFtnRef, cDBCWithSubdocs, ilvlLastBullet, istdTableDflt;
+    int nfcFtnRef, cDBCWithSubdocs, ilvlLastBullet, istdTableDflt, copts60;
   };
-  for (const Case& c :
-       {Case{87, false, 0, 0, 0, 0}, Case{88, true, 4, 0, 0, 0}, Case{543, true, 9, 77, 0, 0},
-        Case{544, true, 9, 77, 3, 0}, Case{609, true, 9, 77, 3, 0}, Case{610, true, 9, 77, 3, 15}}) {
+  for (const Case& c : {Case{87, false, 0, 0, 0, 0, 0}, Case{88, true, 4, 0, 0, 0, 0x0014},
+                        Case{543, true, 9, 77, 0, 0, 0x0014}, Case{544, true, 9, 77, 3, 0, 0x0007},
+                        Case{609, true, 9, 77, 3, 0, 0x0007}, Case{610, true, 9, 77, 3, 15, 0x0007}}) {
     int err = ERR_OK;
     Owned<_W_DOP> dop = _W_DOP::New(nullptr, &err);
     const std::vector<uint8_t> bytes = Record(c.size);
@@ -51,6 +54,7 @@ TEST(DopReader, EachPartIsTakenWhenTheRecordReachesIt) {
     EXPECT_EQ(dop->ilvlLastBulletMain, c.ilvlLastBullet) << c.size;
     EXPECT_EQ(dop->istdTableDflt, c.istdTableDflt) << c.size;
     EXPECT_EQ(dop->cpMinRMText, c.istdTableDflt ? 4000 : 0) << c.size;
+    EXPECT_EQ(dop->copts60, c.copts60) << c.size;
     if (!c.read) {
       EXPECT_EQ(dop->dxaTab, 800) << "a short record leaves the defaults";
       EXPECT_EQ(dop->fWidowControl, 1);

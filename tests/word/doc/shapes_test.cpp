@@ -295,6 +295,28 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
   }
 }
 
+// Only the character an anchor names gets its shape: one lying between two anchors takes
+// neither, so no shape is drawn twice.
+TEST(DocShapes, AnAnchorBelongsToItsOwnCharacterOnly) {
+  static std::vector<Bytes> keep;
+  DocBuilder b;
+  b.Para(u"\x08 \x08 \x08\r").Chars(0, 5, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 1440, 720, 2880, 1440, Flags(1, 1, 3, false));
+  b.ShapeAnchor(4, 1025, 1440, 720, 2880, 1440, Flags(1, 1, 3, false));
+  b.Drawings(Drawings(-1));
+  keep.push_back(b.Build());
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(keep.back(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(ReadAll(doc.get()), ERR_OK);
+  _W_SPEC_CHAR* run = SpecRun(doc.get());
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(doc->CreateDraw(run, 0, &err));
+  EXPECT_FALSE(doc->CreateDraw(run, 2, &err));
+  EXPECT_TRUE(doc->CreateDraw(run, 4, &err));
+  EXPECT_EQ(err, ERR_OK);
+}
+
 TEST(DocShapes, DamagedDrawingsLeaveTheText) {
   // A drawing container longer than the group, and a group too short to hold a record.
   Bytes long_container = Drawings(-1);

@@ -98,6 +98,15 @@ TEST_F(SprmTest, CellRangeModifiers) {
     EXPECT_FALSE(Tc(t.get(), 0) && Tc(t.get(), 0)->f.fVertical);
     EXPECT_FALSE(Tc(t.get(), 2) && Tc(t.get(), 2)->f.fVertical);
   }
+  {
+    SCOPED_TRACE("equal descriptors made by different modifiers share one record");
+    Ref<_W_TABLE_STYLE> t = Row(3);
+    Apply(Bytes{0x2C, 0xD6, 3, 0, 1, 1}, t.get());  // cell 0 centred
+    Apply(Bytes{0x2C, 0xD6, 3, 1, 2, 1}, t.get());  // cell 1 centred on its own
+    ASSERT_NE(t->TcAt(0), 0);
+    EXPECT_EQ(t->TcAt(1), t->TcAt(0));
+    EXPECT_NE(t->TcAt(2), t->TcAt(0));
+  }
 }
 
 // Shading and margins given to a range of cells: every cell of it, or every other one from its
