@@ -776,7 +776,7 @@ TEST(XlsxReader, CellValuesOfEachType) {
   parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
       "<sheetData><row r=\"1\">"
       "<c r=\"A1\" t=\"s\"><v>1.7</v></c>"
-      "<c r=\"B1\" t=\"s\" s=\"1\"><f>ABS(A1)</f><v>9</v></c>"
+      "<c r=\"B1\" t=\"s\" s=\"1\"><f>LEFT(A1,3)</f><v>9</v></c>"
       "<c r=\"C1\" t=\"s\" s=\"1\"><v>x</v></c>"
       "<c r=\"D1\" t=\"d\"><v>2024-03-05T12:00:00Z</v></c>"
       "<c r=\"E1\" t=\"d\"><v>2024-03-05</v></c>"
@@ -791,15 +791,20 @@ TEST(XlsxReader, CellValuesOfEachType) {
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
 
-  // A shared index is truncated; one beyond the table or no number leaves a blank cell that
-  // keeps its format.
+  // A shared index is truncated; one beyond the table or no number leaves a cell without text
+  // that keeps its format, and its formula: the cell shows what the formula gives.
   EXPECT_EQ(read.Cell(0, 0, 0), u"second");
   for (int col : {1, 2}) {
     const XlsCell* cell = sheet->FindCell(0, col);
     ASSERT_TRUE(cell) << col;
-    EXPECT_TRUE(cell->IsBlank()) << col;
     EXPECT_EQ(cell->Xf(), 1) << col;
   }
+  EXPECT_TRUE(sheet->FindCell(0, 2)->IsBlank());
+  EXPECT_EQ(read.Cell(0, 1, 0), u"");
+  int status = 0;
+  read.Book()->Evaluate(read.Book()->SheetAt(0), 0, 1, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read.Cell(0, 1, 0), u"sec");
 
   // Dates are serial numbers, from calendar texts too; a text that is no date stays.
   struct Number {
