@@ -4,6 +4,8 @@
 // never needs to know the viewer's type.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/viewer/viewer.h"
 #include "sheet/model/workbook.h"
 
@@ -41,6 +43,11 @@ class _X_Func final {
     if (!(inches > 0)) return 0;
     return inches > 1000 ? 600000 : static_cast<int>(inches * 600.0);
   }
+  /// A text line's base line and height under the viewer (the third argument is not used).
+  /// Every viewer without its own spacing keeps them as they are, so that chart text drawn
+  /// under any document keeps its lines.
+  static int LineBaseLine(_VIEWER* viewer, int baseline, int) { return ScaleLine(viewer, baseline); }
+  static int LineHeight(_VIEWER* viewer, int height) { return ScaleLine(viewer, height); }
   /// 0 hidden, 1 shown, 3 as the sheet says.
   static int RowColHeader(_VIEWER* viewer) {
     const _X_WORKBOOK* b = Book(viewer);
@@ -104,6 +111,11 @@ class _X_Func final {
   static int Add_Header_FontStyle(_VIEWER* viewer, Ref<_X_FONT> font, int* err) {
     _X_WORKBOOK* b = Book(viewer);
     return b ? b->AddHeaderFont(std::move(font), err) : -1;
+  }
+
+ private:
+  static int ScaleLine(_VIEWER* viewer, int value) {
+    return viewer ? static_cast<int>(int64_t{value} * viewer->CellTextLineScale() / 100) : 0;
   }
 };
 
