@@ -26,7 +26,8 @@ int TwoLines(_VIEWER* viewer, _X_FONT* font) {
   Owned<_XLS_CELL_TEXT> text = _XLS_CELL_TEXT::New(nullptr, viewer, &err);
   if (!err) text->Fonts()->UseLocalFontLib(&err);
   const std::u16string s = u"Ab\ncd";
-  if (!err) text->SetText({reinterpret_cast<const uint16_t*>(s.data()), s.size()}, CellValue::kText, {}, {}, &err);
+  if (!err)
+    text->SetText({reinterpret_cast<const uint16_t*>(s.data()), s.size()}, CellValue::kText, {}, {}, &err);
   const int height = err ? -1 : text->CalcWrapLines(font, 100000, &err);
   EXPECT_EQ(err, 0);
   return height;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/style/hyperlink.h"
+#include "sheet/model/facade.h"
 #include "xlsx/workbook/reference_formula.h"
 #include "xlsx_fixture.h"
 
@@ -763,6 +764,24 @@ TEST(XlsxReader, NameScopedPastEverySheetIsNoSheets) {
 
 namespace zq {
 namespace {
+
+// Formula text names its sheets: the facade finds the external-sheet entry of a sheet name.
+TEST(XlsxReader, SheetNamesOfFormulaTextFindTheirEntries) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"One", "Two"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _VIEWER* viewer = read.reader->XViewer();
+  const uint16_t two[] = {'T', 'w', 'o'}, none[] = {'T', 'e', 'n'};
+  int err = 5;
+  const int xti = _X_Func::GetXti(viewer, two, 3, &err);
+  EXPECT_EQ(err, 0);
+  ASSERT_GE(xti, 0);
+  EXPECT_EQ(_X_Func::GetXtiSheet(viewer, xti), read.Book()->SheetAt(1));
+  EXPECT_EQ(_X_Func::GetXti(viewer, none, 3, &err), -1);
+}
 
 TEST(XlsxReader, CellValuesOfEachType) {
   std::map<std::string, std::string> parts;
