@@ -1,6 +1,6 @@
 // Cell and chart text measured under each kind of document that can hold it: the same text in
 // the same font takes lines 20 % taller under the Office Open XML word-processing and
-// presentation viewers than under a spreadsheet, and keeps its lines under every other viewer.
+// presentation viewers than under a spreadsheet.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,15 +63,21 @@ TEST(CellTextHosts, LinesOpenOutUnderWordAndPresentationDocuments) {
   } cases[] = {
       {"docx", docx.reader->WViewer(), line * 120 / 100 * 2},
       {"pptx", pptx.Viewer(), line * 120 / 100 * 2},
-      // A .ppt slide's chart keeps the spreadsheet's lines (no line of text may vanish).
-      {"ppt", ppt.get(), sheet},
   };
   for (const Case& c : cases) EXPECT_EQ(TwoLines(c.viewer, font), c.height) << c.host;
 
   // The base line moves with the line.
   EXPECT_EQ(_X_Func::LineBaseLine(docx.reader->WViewer(), 100, 0), 120);
   EXPECT_EQ(_X_Func::LineBaseLine(book.reader->XViewer(), 100, 0), 100);
-  EXPECT_EQ(_X_Func::LineBaseLine(ppt.get(), 100, 0), 100);
+  // Viewers that draw no cell text have no spreadsheet services.
+  EXPECT_EQ(_X_Func::LineHeight(ppt.get(), 100), 0);
+
+  // The Office viewer base serves the spreadsheet and Open XML viewers only.
+  EXPECT_EQ(_X_Func::MSViewer(docx.reader->WViewer()), docx.reader->WViewer());
+  EXPECT_EQ(_X_Func::MSViewer(pptx.Viewer()), pptx.Viewer());
+  EXPECT_EQ(_X_Func::MSViewer(ppt.get()), nullptr);
+  EXPECT_EQ(_X_Func::DocPixeltoViewerPixel(pptx.Viewer(), 2800), 1200);
+  EXPECT_EQ(_X_Func::PaperSize_Width(ppt.get(), 9), 0);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ class _MS_VIEWER : public _VIEWER {
   /// style registries and the default styles. Status 4 when memory fails.
   void MSConstruct(int* err);
   void destruct() override;
-  _MS_VIEWER* MSViewer() override { return this; }
 
   // Units of Office files.
   /// EMU to document units.

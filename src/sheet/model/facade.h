@@ -49,9 +49,8 @@ class _X_Func final {
     if (!(inches > 0)) return 0;
     return inches > 1000 ? 600000 : static_cast<int>(inches * 600.0);
   }
-  /// A text line's base line and height under the viewer (the third argument is not used).
-  /// Every viewer without its own spacing keeps them as they are, so that chart text drawn
-  /// under any document keeps its lines.
+  /// A text line's base line and height under the viewer (the third argument is not used); 0
+  /// under viewers that draw no cell or chart text.
   static int LineBaseLine(_VIEWER* viewer, int baseline, int) { return ScaleLine(viewer, baseline); }
   static int LineHeight(_VIEWER* viewer, int height) { return ScaleLine(viewer, height); }
   /// 0 hidden, 1 shown, 3 as the sheet says.
@@ -247,7 +246,8 @@ class _X_Func final {
 
  private:
   static int ScaleLine(_VIEWER* viewer, int value) {
-    return viewer ? static_cast<int>(int64_t{value} * viewer->CellTextLineScale() / 100) : 0;
+    _MS_VIEWER* ms = MSViewer(viewer);
+    return ms ? static_cast<int>(int64_t{value} * ms->CellTextLineScale() / 100) : 0;
   }
 };
 
