@@ -175,7 +175,7 @@ void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   if (!has_height && !hidden && !formatted && !outlined && !collapsed) return;
   _XLS_ROW* row = sheet_->GetRow(row_, err);
   if (!row) return;
-  if (has_height) row->height = static_cast<int>(height * 20 + 0.5);
+  if (has_height) row->height = static_cast<int>(height * 20);  // twips, truncated
   row->custom_height = custom;
   row->hidden = hidden;
   if (outlined) row->outline = static_cast<uint8_t>(level);
