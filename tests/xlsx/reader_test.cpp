@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/style/hyperlink.h"
+#include "sheet/model/facade.h"
 #include "xlsx/workbook/reference_formula.h"
 #include "xlsx_fixture.h"
 
@@ -764,6 +765,24 @@ TEST(XlsxReader, NameScopedPastEverySheetIsNoSheets) {
 namespace zq {
 namespace {
 
+// Formula text names its sheets: the facade finds the external-sheet entry of a sheet name.
+TEST(XlsxReader, SheetNamesOfFormulaTextFindTheirEntries) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"One", "Two"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet("<sheetData/>");
+  parts["xl/worksheets/sheet2.xml"] = testing::Worksheet("<sheetData/>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _VIEWER* viewer = read.reader->XViewer();
+  const uint16_t two[] = {'T', 'w', 'o'}, none[] = {'T', 'e', 'n'};
+  int err = 5;
+  const int xti = _X_Func::GetXti(viewer, two, 3, &err);
+  EXPECT_EQ(err, 0);
+  ASSERT_GE(xti, 0);
+  EXPECT_EQ(_X_Func::GetXtiSheet(viewer, xti), read.Book()->SheetAt(1));
+  EXPECT_EQ(_X_Func::GetXti(viewer, none, 3, &err), -1);
+}
+
 TEST(XlsxReader, CellValuesOfEachType) {
   std::map<std::string, std::string> parts;
   testing::AddWorkbook(&parts, {"S"});
@@ -776,7 +795,7 @@ TEST(XlsxReader, CellValuesOfEachType) {
   parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
       "<sheetData><row r=\"1\">"
       "<c r=\"A1\" t=\"s\"><v>1.7</v></c>"
-      "<c r=\"B1\" t=\"s\" s=\"1\"><f>ABS(A1)</f><v>9</v></c>"
+      "<c r=\"B1\" t=\"s\" s=\"1\"><f>LEFT(A1,3)</f><v>9</v></c>"
       "<c r=\"C1\" t=\"s\" s=\"1\"><v>x</v></c>"
       "<c r=\"D1\" t=\"d\"><v>2024-03-05T12:00:00Z</v></c>"
       "<c r=\"E1\" t=\"d\"><v>2024-03-05</v></c>"
@@ -791,15 +810,20 @@ TEST(XlsxReader, CellValuesOfEachType) {
   ASSERT_EQ(read.status, 0);
   const _Xls_Sheet* sheet = read.Book()->SheetAt(0);
 
-  // A shared index is truncated; one beyond the table or no number leaves a blank cell that
-  // keeps its format.
+  // A shared index is truncated; one beyond the table or no number leaves a cell without text
+  // that keeps its format, and its formula: the cell shows what the formula gives.
   EXPECT_EQ(read.Cell(0, 0, 0), u"second");
   for (int col : {1, 2}) {
     const XlsCell* cell = sheet->FindCell(0, col);
     ASSERT_TRUE(cell) << col;
-    EXPECT_TRUE(cell->IsBlank()) << col;
     EXPECT_EQ(cell->Xf(), 1) << col;
   }
+  EXPECT_TRUE(sheet->FindCell(0, 2)->IsBlank());
+  EXPECT_EQ(read.Cell(0, 1, 0), u"");
+  int status = 0;
+  read.Book()->Evaluate(read.Book()->SheetAt(0), 0, 1, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read.Cell(0, 1, 0), u"sec");
 
   // Dates are serial numbers, from calendar texts too; a text that is no date stays.
   struct Number {

@@ -85,6 +85,22 @@ TEST(XlsxSheet, FormulasWithoutAStoredResultAreWorkedOut) {
   EXPECT_EQ(row->collapsed, 1);
 }
 
+TEST(XlsxSheet, RowHeightsInPointsBecomeTwipsCutToWholeOnes) {
+  std::map<std::string, std::string> parts;
+  AddWorkbook(&parts, {"R"});
+  parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetData><row r=\"1\" ht=\"12.53\"/><row r=\"2\" ht=\"15.04\"/><row r=\"3\" ht=\"20\"/>"
+      "</sheetData>");
+  testing::ReadXlsx read = ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const int twips[] = {250, 300, 400};
+  for (int r = 0; r < 3; ++r) {
+    const _XLS_ROW* row = read.Book()->SheetAt(0)->FindRow(r);
+    ASSERT_TRUE(row) << r;
+    EXPECT_EQ(row->height, twips[r]) << r;
+  }
+}
+
 TEST(XlsxSheet, ARowKeepsItsOwnFormatOnlyWhenItSaysSo) {
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"R"});

@@ -399,7 +399,7 @@ void _CHART_DRAW_Hcy::FormatValue(double value, bool percent, int* err) {
   *err = ERR_OK;
   _XLS_FMT_STR* f = cx_.formatter.get();
   f->Close();
-  f->Set1904(_X_Func::Date1904(cx_.viewer));
+  f->Set1904(_X_Func::_1904DateSystem(cx_.viewer));
   const _XLS_NUM_FORMAT* format = _X_Func::FindNumFormat(cx_.viewer, cx_.text_format.number_format);
   if (percent) {
     f->MakePercentValue(format, value, err);
@@ -417,7 +417,7 @@ int _CHART_DRAW_Hcy::MakeCellString(_DC* dc, int series, int point, int width, i
     // As the sheet shows the cell.
     _XLS_FMT_STR* f = cx_.formatter.get();
     f->Close();
-    f->Set1904(_X_Func::Date1904(cx_.viewer));
+    f->Set1904(_X_Func::_1904DateSystem(cx_.viewer));
     const _X_WORKBOOK* book = _X_Func::Book(cx_.viewer);
     const int xf_id = cell->Xf() >= 0 ? cell->Xf() : owner->IdxFe(cell->col);
     f->MakeString(book ? book->XFNumFormat(_X_Func::FindXFStyle(cx_.viewer, xf_id)) : nullptr,

@@ -54,7 +54,7 @@ Ref<_X_STRING> NumberString(void* app, int number, int* err) {
 Ref<_X_STRING> PointLabel(void* app, _VIEWER* viewer, const _XLS_CHART& chart, const ChartPointCell& point,
                           _XLS_FMT_STR* format, int* err) {
   format->Close();
-  format->Set1904(_X_Func::Date1904(viewer));
+  format->Set1904(_X_Func::_1904DateSystem(viewer));
   if (point.cached) {
     const ChartCell& c = *point.cached;
     if (c.kind == CELL_TEXT) {

@@ -23,6 +23,7 @@ class _7_W_VIEWER final : public WWordViewer<_7_VIEWER> {
   void destruct() override;
 
   int ViewerType() override { return VIEWER_TYPE_DOCX; }
+  int CellTextLineScale() override { return 120; }
   _7_W_CONTEXT* Context() const { return context_.get(); }
   /// Shapes made by the shared readers (charts, diagrams) are numbered with the document's own.
   int NextShapeID() override { return context_ ? context_->NextShapeID() : -1; }

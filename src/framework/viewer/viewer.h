@@ -27,6 +27,7 @@
 namespace zq {
 
 class _DC;
+class _MS_VIEWER;
 class _PATH;
 class _Color;
 class _DOC_READER;
@@ -223,6 +224,12 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// another view.
   virtual bool IsPrintView() { return true; }
   virtual _X_WORKBOOK* Workbook() { return nullptr; }
+  /// The Office viewer base (the line and underline services) of the viewers whose text and
+  /// charts the spreadsheet code serves: both spreadsheet viewers and the Open XML ones.
+  virtual _MS_VIEWER* MSViewer() { return nullptr; }
+  /// How tall a line of cell or chart text is, in percent of its font's height and base line.
+  /// The Office Open XML word-processing and presentation viewers open such lines out by 20 %.
+  virtual int CellTextLineScale() { return 100; }
   /// What presentation text (slides, sheet text boxes) asks of this viewer; none elsewhere.
   virtual PptTextHost* PresentationText() { return nullptr; }
   /// Layout has finished: flag it and let the reader count reading complete.

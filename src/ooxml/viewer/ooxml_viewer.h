@@ -80,6 +80,7 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
   /// The family viewers' construction step: `MSConstruct`, then the picture list.
   void Construct_2007(int* err);
   void destruct() override;
+  _MS_VIEWER* MSViewer() override { return this; }
 
   // ---- Relationships and pictures
 

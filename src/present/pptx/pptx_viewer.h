@@ -33,6 +33,7 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   void destruct() override;
 
   int ViewerType() override { return VIEWER_TYPE_PPTX; }
+  int CellTextLineScale() override { return 120; }
   /// Scheme colours stay tokens: each slide maps them in its own way.
   int ThemeColor(int n) override { return kThemeColorToken | n; }
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;

@@ -69,7 +69,7 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   if (!strokes) return;
   int widths[4];
   for (int side = 0; side < 4; ++side)
-    widths[side] = lines[side] ? BorderWidth(viewer_, lines[side]->style, area_.page_view) : 0;
+    widths[side] = lines[side] ? _X_Func::BorderWidth(viewer_, lines[side]->style, area_.page_view) : 0;
   // The clip is the cell's own box widened by the lines' widths, and by one device pixel to the
   // right and below, where the trailing lines fall.
   const int pixel = std::max(dc->ToDocPixel(1), 1);
@@ -79,7 +79,8 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   if (*err) return;
   const bool all = lines[0] && lines[0] == lines[1] && lines[0] == lines[2] && lines[0] == lines[3];
   if (all) {
-    SetBorderPalette(dc, lines[0]->style, lines[0]->Color(book_->ColorTable(), automatic[0]), widths[0], err);
+    _X_Func::SetBorderPalette(viewer_, dc, lines[0]->style,
+                              lines[0]->Color(book_->ColorTable(), automatic[0]), widths[0], err);
     if (!*err) StrokeRect(dc, bx, by, bw, bh, err);
   } else {
     const int right = Clamp(int64_t{bx} + bw), bottom = Clamp(int64_t{by} + bh);
@@ -88,8 +89,9 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
     bool grid_pen = false;  // the pen is the grid's, for the sides without lines of their own
     for (int side = 0; side < 4 && !*err; ++side) {
       if (lines[side]) {
-        SetBorderPalette(dc, lines[side]->style, lines[side]->Color(book_->ColorTable(), automatic[side]),
-                         widths[side], err);
+        _X_Func::SetBorderPalette(viewer_, dc, lines[side]->style,
+                                  lines[side]->Color(book_->ColorTable(), automatic[side]), widths[side],
+                                  err);
         grid_pen = false;
       } else if (!GridSide(x, y, side < 2)) {
         continue;

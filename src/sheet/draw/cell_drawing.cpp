@@ -199,8 +199,8 @@ void _XLS_DRAW_Hcy::DrawDiagonals(_DC* dc, const CellBoxes& b, int* err) {
   const bool merged = b.kind == MergeInfo::kOwner || b.kind == MergeInfo::kRef;
   const int x = merged ? b.ax : b.x, y = merged ? b.ay : b.y;
   const int w = merged ? b.aw : b.w, h = merged ? b.ah : b.h;
-  SetBorderPalette(dc, line->style, line->Color(book_->ColorTable(), 0),
-                   BorderWidth(viewer_, line->style, area_.page_view), err);
+  _X_Func::SetBorderPalette(viewer_, dc, line->style, line->Color(book_->ColorTable(), 0),
+                            _X_Func::BorderWidth(viewer_, line->style, area_.page_view), err);
   if (!*err && (xf->borders->diagonal & kDiagonalDown)) StrokeLine(dc, x, y, x + w, y + h, err);
   if (!*err && (xf->borders->diagonal & kDiagonalUp)) StrokeLine(dc, x, y + h, x + w, y, err);
 }

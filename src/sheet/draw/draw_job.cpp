@@ -133,8 +133,8 @@ void _XLS_DRAW_PROGRESS::AreaOfPage(const _XLS_PAGE& shown, _DC* dc) {
   area.shape_viewer = shape_viewer;
   if (find_sheet == sheet) std::copy(find_rect, find_rect + 4, area.find_rect);
   PlaceSheetViewCells(&area);
-  book->Settings().header_col_width = area.heading_width;
-  book->Settings().header_row_height = area.heading_height;
+  _X_Func::Set_Header_ColWidth(book->Viewer(), area.heading_width);
+  _X_Func::Set_Header_RowHeight(book->Viewer(), area.heading_height);
 }
 
 void PlaceSheetViewCells(SheetDrawArea* area) {

@@ -216,7 +216,8 @@ class _X_XF_STYLE final : public _REF_CLASS {
   bool IsAutoMergeable() const;
   /// Whether a blank cell of this format still shows something (a fill or a side border).
   bool Visible(_VIEWER* viewer) const;
-  /// The text colour of the XF extension, or -1 where none is given.
+  /// The text colour of the XF extension, kept once resolved; black (0) without an extension,
+  /// -1 without a colour table.
   int TextColor(_IndexColor* table);
 
   int id = -1;

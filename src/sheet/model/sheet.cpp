@@ -192,14 +192,13 @@ CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
           cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
       // A circular reference leaves its loop in error without counting as evaluated.
       if (f && f->IsError()) return CellValue::Error(f->error);
-      if (f && f->evaluated) {
-        if (f->value_type == FormulaValue::kText && f->text) {
-          const _TEXT_STR* t = f->text->Text();
-          return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
-                                  : CellValue::Text({});
-        }
-        return CellValue::Number(f->value);
+      // A text result, evaluated or stored in place of the number, is shown as text.
+      if (f && f->value_type == FormulaValue::kText) {
+        const _TEXT_STR* t = f->text ? f->text->Text() : nullptr;
+        return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
+                                : CellValue::Text({});
       }
+      if (f && f->evaluated) return CellValue::Number(f->value);
       return CellValue::Number(cell.number);
     }
     case CELL_BOOL:

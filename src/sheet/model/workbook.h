@@ -34,10 +34,11 @@ struct WorkbookFormat {
   int width_divisor;  // column units to document units: width x scale' / divisor
   int font_divisor;   // font height (twips) x 600 / divisor = document units
   SheetFormat sheet;
+  bool names_sheets;  // formula text names its sheets (the binary format's tokens hold entries)
   // Both formats store column widths in the same unit (1/256 of a digit's width, padding
   // included), so one divisor serves both: the same workbook saved either way prints alike.
-  static constexpr WorkbookFormat Xls() { return {7, 3200, 1600, SheetFormat::Xls()}; }
-  static constexpr WorkbookFormat Xlsx() { return {263, 3200, 1440, SheetFormat::Xlsx()}; }
+  static constexpr WorkbookFormat Xls() { return {7, 3200, 1600, SheetFormat::Xls(), false}; }
+  static constexpr WorkbookFormat Xlsx() { return {263, 3200, 1440, SheetFormat::Xlsx(), true}; }
 };
 
 /// An external-sheet entry: a supporting book and a sheet range in it.

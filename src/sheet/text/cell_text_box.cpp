@@ -314,8 +314,8 @@ _XLS_CELL_TEXT::Metrics _XLS_CELL_TEXT::LineMetrics(_X_FONT* font, int start, in
     const int stop = std::max(pos + 1, _XLS_CELL_FONT::RunEnd(runs_.Span(), pos, end));
     SetFont(fonts_->FontAt(font, runs_.Span(), pos), err);
     if (*err) return m;
-    m.baseline = std::max(m.baseline, fonts_->BaseLine());
-    m.height = std::max(m.height, fonts_->Height());
+    m.baseline = std::max(m.baseline, _X_Func::LineBaseLine(viewer_, fonts_->BaseLine(), fonts_->Height()));
+    m.height = std::max(m.height, _X_Func::LineHeight(viewer_, fonts_->Height()));
     pos = stop;
   } while (pos < end);
   if (picture_pos_ >= start && picture_pos_ < end && picture_h_ > m.height) {

@@ -149,6 +149,7 @@ class _XLS_VIEWER final : public XlsViewerBase<_MS_VIEWER> {
   }
 
   int ViewerType() override { return VIEWER_TYPE_XLS; }
+  _MS_VIEWER* MSViewer() override { return this; }
 
   /// Printed pages always make thumbnails; in sheet view only a chart sheet's page does.
   bool IsThumbnailable(int page) override;

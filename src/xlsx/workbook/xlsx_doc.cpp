@@ -6,7 +6,7 @@ namespace zq {
 
 namespace {
 
-/// Sheets with more rows than this are laid out while they are still read.
+/// A sheet is laid out while it is still read once it holds this many rows.
 constexpr int kRowsBeforeLayout = 50;
 
 /// One turn of a part read by `begin`, `step` and `close`: true once it has ended or could not
@@ -173,7 +173,7 @@ void _7_X_DOC::Reading_Body(int* err) {
     case kSheetCells:
       done = PartStep(sheet_part_.get(), workbook_->SheetPart(sheet_), err);
       // A long sheet is laid out while it is still read (in sheet view; pages wait for its end).
-      if (!layout_started_ && current_->RowCount() > kRowsBeforeLayout) StartLayout();
+      if (!layout_started_ && current_->RowCount() >= kRowsBeforeLayout) StartLayout();
       if (done && !*err) {
         sheet_step_ = kSheetComments;
         done = false;

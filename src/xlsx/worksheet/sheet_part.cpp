@@ -175,7 +175,7 @@ void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   if (!has_height && !hidden && !formatted && !outlined && !collapsed) return;
   _XLS_ROW* row = sheet_->GetRow(row_, err);
   if (!row) return;
-  if (has_height) row->height = static_cast<int>(height * 20 + 0.5);
+  if (has_height) row->height = static_cast<int>(height * 20);  // twips, truncated
   row->custom_height = custom;
   row->hidden = hidden;
   if (outlined) row->outline = static_cast<uint8_t>(level);
@@ -304,11 +304,17 @@ void XlsxSheetPart::EndCell(int* err) {
   Ref<_XLS_EXPRESSIONS> formula = formula_.Empty() ? nullptr : CompileFormula(err);
   if (*err) return;
   const bool worked_out = type_ == CellType::kNumber || type_ == CellType::kFormulaText;
-  if (!has_value_ && worked_out && formula && FormulaCell::CanEvaluate(formula.get()))
-    cell = XlsCell::Number(col_, xf_, 0);
+  const bool can_evaluate = formula && FormulaCell::CanEvaluate(formula.get());
+  if (!has_value_ && worked_out && can_evaluate) cell = XlsCell::Number(col_, xf_, 0);
+  // A shared-string result that named no string is an empty text until the formula is worked
+  // out, so the cell shows what its formula gives.
+  const bool lost_text = has_value_ && type_ == CellType::kShared && cell.IsBlank() && can_evaluate;
+  if (lost_text) cell = XlsCell::Number(col_, xf_, 0);
   if (phonetic_) cell.flags |= XlsCell::kPhonetic;
   sheet_->AddCell(row_, cell, err);
   if (!*err && formula) sheet_->SetFormula(row_, col_, std::move(formula), err);
+  if (*err || !lost_text) return;
+  if (FormulaCell* f = sheet_->Formula(row_, col_)) f->SetString(nullptr);
 }
 
 XlsCell XlsxSheetPart::OwnText(Ref<_X_STRING> text, int* err) {

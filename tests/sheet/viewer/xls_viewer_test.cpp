@@ -87,6 +87,72 @@ TEST(XlsViewer, OptionsAndPerSheetPageSettings) {
   EXPECT_EQ(_X_Func::ThemeColor(x, ThemeRef{}), -1);
 }
 
+// The facade's answers for a spreadsheet viewer and for no viewer, by the units it documents.
+TEST(XlsViewer, FacadeConvertsAndForwardsForItsViewer) {
+  Viewer v;
+  _XLS_VIEWER* x = v.viewer.get();
+  struct {
+    const char* what;
+    int got, want;
+  } cases[] = {
+      {"row 255 at 100 %", _X_Func::RowPixeltoViewerPixel(x, 255, 10000), 102},
+      {"row 255 at 50 %", _X_Func::RowPixeltoViewerPixel(x, 255, 5000), 51},
+      {"default column", _X_Func::ColWidthtoViewerPixel(x, 2240, 10000), 420},
+      {"column at zoom 1", _X_Func::ColWidthtoViewerPixel(x, 65535, 1), 0},
+      {"thin border", _X_Func::BorderWidth(x, BORDER_THIN, false), 1},
+      {"thick border in page view", _X_Func::BorderWidth(x, BORDER_THICK, true), 12},
+      {"border without a viewer", _X_Func::BorderWidth(nullptr, BORDER_THICK, true), 1},
+      {"A4 width", _X_Func::PaperSize_Width(x, 9), 4960},
+      {"A4 height", _X_Func::PaperSize_Height(x, 9), 16837 * 600 / 1440},
+      {"unknown paper", _X_Func::PaperSize_Width(x, 500), 4960},
+      {"paper without a viewer", _X_Func::PaperSize_Width(nullptr, 9), 0},
+      {"document pixels", _X_Func::DocPixeltoViewerPixel(x, 1400), 600},
+      {"document pixels without a viewer", _X_Func::DocPixeltoViewerPixel(nullptr, 1400), 0},
+      {"line height", _X_Func::LineHeight(x, 250), 250},
+      {"supporting books", _X_Func::SBookCount(x), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+
+  // Binary formulas carry their external-sheet entries: a name finds none, with status 0.
+  int err = 77;
+  const uint16_t two[] = {'T', 'w', 'o'};
+  EXPECT_EQ(_X_Func::GetXti(x, two, 3, &err), -1);
+  EXPECT_EQ(err, 0);
+  const std::span<const uint16_t> name = _X_Func::SheetName(x, 1);
+  EXPECT_EQ(std::u16string(name.begin(), name.end()), u"Two");
+  EXPECT_TRUE(_X_Func::SheetName(x, 2).empty());
+  _X_Func::Set_Header_ColWidth(x, 77);
+  _X_Func::Set_Header_RowHeight(x, 33);
+  EXPECT_EQ(v.book->Settings().header_col_width, 77);
+  EXPECT_EQ(v.book->Settings().header_row_height, 33);
+  EXPECT_EQ(_X_Func::MSViewer(x), x);
+  EXPECT_EQ(_X_Func::NowValue(x), v.book->OpeningTime());
+
+  // A cell read inside the query bracket, on the bracket's sheet.
+  v.book->SheetAt(1)->AddCell(3, XlsCell::Number(4, -1, 42), &v.err);
+  _X_Func::QueryStringBegin(x, v.book->SheetAt(1));
+  FormulaValue value;
+  _X_Func::QueryCellValue(x, -1, 3, 4, &value, &err);
+  _X_Func::QueryStringEnd(x);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(value.type, FormulaValue::kNumber);
+  EXPECT_EQ(value.number, 42);
+
+  // Drawing services need a viewer that has them.
+  err = 0;
+  _X_Func::SetBorderPalette(nullptr, nullptr, BORDER_THIN, 0, 1, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  err = 0;
+  EXPECT_EQ(_X_Func::SetLinePalette(nullptr, nullptr, 1, 1, 0, 0, &err), 0);
+  EXPECT_EQ(err, ERR_FAILED);
+  err = 0;
+  _X_Func::DrawVertUnderLine(nullptr, nullptr, 0, 0, 10, 1, 1, 0, 0, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  err = 0;
+  _X_Func::QueryCellValue(nullptr, -1, 0, 0, &value, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
 }  // namespace
 }  // namespace zq
 
