@@ -157,6 +157,21 @@ TEST(SeriesValues, StackedErrorBarsEndAboveTheStack) {
   }
 }
 
+// On a logarithmic axis a 100 % stack counts a value it cannot show as the 1 it is drawn with, so
+// 0 and 1 still end at the top of the axis (half each), not at twice it.
+TEST(SeriesValues, LogarithmicFullStacksEndAtTheTop) {
+  int err = 0;
+  Ref<_XLS_CHART> chart =
+      ChartBuilder(_XLS_BAR::New(nullptr, 0, 150, 0x6, &err)).Series({0, 2}).Series({1, 2}).Build();
+  Ref<_SERIES_VALUES> t = Table(chart.get());
+  t->MakeScaleValue(&err);
+  ASSERT_EQ(err, 0);
+  EXPECT_DOUBLE_EQ(t->GetValue(0, 0), 0.5);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 0), 1.0);
+  EXPECT_DOUBLE_EQ(t->GetValue(1, 1), 1.0);
+  EXPECT_DOUBLE_EQ(t->maximum, 1.0);
+}
+
 // Series of different lengths: the table has as many points as the longest one, so none of its
 // points is lost.
 TEST(SeriesValues, PointsAsManyAsTheLongestSeries) {
