@@ -385,13 +385,10 @@ void PathOf<T>::SetPath(const PathOf* other) {
 template <class T>
 void PathOf<T>::Merge(PathOf& other) {
   if (other.count_ == 0) return;
-  if (count_ == 0) {
+  if (count_ == 0)
     RemoveAllItem();
-  } else {
-    int err = ERR_OK;
-    Pack(&err);
-    if (err) return;  // nothing moved; both paths unchanged
-  }
+  else
+    last_->capacity = count_ - last_->first;  // trimmed in place, as a full chunk is
   // Drop empty chunks at the end of other's chain, then shift the indexes.
   int walked = 0;
   Chunk* tail = nullptr;

@@ -683,7 +683,37 @@ TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
   EXPECT_EQ(t.Red(0, 0), 3);
   EXPECT_EQ(t.Red(1, 2), 11);
   EXPECT_EQ(t.Red(2, 0), 0);
+  // Rows shorter than their pixels would be read past the block's end: nothing is copied.
+  Canvas s(8, 6);
+  s.dc->Set_Pixmap(block.data(), 10, 10, 39, nullptr);
+  EXPECT_EQ(s.Red(0, 0), 0);
   (void)err;
+}
+
+// Document units to device pixels, in both precisions, truncating toward zero.
+TEST(DeviceTest, PositionTransformsTruncateInBothPrecisions) {
+  int err = 0;
+  Ref<_NULL_DC> dc = _NULL_DC::New(nullptr, &err);
+  for (int precise : {0, 1}) {
+    dc->SetPosTrans(precise ? 0 : 1);
+    dc->SetDevideDPI(96, &err);
+    dc->SetDeviceZoom(100, &err);
+    EXPECT_EQ(dc->ToDevicePixel(7), 1);
+    EXPECT_EQ(dc->ToDevicePixel(-7), -1);
+    EXPECT_EQ(dc->ToDocPixel(96), 600);
+    dc->SetDeviceZoom(312, &err);  // 29952: the single-precision side of the choice
+    EXPECT_EQ(dc->ToDevicePixel(600), 299) << precise;
+    dc->SetDevideDPI(300, &err);
+    dc->SetDeviceZoom(100, &err);
+    EXPECT_EQ(dc->Trans().ToDevicePixel2(1), 0.5f);
+    EXPECT_EQ(dc->Trans().ToDeviceXPixel2(1, 10), 10.5f);
+    dc->origin_x = 10;
+    EXPECT_EQ(dc->ToDeviceXPixel(1), 10);
+    dc->origin_x = 0;
+  }
+  const _POS_TRANS none;
+  EXPECT_EQ(none.ToDevicePixel(600), 0);
+  EXPECT_EQ(none.ToDeviceXPixel2(600, 5), 0.0f);
 }
 
 }  // namespace
