@@ -90,16 +90,19 @@ void _IMAGE_DC::AARows(int t, int b, unsigned char mark, int* err) {
   }
 }
 
-void _IMAGE_DC::DeviceFill(_DC_PATH& path, bool antiAlias, unsigned char mark, bool autoHint, int* err) {
+void _IMAGE_DC::HintFromBounds(const _DC_PATH& path) {
+  if (!no_hint_) return;
+  int l, t, r, b;
+  path.BoundRect(l, t, r, b);
+  palette_->SetDrawXYHint(l, t, r, t, l, b);
+}
+
+void _IMAGE_DC::DeviceFill(_DC_PATH& path, bool antiAlias, unsigned char mark, bool page, int* err) {
   *err = ERR_OK;
   if (stopped_ || !palette_ || palette_->IsNull() || path.Count() == 0) return;
-  if (autoHint && no_hint_) {
-    int l, t, r, b;
-    path.BoundRect(l, t, r, b);
-    palette_->SetDrawXYHint(l, t, r, t, l, b);
-  }
-  antiAlias = antiAlias && anti_alias_fill && aa_->Bits();
-  palette_->Init(antiAlias ? 1 : 0);
+  if (!page) HintFromBounds(path);
+  antiAlias = !page && antiAlias && anti_alias_fill && aa_->Bits();
+  palette_->Init(page || antiAlias ? 1 : 0);
   if (antiAlias) path.AAScale();
   path.Sort();
   scanner_->ScanPath(&path, 0);
@@ -133,14 +136,15 @@ void _IMAGE_DC::DrawFill(_PATH* path, int x, int y, const _XY_TRANSLATE* map, in
   const DocPointMap points(*this, x, y, map);
   fill_path_->MakeDCPath(*path, 1, &points, err);
   if (*err) return;
-  if (!rectangle) return DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
-  // An axis rectangle covers the rows and columns of its bounds, as the scanner would find them.
+  if (!rectangle) return DeviceFill(*fill_path_, antiAlias, Mark(), false, err);
+  // An axis rectangle covers the rows and columns of its bounds, as the scanner would find them;
+  // its source is framed as any other outline of those bounds would frame it.
+  HintFromBounds(*fill_path_);
+  palette_->Init(0);
   float fl, ft, fr, fb;
   fill_path_->BoundRect(fl, ft, fr, fb);
   int l = Saturate(std::floor(double{fl})), t = Saturate(std::floor(double{ft}));
   int r = Saturate(std::floor(double{fr})), b = Saturate(std::floor(double{fb}));
-  if (no_hint_) palette_->SetDrawXYHint(l, t, r, t, l, b);
-  palette_->Init(0);
   if (!DeviceTestClip(l, t, ClampToInt(int64_t{r} - l + 1), ClampToInt(int64_t{b} - t + 1)) ||
       !VisibleRows(t, b))
     return;
@@ -153,15 +157,15 @@ void _IMAGE_DC::Draw_DeviceFill(_PATH* path, int* err) { DrawDeviceFill(path, 1,
 void _IMAGE_DC::DrawDeviceFill(_PATH* path, char close, char antiAlias, int* err) {
   *err = ERR_OK;
   if (stopped_ || !palette_ || palette_->IsNull() || !path) return;
-  fill_path_->MakeDCPath(*path, 1, nullptr, err);
-  if (!*err) DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
+  fill_path_->MakeDCPath(*path, close, nullptr, err);
+  if (!*err) DeviceFill(*fill_path_, antiAlias, Mark(), false, err);
 }
 
 void _IMAGE_DC::DrawDeviceFill(_F_PATH* path, char close, char antiAlias, int* err) {
   *err = ERR_OK;
   if (stopped_ || !palette_ || palette_->IsNull() || !path) return;
-  fill_path_->MakeDCPath(*path, 1, nullptr, err);
-  if (!*err) DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
+  fill_path_->MakeDCPath(*path, close, nullptr, err);
+  if (!*err) DeviceFill(*fill_path_, antiAlias, Mark(), false, err);
 }
 
 void _IMAGE_DC::CleanPage(_PATH* path, int x, int y, int* err) {
@@ -170,8 +174,7 @@ void _IMAGE_DC::CleanPage(_PATH* path, int x, int y, int* err) {
   const DocPointMap points(*this, x, y, nullptr);
   fill_path_->MakeDCPath(*path, 1, &points, err);
   if (*err) return;
-  palette_->Init(1);
-  DeviceFill(*fill_path_, false, MARK_BACKGROUND, false, err);
+  DeviceFill(*fill_path_, false, MARK_BACKGROUND, true, err);
 }
 
 void _IMAGE_DC::DCFill(int colour, int* err) {

@@ -159,7 +159,9 @@ void _IMAGE_DC::DrawRotate270Glyph(int x, int y, const unsigned char* bits, int 
 
 void _IMAGE_DC::Draw_Emphasis_Mark(int kind, float x, float y, float r, int* err) {
   *err = ERR_OK;
-  if (kind == 0 || !(r > 0)) return;
+  // A mark too small for its radius to reach a pixel is still drawn where the coverage rules put
+  // it; only a radius that is no number at all draws nothing.
+  if (kind == 0 || !std::isfinite(r)) return;
   _F_PATH& f = *figure_;
   f.SetZeroLength();
   f.MoveTo(x, y - r, err);

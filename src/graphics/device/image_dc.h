@@ -177,7 +177,12 @@ class _IMAGE_DC final : public _DC {
 
   // Filling (fill.cpp).
   unsigned char Mark() const { return white_background_ ? MARK_BACKGROUND : MARK_FILL; }
-  void DeviceFill(_DC_PATH& path, bool antiAlias, unsigned char mark, bool autoHint, int* err);
+  /// Fills a device path. A shape fill frames a source without a draw hint by the path's bounds
+  /// and prepares it for the fill's mode; a page background (`page`) keeps the frame it has and
+  /// prepares the source for smoothing, though its edges stay hard.
+  void DeviceFill(_DC_PATH& path, bool antiAlias, unsigned char mark, bool page, int* err);
+  /// Frames the source by the device path's bounds when no draw hint was given.
+  void HintFromBounds(const _DC_PATH& path);
   /// Writes the visible part of the span x0..x1 of row y through the fill source.
   void HorizonFill(int y, int x0, int x1, unsigned char mark, int* err);
   void AAHorizonFill(int y, int x0, int x1, unsigned char mark, int* err);

@@ -344,7 +344,7 @@ void _IMAGE_DC::DeviceLine(_DC_PATH& path, float width, char antiAlias, int* err
     fill_path_->MakeDCPath(*figure_, 1, nullptr, err);
     if (*err) return;
     fill_path_->OrientSubPaths();
-    DeviceFill(*fill_path_, true, Mark(), true, err);
+    DeviceFill(*fill_path_, true, Mark(), false, err);
   } else {
     DeviceLineThin(path, err);
   }

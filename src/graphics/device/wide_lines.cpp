@@ -128,7 +128,7 @@ void _IMAGE_DC::DeviceWideLine(_DC_PATH& path, float width, char antiAlias, int*
   if (*err) return;
   // Each figure counts once, whichever way it turns, so overlapping figures paint once.
   fill_path_->OrientSubPaths();
-  DeviceFill(*fill_path_, antiAlias, Mark(), true, err);
+  DeviceFill(*fill_path_, antiAlias, Mark(), false, err);
 }
 
 void _IMAGE_DC::Draw_Device_Line(_DC_PATH& stroke, int pointCount, float width, char antiAlias, int* err) {

@@ -73,37 +73,10 @@ void PathOf<T>::GrowItem(int n, int* err) {
     first_ = last_ = c;
     return;
   }
-  // Trim the chunk to what it holds; a reader takes its capacity as its length.
-  Chunk* prev = last_;
-  const int held = count_ - prev->first;
-  if (held < prev->capacity) {
-    Chunk* trimmed = held > 0 ? NewChunk(prev->first, held, err) : nullptr;
-    if (held > 0 && !trimmed) {
-      FreeChunk(c);
-      return;
-    }
-    if (trimmed) {
-      std::memcpy(trimmed->x, prev->x, sizeof(T) * held);
-      std::memcpy(trimmed->y, prev->y, sizeof(T) * held);
-      std::memcpy(trimmed->flags, prev->flags, held);
-      Chunk** link = &first_;
-      while (*link != prev) link = &(*link)->next;
-      *link = trimmed;
-      if (open_chunk_ == prev) open_chunk_ = trimmed;
-      FreeChunk(prev);
-      prev = trimmed;
-    } else {
-      // An empty last chunk is simply replaced.
-      Chunk** link = &first_;
-      while (*link != prev) link = &(*link)->next;
-      *link = c;
-      if (open_chunk_ == prev) open_chunk_ = nullptr;
-      FreeChunk(prev);
-      last_ = c;
-      return;
-    }
-  }
-  prev->next = c;
+  // The finished chunk's capacity becomes what it holds: a reader takes its capacity as its length,
+  // and its points stay where they are.
+  last_->capacity = count_ - last_->first;
+  last_->next = c;
   last_ = c;
 }
 
@@ -261,7 +234,7 @@ void PathOf<T>::MarkClosed() {
   Chunk* c = ChunkOf(count_ - 1);
   c->flags[count_ - 1 - c->first] |= PATH_CLOSED;
   open_chunk_ = nullptr;
-  open_start_ = count_;
+  open_start_ = 0;
 }
 
 template <class T>
@@ -393,7 +366,6 @@ template <class T>
 void PathOf<T>::CopyFrom(const PathOf& other, int* err) {
   RemoveAllItem();
   CopyPoints(other, err);
-  open_start_ = count_;
 }
 
 template <class T>
@@ -407,19 +379,16 @@ void PathOf<T>::SetPath(const PathOf* other) {
     std::memcpy(first_->flags + at, from.flags, n);
     at += n;
   });
-  count_ = open_start_ = other->count_;
+  count_ = other->count_;
 }
 
 template <class T>
 void PathOf<T>::Merge(PathOf& other) {
   if (other.count_ == 0) return;
-  if (count_ == 0) {
+  if (count_ == 0)
     RemoveAllItem();
-  } else {
-    int err = ERR_OK;
-    Pack(&err);
-    if (err) return;  // nothing moved; both paths unchanged
-  }
+  else
+    last_->capacity = count_ - last_->first;  // trimmed in place, as a full chunk is
   // Drop empty chunks at the end of other's chain, then shift the indexes.
   int walked = 0;
   Chunk* tail = nullptr;
@@ -444,7 +413,6 @@ void PathOf<T>::Merge(PathOf& other) {
     open_start_ = other.open_start_ + count_;
   }
   count_ += other.count_;
-  if (!open_chunk_) open_start_ = count_;
   other.first_ = other.last_ = other.open_chunk_ = nullptr;
   other.count_ = other.open_start_ = 0;
 }

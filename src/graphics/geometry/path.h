@@ -101,6 +101,8 @@ class PathOf : public _REF_CLASS {
   /// An axis-parallel closed rectangle of five points.
   bool IsRectangle() const;
   bool getRectBound(T& x0, T& y0, T& x1, T& y1, T& x3, T& y3) const;
+  /// The point count differs from the open sub-path's start (0 with none open): a closed figure
+  /// still leaves a current point.
   bool IsCurrentPoint() const { return count_ != open_start_; }
   T LastX() const;
   T LastY() const;

@@ -281,9 +281,10 @@ _PATH* _EMF_BASE_DECODER::UseDrawItem(bool filled, int* err) {
 }
 
 void _EMF_BASE_DECODER::StartAtCurrent(_PATH* path, int* err) {
-  // Inside a path bracket a move starts the next figure; ...TO records continue the open one.
-  if (pending_move_ || path->Length() == 0 || !path->IsCurrentPoint())
-    path->MoveTo(dc_.cur_x, dc_.cur_y, err);
+  // Inside a path bracket a move starts the next figure; ...TO records continue the open one, and
+  // after a closed figure they start a new one at the current position.
+  const int n = path->Length();
+  if (pending_move_ || n == 0 || (path->FlagAt(n - 1) & PATH_CLOSED)) path->MoveTo(dc_.cur_x, dc_.cur_y, err);
   pending_move_ = false;
 }
 

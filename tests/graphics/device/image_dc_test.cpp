@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "graphics/geometry/xy_translate.h"
 #include "graphics/image/image.h"
 
@@ -256,7 +257,12 @@ TEST(DeviceTest, WideLinesCapsAndJoins) {
   struct Case {
     int cap;
     int left;  // first painted column of the middle row
-  } cases[] = {{CAP_FLAT, 10}, {CAP_SQUARE, 5}, {CAP_ROUND, 5}};
+  } cases[] = {{CAP_FLAT, 10},
+               {CAP_SQUARE, 5},
+               {CAP_ROUND, 5},
+               // A cap kind no line knows (a stored end-cap value is any number) ends the line flat:
+               // with no cap points at all its body would collapse to a line of no width.
+               {9, 10}};
   for (const Case& k : cases) {
     Canvas c(60, 20);
     c.dc->SetSolidPalette(kRed, 0);
@@ -677,7 +683,37 @@ TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
   EXPECT_EQ(t.Red(0, 0), 3);
   EXPECT_EQ(t.Red(1, 2), 11);
   EXPECT_EQ(t.Red(2, 0), 0);
+  // Rows shorter than their pixels would be read past the block's end: nothing is copied.
+  Canvas s(8, 6);
+  s.dc->Set_Pixmap(block.data(), 10, 10, 39, nullptr);
+  EXPECT_EQ(s.Red(0, 0), 0);
   (void)err;
+}
+
+// Document units to device pixels, in both precisions, truncating toward zero.
+TEST(DeviceTest, PositionTransformsTruncateInBothPrecisions) {
+  int err = 0;
+  Ref<_NULL_DC> dc = _NULL_DC::New(nullptr, &err);
+  for (int precise : {0, 1}) {
+    dc->SetPosTrans(precise ? 0 : 1);
+    dc->SetDevideDPI(96, &err);
+    dc->SetDeviceZoom(100, &err);
+    EXPECT_EQ(dc->ToDevicePixel(7), 1);
+    EXPECT_EQ(dc->ToDevicePixel(-7), -1);
+    EXPECT_EQ(dc->ToDocPixel(96), 600);
+    dc->SetDeviceZoom(312, &err);  // 29952: the single-precision side of the choice
+    EXPECT_EQ(dc->ToDevicePixel(600), 299) << precise;
+    dc->SetDevideDPI(300, &err);
+    dc->SetDeviceZoom(100, &err);
+    EXPECT_EQ(dc->Trans().ToDevicePixel2(1), 0.5f);
+    EXPECT_EQ(dc->Trans().ToDeviceXPixel2(1, 10), 10.5f);
+    dc->origin_x = 10;
+    EXPECT_EQ(dc->ToDeviceXPixel(1), 10);
+    dc->origin_x = 0;
+  }
+  const _POS_TRANS none;
+  EXPECT_EQ(none.ToDevicePixel(600), 0);
+  EXPECT_EQ(none.ToDeviceXPixel2(600, 5), 0.0f);
 }
 
 }  // namespace
@@ -887,6 +923,113 @@ TEST(DeviceTest, HatchPaletteKeepsItsPatternAfterTheCallersBufferIsGone) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) painted += c.Painted(x, y);
   EXPECT_EQ(painted, 16);  // every other cell, as the pattern was when it was set
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+/// A picture of `w` x `h` RGBA pixels from a function of (column, row) giving the red level; blue is
+/// its complement.
+Ref<_Image> Picture(std::vector<unsigned char>& pixels, int w, int h, int (*red)(int, int)) {
+  pixels.assign(static_cast<size_t>(w) * h * 4, 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = static_cast<unsigned char>(red(x, y)), p[1] = 0, p[2] = static_cast<unsigned char>(255 - p[0]);
+    }
+  int err = 0;
+  return _Image::Wrap(nullptr, IMAGE_FORMAT_RGBA, w, h, w * 4, pixels.data(), &err);
+}
+
+// Without a draw hint a source is framed by the outline's bounds: an axis rectangle, filled by the
+// faster route, frames a picture as an outline of the same box with one more point does.
+TEST(DeviceTest, ARectangleFramesAPictureAsAnyOutlineOfItsBox) {
+  int err = 0;
+  std::vector<unsigned char> pixels;
+  Ref<_Image> image = Picture(pixels, 2, 1, [](int x, int) { return x == 0 ? 255 : 0; });
+  ASSERT_TRUE(image);
+  Ref<_PATH> rect = Rect(10, 10, 29, 19);
+  Ref<_PATH> six = Poly({{10, 10}, {20, 10}, {29, 10}, {29, 19}, {10, 19}});
+  ASSERT_TRUE(rect->IsRectangle());
+  ASSERT_FALSE(six->IsRectangle());
+  Canvas a(40, 30), b(40, 30);
+  for (Canvas* c : {&a, &b}) {
+    c->dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);
+    c->dc->DrawFill(c == &a ? rect.get() : six.get(), 0, 0, &err, 0);
+    ASSERT_EQ(err, 0);
+  }
+  for (int x = 8; x < 32; ++x)
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(a.Pixel(x, 15)[k], b.Pixel(x, 15)[k]) << x;
+}
+
+// A page background is drawn with hard edges, yet its picture is shrunk smoothly: columns of
+// alternating red and blue, two to a device pixel, give their mean, not one of them.
+TEST(DeviceTest, APageBackgroundPictureIsShrunkSmoothly) {
+  int err = 0;
+  std::vector<unsigned char> pixels;
+  Ref<_Image> image = Picture(pixels, 8, 8, [](int x, int) { return x % 2 ? 0 : 255; });
+  ASSERT_TRUE(image);
+  Canvas c(10, 10);
+  c.dc->SetDrawXYHint(0, 0, 4, 0, 0, 4);
+  c.dc->SetPicturePalette(nullptr, image.get(), 0, 0, 0, 0, 0);
+  Ref<_PATH> page = Rect(0, 0, 3, 3);
+  c.dc->CleanPage(page.get(), 0, 0, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_GT(c.Red(1, 1), 64);
+  EXPECT_LT(c.Red(1, 1), 192);
+  EXPECT_EQ(c.Pixel(1, 1)[3], MARK_BACKGROUND);
+}
+
+// An upright glyph at a fractional position above the device keeps one device row per bitmap row.
+TEST(DeviceTest, AGlyphAboveTheDeviceKeepsOneRowPerBitmapRow) {
+  int err = 0;
+  Canvas c(10, 10);
+  c.dc->anti_alias_text = false;
+  c.dc->SetGlyphPalette(kRed);
+  const unsigned char diagonal[3] = {0x80, 0x40, 0x20};  // row i sets column i
+  c.dc->DrawGlyph(0.0f, -0.5f, diagonal, 3, 3, 1, 0, 0, 0, 0, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_EQ(c.Row(0, 0, 2), "#..");
+  EXPECT_EQ(c.Row(1, 0, 2), ".#.");
+  EXPECT_EQ(c.Row(2, 0, 2), "..#");
+}
+
+// The emphasis mark of text too small for its radius to reach a pixel still marks its centre,
+// dot and ring alike.
+TEST(DeviceTest, AnEmphasisMarkOfNoRadiusStillMarksItsCentre) {
+  int err = 0;
+  for (int kind : {1, 2}) {
+    Canvas c(10, 10);
+    c.dc->SetGlyphPalette(kRed);
+    const unsigned char one[1] = {255};
+    c.dc->DrawGlyph(0.0f, 0.0f, one, 1, 1, 1, kind, 5.0f, 5.0f, 0.0f, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_TRUE(c.Painted(5, 5) || c.Painted(4, 5)) << kind;
+    EXPECT_FALSE(c.Painted(5, 7)) << kind;
+  }
+}
+
+// A shortage while the skipped ids are handed over loses none of them: the device keeps both lists.
+TEST(DeviceTest, AShortageWhileTakingTheUndrawnListsKeepsEveryId) {
+  int err = 0;
+  Ref<_NULL_DC> dc = _NULL_DC::New(nullptr, &err);
+  dc->AddImageUndrawID(3, &err);
+  dc->AddTxtboxUndrawID(4, &err);
+  Ref<_UN_DRAW_ID_LIST> images, boxes;
+  testing::FailAllocationAfter(2);  // the first fresh list is made, the second is not
+  dc->TakeUndrawnLists(&images, &boxes, &err);
+  testing::FailAllocationAfter(0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  EXPECT_FALSE(images);
+  EXPECT_FALSE(boxes);
+  EXPECT_FALSE(dc->isUnDrawed());
+  dc->TakeUndrawnLists(&images, &boxes, &err);
+  ASSERT_TRUE(images && boxes);
+  EXPECT_EQ(images->UnDrawedCount(), 1);
+  EXPECT_EQ(boxes->UnDrawedCount(), 1);
 }
 
 }  // namespace

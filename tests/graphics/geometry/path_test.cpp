@@ -40,6 +40,10 @@ TEST(PathTest, SubPathFlagsAndClosing) {
   q->MoveTo(5, 5, &err);
   q->Close(&err);  // a lone start point gets a closing point
   EXPECT_EQ(Flags(*q), (std::vector<int>{5, 6}));
+  // A closed figure still has a current point, and so has a copy of it.
+  EXPECT_TRUE(q->IsCurrentPoint());
+  EXPECT_TRUE(q->Clone(&err)->IsCurrentPoint());
+  EXPECT_FALSE(NewPath()->IsCurrentPoint());
 
   Ref<_PATH> r = NewPath();
   r->MoveTo(0, 0, &err);
@@ -138,6 +142,56 @@ TEST(PathTest, ChunksGrowWithoutMovingPointsAndCopiesKeepOrder) {
   EXPECT_EQ(copy->Length(), 0);
   EXPECT_EQ(merged->Length(), 1001);
   EXPECT_EQ(merged->XAt(1000), 999);
+}
+
+// A chunk that fills up keeps its points where they are; the next one starts after it.
+TEST(PathTest, AFullChunkKeepsItsPointsInPlace) {
+  int err = 0;
+  Ref<_PATH> p = _PATH::New(nullptr, 4, &err);
+  p->MoveTo(0, 0, &err);
+  p->LineTo(1, 0, &err);
+  p->LineTo(2, 0, &err);
+  const int* first_x = p->PathItems()->x;
+  p->CurveTo(3, 0, 4, 0, 5, 0, &err);  // three points do not fit in the one left
+  ASSERT_EQ(err, 0);
+  const _PATH::Chunk* c = p->PathItems();
+  EXPECT_EQ(c->x, first_x);
+  EXPECT_EQ(c->capacity, 3);
+  ASSERT_TRUE(c->next);
+  EXPECT_EQ(c->next->first, 3);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(p->XAt(i), i);
+}
+
+// Metafiles record one outline per figure, tens of thousands in a large drawing: a short outline
+// takes a chunk near its size, so such a drawing fits the memory budget.
+TEST(PathTest, ShortOutlinesTakeLittleMemory) {
+  int err = 0;
+  const uint64_t before = ext_bytes_in_use();
+  std::vector<Ref<_PATH>> held;
+  for (int i = 0; i < 1000; ++i) {
+    Ref<_PATH> p = NewPath();
+    p->MoveTo(0, 0, &err);
+    p->LineTo(10, 0, &err);
+    p->LineTo(10, 10, &err);
+    p->Close(&err);
+    held.push_back(std::move(p));
+  }
+  EXPECT_LT(ext_bytes_in_use() - before, 1000u * 400);
+}
+
+// Appending to a path that has storage but no points reads only the appended points.
+TEST(PathTest, AppendToAnEmptyPathWithStorage) {
+  int err = 0;
+  Ref<_PATH> from = NewPath();
+  from->MoveTo(7, 8, &err);
+  from->LineTo(9, 10, &err);
+  Ref<_PATH> into = _PATH::New(nullptr, 16, &err);
+  into->Append(*from, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(into->Length(), 2);
+  std::vector<int> xs;
+  into->ForEachPoint([&](int x, int, uint8_t) { xs.push_back(x); });
+  EXPECT_EQ(xs, (std::vector<int>{7, 9}));
 }
 
 TEST(PathTest, TransformsUseWideProductsAndTurnClockwise) {
