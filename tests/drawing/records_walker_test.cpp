@@ -250,6 +250,16 @@ TEST(RecordsWalker, OvercountedArrayKeepsTheLaterComplexValues) {
   ASSERT_EQ(item->TextStyle()->Type(), TEXT_STYLE_GEO);
   const std::span<const uint16_t> text = static_cast<_MS_GEOTEXT_STYLE*>(item->TextStyle())->Text();
   EXPECT_EQ(std::vector<uint16_t>(text.begin(), text.end()), (std::vector<uint16_t>{'H', 'i'}));
+
+  // The counts are unsigned: room for 40,000 elements is room enough for three.
+  vertices[2] = 0x40, vertices[3] = 0x9C;
+  OfficeArtBuilder roomy;
+  roomy.Begin(kDg).Begin(kSp).Shape(0, 1).Properties({{0x145, 0, vertices}}).End().End();
+  d = Read(roomy.Bytes());
+  ASSERT_EQ(d.reader->objects.size(), 1u);
+  item = static_cast<_DRAW_ITEM*>(d.reader->objects[0].get());
+  ASSERT_NE(item->GeometryStyle(), nullptr);
+  EXPECT_NE(item->GeometryStyle()->ClientPath(), nullptr);
 }
 
 // Damaged streams: a status or a lost shape, never a crash or a hang.
