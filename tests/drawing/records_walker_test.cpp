@@ -8,6 +8,7 @@
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
+#include "drawing/style/text_style.h"
 #include "framework/reader/doc_reader.h"
 #include "model_fixture.h"
 #include "support/compound_file_builder.h"
@@ -226,6 +227,39 @@ TEST(RecordsWalker, FreeformWithVerticesOnlyIsAnOpenPolyline) {
   EXPECT_EQ(item->Path()->Length(), 3);
   EXPECT_EQ(item->Path()->XAt(2), 100);
   EXPECT_EQ(item->Path()->YAt(2), 400);
+}
+
+// An array that counts more elements than it has room for gives no outline; its bytes are passed
+// over, so the complex values after it (here the WordArt text) still read their own.
+TEST(RecordsWalker, OvercountedArrayKeepsTheLaterComplexValues) {
+  std::vector<uint8_t> vertices = OfficeArtBuilder::Array16({0, 0, 100, 0, 50, 100}, 4, 3);
+  vertices[2] = 2;  // room for two of the three vertices
+  OfficeArtBuilder b;
+  b.Begin(kDg)
+      .Begin(kSp)
+      .Shape(136, 1)
+      .Properties({{0x145, 0, vertices}, {0xC0, 0, OfficeArtBuilder::Utf16("Hi", true)}})
+      .End()
+      .End();
+  Drawing d = Read(b.Bytes());
+  ASSERT_EQ(d.status, ERR_OK);
+  ASSERT_EQ(d.reader->objects.size(), 1u);
+  auto* item = static_cast<_DRAW_ITEM*>(d.reader->objects[0].get());
+  EXPECT_TRUE(!item->GeometryStyle() || !item->GeometryStyle()->ClientPath());
+  ASSERT_NE(item->TextStyle(), nullptr);
+  ASSERT_EQ(item->TextStyle()->Type(), TEXT_STYLE_GEO);
+  const std::span<const uint16_t> text = static_cast<_MS_GEOTEXT_STYLE*>(item->TextStyle())->Text();
+  EXPECT_EQ(std::vector<uint16_t>(text.begin(), text.end()), (std::vector<uint16_t>{'H', 'i'}));
+
+  // The counts are unsigned: room for 40,000 elements is room enough for three.
+  vertices[2] = 0x40, vertices[3] = 0x9C;
+  OfficeArtBuilder roomy;
+  roomy.Begin(kDg).Begin(kSp).Shape(0, 1).Properties({{0x145, 0, vertices}}).End().End();
+  d = Read(roomy.Bytes());
+  ASSERT_EQ(d.reader->objects.size(), 1u);
+  item = static_cast<_DRAW_ITEM*>(d.reader->objects[0].get());
+  ASSERT_NE(item->GeometryStyle(), nullptr);
+  EXPECT_NE(item->GeometryStyle()->ClientPath(), nullptr);
 }
 
 // Damaged streams: a status or a lost shape, never a crash or a hang.

@@ -183,6 +183,9 @@ TEST(StyleText, AnchorsFlowsScalesAndFit) {
   EXPECT_EQ(text->FontScale(200), 200);
   text->font_scale = 50000;
   EXPECT_EQ(text->FontScale(200), 100);
+  // A size that scales to a whole number keeps it (single precision would give 5372).
+  text->font_scale = 99500;
+  EXPECT_EQ(text->FontScale(5400), 5373);
   text->booleans = 0x00020002;
   EXPECT_TRUE(text->IsFitTextToShape());
   text->booleans = 0x00000002;

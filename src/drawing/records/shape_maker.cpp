@@ -294,18 +294,26 @@ constexpr int kEntrySize = 6;
 constexpr int kVertices = 0x0145;
 constexpr int kSegments = 0x0146;
 
-// The byte size of an OfficeArt array property whose value is `value`, or -1 when unusable.
-int64_t ArraySize(std::span<const uint8_t> rest, uint32_t value) {
-  if (rest.size() < 6 || value > rest.size()) return -1;
+// The bytes an OfficeArt array property whose value is `value` takes in the complex data: -1
+// when they do not fit, 0 for an array that counts more elements than it holds room for.
+struct ArrayExtent {
+  int64_t size = -1;
+  bool usable = false;
+};
+
+ArrayExtent ArraySize(std::span<const uint8_t> rest, uint32_t value) {
+  if (rest.size() < 6 || value > rest.size()) return {};
   ByteCursor in(rest);
   const int count = in.U16();
   const int allocated = in.U16();
   int element = in.I16();
   if (element < 0) element = -element / 4;
-  if (allocated < count) return -1;
   int64_t size = value;
   if (value == static_cast<int64_t>(count) * element) size += 6;  // the value counted the elements only
-  return size <= static_cast<int64_t>(rest.size()) ? size : -1;
+  if (size > static_cast<int64_t>(rest.size())) return {};
+  // Such an array gives no elements, but its bytes are still its own: the values after it keep
+  // theirs.
+  return {size, allocated >= count};
 }
 
 template <class T, class... Args>
@@ -330,13 +338,13 @@ void _DRAWOBJ_Maker::OPTParse(int count, std::span<const uint8_t> data, int tabl
     Property p{word & 0x3FFF, (word & 0x8000) != 0, entries.I32(), {}};
     if (p.complex) {
       const uint32_t value = static_cast<uint32_t>(p.value);
-      int64_t size = value;
-      if (p.id == kVertices || p.id == kSegments) size = ArraySize(complex, value);
-      if (size < 0 || size > static_cast<int64_t>(complex.size())) {
+      ArrayExtent extent{value, true};
+      if (p.id == kVertices || p.id == kSegments) extent = ArraySize(complex, value);
+      if (extent.size < 0 || extent.size > static_cast<int64_t>(complex.size())) {
         complex = {};  // the value does not fit: nothing is left for later complex values
       } else {
-        p.data = complex.first(static_cast<size_t>(size));
-        complex = complex.subspan(static_cast<size_t>(size));
+        if (extent.usable) p.data = complex.first(static_cast<size_t>(extent.size));
+        complex = complex.subspan(static_cast<size_t>(extent.size));
       }
     }
     DecodeProperty(p, tableKind, err);
