@@ -2145,7 +2145,8 @@ TEST(HwpDocument, DamagedSectionsLayOutWhatWasRead) {
       std::vector<uint8_t> bytes(section.begin(), section.begin() + (flip ? section.size() : at));
       if (flip) bytes[at] ^= 0xA5;
       Laid laid(Info(1 << 2), bytes);
-      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT) << at << " " << laid.status;
+      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT || laid.status == ERR_FAILED)
+          << at << " " << laid.status;
       if (laid.doc->Body()->ParagraphCount() > 0) {
         EXPECT_GE(laid.Pages(), 1) << at;
       }

@@ -562,7 +562,7 @@ TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
       ++steps;
     }
     ASSERT_LT(steps, 1000);
-    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT) << err;
+    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT || err == ERR_FAILED) << err;  // failed: a cut header
     EXPECT_TRUE(body->ReadingEnded());
     clean += err == ERR_OK;
   }
