@@ -1622,6 +1622,61 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+// A long table is laid out a few cells at a time, over several turns of layout, so that a turn
+// stays short; put together at the end, its rows are those of a table laid out at once.
+TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
+  constexpr int kRows = 40;
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(0).U16(kRows).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < kRows; ++r) record.U16(1);
+  record.U16(0);
+  std::u16string words;
+  for (int i = 0; i < 150; ++i) words += u"a ";
+  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
+  for (int r = 0; r < kRows; ++r) {
+    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(words)});
+    cells.insert(cells.end(), cell.begin(), cell.end());
+  }
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, cells);
+  HwpFileBuilder file;
+  file.DocInfo(Info().Build()).Section(para.Build());
+  const std::vector<uint8_t> bytes = file.Build();
+  int err = ERR_OK;
+  Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
+  Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
+  ASSERT_EQ(err, ERR_OK);
+  auto* doc = static_cast<_HWP_DOC*>(reader.get());
+  const _HWP_TABLE* table = nullptr;
+  int partly = 0;  // turns that ended with some cells laid out and others not
+  for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
+    {
+      DocumentLock::Turn hold(doc->DocLock());
+      doc->IdleProgress(100, &err);
+    }
+    ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
+    if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
+      for (const _HWP_CHAR* c = doc->Body()->FirstSec()->FirstPara()->FirstChar(); c; c = c->Next())
+        if (c->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(c);
+    if (!table || table->CellCount() < kRows) continue;
+    int laid = 0;
+    for (int i = 0; i < table->CellCount(); ++i)
+      laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
+    partly += laid > 0 && laid < kRows;
+  }
+  ASSERT_TRUE(doc->IsReadingFinished());
+  EXPECT_GE(partly, 1);
+  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->RowCount(), kRows);
+  const int32_t row = layout->row_top[1];
+  EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
+  for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+}
+
 // A table standing between text lines (text above and below it), placed from its paragraph: it
 // stands its offset below the paragraph's top, never above it nor off the page, and a paragraph
 // holding nothing else ends at the table's bottom, its empty line beside the table rather than
