@@ -1897,6 +1897,37 @@ TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
   EXPECT_LT(boxes[1].bottom, boxes[2].top);
 }
 
+// An enclosed number (a composed character U+2776, a solid circle round "1") shows its digit in
+// the inverted colour in the middle of its frame. Drawing the frame at twice the text's size and
+// lowered by half a size, with the digit two thirds into the item's free width on the baseline,
+// puts the digit in the frame's upper left corner, off its middle.
+TEST(HwpTextDrawing, EnclosedNumbersShowTheirDigitInTheMiddleOfTheFrame) {
+  HwpDocInfoBuilder info;
+  info.CharShape(2400, 0).ParaShape(1 << 2, 0, 0);
+  HwpParaBuilder para = P(u"");
+  para.Control("tcps", HwpFields().Str(u"\u2776").bytes, {}, 23);
+  Laid laid(info, WithSection(para).Build());
+  const Laid::Box frame = laid.Inked();
+  ASSERT_GT(frame.right - frame.left, 8);
+  ASSERT_GT(frame.bottom - frame.top, 8);
+  // The digit: the pixels inside the frame that are not the frame's black.
+  int32_t left = 200, right = -1, top = 200, bottom = -1;
+  for (int y = frame.top + 2; y < frame.bottom - 2; ++y)
+    for (int x = frame.left + 2; x < frame.right - 2; ++x) {
+      const uint32_t px = PixelAt(laid, x, y);
+      // Inside the circle's outline only: its rim is grey where it meets the white around it.
+      const double dx = (x - (frame.left + frame.right) / 2.0) / (frame.right - frame.left);
+      const double dy = (y - (frame.top + frame.bottom) / 2.0) / (frame.bottom - frame.top);
+      if (px == 0 || dx * dx + dy * dy > 0.12) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, left);
+  const double width = frame.right - frame.left, height = frame.bottom - frame.top;
+  EXPECT_NEAR((left + right) / 2.0, (frame.left + frame.right) / 2.0, width * 0.15);
+  EXPECT_NEAR((top + bottom) / 2.0, (frame.top + frame.bottom) / 2.0, height * 0.15);
+}
+
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background,
 // the line's height high.
 // A tab is underlined over its whole width in its character shape, as text is: the line runs
