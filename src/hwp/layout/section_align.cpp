@@ -141,15 +141,22 @@ bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
 }
 
 void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
-  // Vertical text makes its paragraph's numbering head before its tables' cells: their layout
-  // waits for the paragraph's.
+  // Numbered paragraphs count in the order their texts are laid out, so only the tables that the
+  // paragraph would lay out first are taken ahead: those before any drawing placed beside the
+  // text or any caption. Vertical text makes its paragraph's own head before its tables.
   while (!vertical_ && !*err) {
     if (tables_.Table() && !tables_.Step(ctx_, 1, kWorkPerTurn, err)) return;  // goes on next turn
     if (*err) return;
+    if (table_item_ && static_cast<const _HWP_SPCH_OBJECT*>(table_item_)->caption) break;
     const _HWP_CHAR* c = table_item_ ? table_item_->Next() : para_->FirstChar();
-    while (c && c->Type() != static_cast<int>(kCtrlTable)) c = c->Next();
+    for (; c && c->Type() != static_cast<int>(kCtrlTable); c = c->Next()) {
+      if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
+      const auto* drawing = static_cast<const _HWP_SPCH_OBJECT*>(c);
+      if (HwpIsBeside(drawing->place, drawing->Id()) || HwpIsApartOnPage(drawing->place, drawing->Id()))
+        break;
+    }
+    if (!c || c->Type() != static_cast<int>(kCtrlTable)) break;
     table_item_ = c;
-    if (!c) break;
     tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
   }
   if (!*err) LayoutParagraph(err);
