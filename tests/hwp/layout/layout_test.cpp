@@ -2061,6 +2061,39 @@ TEST(HwpTableLayout, ALineTallerThanThePageIsNotCut) {
   EXPECT_EQ(part.to, part.layout->height);
 }
 
+// A table that may not split but is taller than a whole page still goes on over the pages
+// after, between whole rows: kept as one part it would run off its first page and lose the rows
+// below the page's foot.
+TEST(HwpTableLayout, ATableThatMayNotSplitButOutgrowsAPageGoesOnOverTheNext) {
+  constexpr int kRows = 20;
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitNever).U16(kRows).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < kRows; ++r) record.U16(1);
+  record.U16(0);
+  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
+  for (int r = 0; r < kRows; ++r) {
+    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(u"a")});
+    cells.insert(cells.end(), cell.begin(), cell.end());
+  }
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, cells);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_GE(laid.Pages(), 2);
+  int32_t covered = 0, height = -1;
+  for (int page = 1; page <= laid.Pages(); ++page)
+    for (const HwpPlacedTable& part : laid.Page(page)->tables) {
+      EXPECT_EQ(part.from, covered) << page;
+      EXPECT_LE(part.to - part.from, kText + kLine / 2) << page;
+      const int32_t* edge = std::find(part.layout->row_top.begin(), part.layout->row_top.end(), part.to);
+      EXPECT_NE(edge, part.layout->row_top.end()) << "a row edge on page " << page;
+      covered = part.to;
+      height = part.layout->height;
+    }
+  EXPECT_EQ(covered, height);
+}
+
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
 // use the page up to a line of the long row; whole rows end the page below the short one; and a
 // row edge that a cell spans across is no place to cut, so the table starts on the next page.
