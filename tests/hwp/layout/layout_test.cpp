@@ -1844,6 +1844,34 @@ TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
   EXPECT_EQ(PixelAt(laid, 100, 40), 0xFF0000u);  // within the cell, clear of its text
 }
 
+// A paragraph's gradient runs over the whole paragraph: where the paragraph goes on over a
+// second page, that page's part starts partway along the gradient, not at its first colour.
+TEST(HwpPageDrawing, AParagraphGradientRunsOnOverItsPages) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields gradient;  // linear, top to bottom, from red to blue (stored as BGR)
+  gradient.U16(0).Zeros(24).Zeros(6).U32(4).U8(1).U32(0).U32(0).U32(0).U32(0).U32(2);
+  gradient.U32(0x0000FF).U32(0xFF0000).U32(0);
+  info.BorderFill(gradient.bytes);
+  std::u16string words;
+  for (int i = 0; i < 150; ++i) words += u"a ";
+  HwpParaBuilder para = P(words);
+  Laid laid(info, WithSection(para).Build());
+  ASSERT_EQ(laid.Pages(), 2);
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  uint32_t top[2];
+  for (int page = 1; page <= 2; ++page) {
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), page, 200, 200, &err);
+    ASSERT_EQ(err, ERR_OK);
+    const uint8_t* px = dc->Bits() + 1 * dc->WidthBytes() + 100 * 3;
+    top[page - 1] = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+  }
+  EXPECT_GE(top[0] >> 16, 0xF0u) << std::hex << top[0];  // page 1 starts red
+  EXPECT_LE(top[0] & 0xFF, 0x10u) << std::hex << top[0];
+  EXPECT_LE(top[1] >> 16, 0xD0u) << std::hex << top[1];  // page 2 starts well on towards blue
+  EXPECT_GE(top[1] & 0xFF, 0x30u) << std::hex << top[1];
+}
+
 // The page border's fill covers the whole paper, not only the box its lines stand on, unless
 // the section hides the background.
 TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
