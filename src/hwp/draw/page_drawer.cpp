@@ -421,7 +421,17 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
       std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
     }
-    HwpDrawBorder(dc, viewer_, border, x0, y0, x1 - x0, y1 - y0, true, false, err);
+    // A gradient or picture runs over the whole paragraph, so that its parts on two pages or
+    // columns join up.
+    HwpBox whole;
+    const int32_t gap_top = HwpToDoc(shape->gap_top), gap_bottom = HwpToDoc(shape->gap_bottom);
+    if (first.IsVertical()) {
+      const int32_t right = page_->left + first.y - first.line->y + gap_top;
+      whole = {right - gap_top - laid->height - gap_bottom, y0, laid->height + gap_top + gap_bottom, y1 - y0};
+    } else {
+      whole = {x0, page_->top + first.y - gap_top, x1 - x0, laid->height + gap_top + gap_bottom};
+    }
+    HwpDrawBorder(dc, viewer_, border, x0, y0, x1 - x0, y1 - y0, true, false, err, &whole);
     for (int side = 0; side < 4 && !*err; ++side)
       if (drawn[side])
         HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],

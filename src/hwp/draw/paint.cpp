@@ -78,7 +78,7 @@ void HwpDrawLine(_DC* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const 
 }
 
 void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_t x, int32_t y, int32_t w,
-                   int32_t h, bool fill, bool borders, int* err) {
+                   int32_t h, bool fill, bool borders, int* err, const HwpBox* span) {
   *err = ERR_OK;
   if (!border) return;
   if (fill && border->fill.kinds && w > 0 && h > 0) {
@@ -86,7 +86,8 @@ void HwpDrawBorder(_DC* dc, _VIEWER* viewer, const HwpBorderFill* border, int32_
     Ref<_PATH> path = Rect(dc->app(), x, y, w, h, err);
     if (*err) return;
     if (!HwpDrawMetafileFill(dc, viewer, border->fill, path.get(), 0, 0, 0, err) && !*err) {
-      dc->SetDrawXYHint(x, y, x + w, y, x, y + h);
+      const HwpBox whole = span ? *span : HwpBox{x, y, w, h};
+      dc->SetDrawXYHint(whole.x, whole.y, whole.x + whole.w, whole.y, whole.x, whole.y + whole.h);
       if (HwpSetFillPalette(dc, viewer, border->fill, 0, err) && !*err)
         dc->DrawFill(path.get(), 0, 0, err, 0);
     }

@@ -20,6 +20,7 @@ void _HWP_SEC_ALIGN_Hcy::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_
   measure_.Bind(viewer, info, err);
   notes_.SetApp(app());
   endnotes_.SetApp(app());
+  tables_.SetApp(app());
   counters_.SetApp(app());
   ctx_.counters = &counters_;
   ctx_.measure = &measure_;
@@ -38,6 +39,9 @@ _ALIGN_Hcy* _HWP_SEC_ALIGN_Hcy::DoAlign(int* counter, int* err) {
         break;
       case kNextParagraph:
         wait = NextParagraph(err);
+        break;
+      case kLayoutTables:
+        LayoutTables(err);
         break;
       case kPlaceLines:
         PlaceLines(err);
@@ -131,16 +135,43 @@ bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
   para_ = next;
   BreakBefore(err);
   if (*err) return false;
+  table_item_ = nullptr;
+  step_ = kLayoutTables;
+  return false;
+}
+
+void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
+  // Numbered paragraphs count in the order their texts are laid out, so only the tables that the
+  // paragraph would lay out first are taken ahead: those before any drawing placed beside the
+  // text or any caption. Vertical text makes its paragraph's own head before its tables.
+  while (!vertical_ && !*err) {
+    if (tables_.Table() && !tables_.Step(ctx_, 1, kWorkPerTurn, err)) return;  // goes on next turn
+    if (*err) return;
+    if (table_item_ && static_cast<const _HWP_SPCH_OBJECT*>(table_item_)->caption) break;
+    const _HWP_CHAR* c = table_item_ ? table_item_->Next() : para_->FirstChar();
+    for (; c && c->Type() != static_cast<int>(kCtrlTable); c = c->Next()) {
+      if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
+      const auto* drawing = static_cast<const _HWP_SPCH_OBJECT*>(c);
+      if (HwpIsBeside(drawing->place, drawing->Id()) || HwpIsApartOnPage(drawing->place, drawing->Id()))
+        break;
+    }
+    if (!c || c->Type() != static_cast<int>(kCtrlTable)) break;
+    table_item_ = c;
+    tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
+  }
+  if (!*err) LayoutParagraph(err);
+}
+
+void _HWP_SEC_ALIGN_Hcy::LayoutParagraph(int* err) {
   PlaceBeside(err);
-  if (*err) return false;
+  if (*err) return;
   WrapAt(column_.y);
   HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
-  if (*err) return false;
+  if (*err) return;
   const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
   line_ = laid ? laid->FirstLine() : nullptr;
   table_from_ = 0;
   step_ = kPlaceLines;
-  return false;
 }
 
 void _HWP_SEC_ALIGN_Hcy::BreakBefore(int* err) {

@@ -39,7 +39,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Room between the text and the notes below it, where the separator stands.
   static constexpr int32_t kNoteGap = 83;
 
-  enum Step { kNextSection, kNextParagraph, kPlaceLines, kDone };
+  enum Step { kNextSection, kNextParagraph, kLayoutTables, kPlaceLines, kDone };
 
   /// Where the current column stands on the page. In a vertical section the column's x and
   /// width run down the page and its y leftwards from the text's right edge (`PageX`).
@@ -62,6 +62,11 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   bool NextParagraph(int* err);
 
   void BreakBefore(int* err);
+
+  /// Lays out the tables of the paragraph a cell at a time, over as many turns as they take; then
+  /// the paragraph itself (`LayoutParagraph`), whose tables are then quickly put together.
+  void LayoutTables(int* err);
+  void LayoutParagraph(int* err);
 
   // ---- Objects that text flows beside ---------------------------------------------------------
 
@@ -283,7 +288,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* done_ = nullptr;  // the last paragraph placed in the area
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
-  int32_t table_from_ = 0;                   // how much of the current table is placed
+  int32_t table_from_ = 0;                 // how much of the current table is placed
+  const _HWP_CHAR* table_item_ = nullptr;  // the paragraph's table being laid out
+  HwpTableAligner tables_;
   int32_t line_end_ = 0;                     // where the paragraph's last placed line ends in the paragraph
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;

@@ -96,53 +96,60 @@ int32_t _HWP_TABLE_LAYOUT::CutBelow(int32_t from, int32_t room, bool inside_rows
   return first > from ? first : limit;
 }
 
-const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err) {
+void HwpTableAligner::Start(_HWP_TABLE* table, int* err) {
   *err = ERR_OK;
-  Ref<_HWP_TABLE_LAYOUT> layout = _HWP_TABLE_LAYOUT::New(table->app(), err);
-  if (*err) return nullptr;
-  int rows = 0, columns = 0;
+  table_ = nullptr;
+  layout_.reset();
+  next_cell_ = 0;
+  rows_ = columns_ = 0;
   for (int i = 0; i < table->CellCount(); ++i) {
     const HwpCellProps& c = table->CellAt(i)->cell;
-    rows = std::max(rows, std::min(kMaxGrid, c.row + std::max<int>(1, c.row_span)));
-    columns = std::max(columns, std::min(kMaxGrid, c.column + std::max<int>(1, c.column_span)));
+    rows_ = std::max(rows_, std::min(kMaxGrid, c.row + std::max<int>(1, c.row_span)));
+    columns_ = std::max(columns_, std::min(kMaxGrid, c.column + std::max<int>(1, c.column_span)));
   }
+  layout_ = _HWP_TABLE_LAYOUT::New(table->app(), err);
+  if (*err) return;
   // Column edges: each cell puts its right edge at least its width beyond its left edge; cells
   // are taken by their first column, so every left edge is known before it is used.
-  Array<int32_t> edge(table->app());
-  edge.Resize(columns + 1, err);
-  Array<int32_t> row_height(table->app());
-  row_height.Resize(rows + 1, err);
-  if (*err) return nullptr;
-  // The cells in order of their first column, so that the edges take one pass over them.
+  edge_.Clear();
+  edge_.Resize(columns_ + 1, err);
   Array<int> by_column(table->app());
   by_column.Resize(table->CellCount(), err);
-  if (*err) return nullptr;
+  if (*err) return;
   for (int i = 0; i < by_column.Size(); ++i) by_column[i] = i;
   auto column_of = [table](int i) { return static_cast<int>(table->CellAt(i)->cell.column); };
   std::stable_sort(by_column.begin(), by_column.end(),
                    [&](int a, int b) { return column_of(a) < column_of(b); });
   int k = 0;
-  for (int col = 0; col < columns; ++col) {
+  for (int col = 0; col < columns_; ++col) {
     for (; k < by_column.Size() && column_of(by_column[k]) == col; ++k) {
       const HwpCellProps& c = table->CellAt(by_column[k])->cell;
-      if (c.row >= rows) continue;
-      const int right = std::min(columns, col + std::max<int>(1, c.column_span));
-      edge[right] = std::max(edge[right], Lengthen(edge[col], HwpToDoc(c.width)));
+      if (c.row >= rows_) continue;
+      const int right = std::min(columns_, col + std::max<int>(1, c.column_span));
+      edge_[right] = std::max(edge_[right], Lengthen(edge_[col], HwpToDoc(c.width)));
     }
-    edge[col + 1] = std::max(edge[col + 1], edge[col]);
+    edge_[col + 1] = std::max(edge_[col + 1], edge_[col]);
   }
-  // Cells and their text.
-  for (int i = 0; i < table->CellCount() && !*err; ++i) {
-    _HWP_PARA_LISTS* list = table->CellAt(i);
+  table_ = table;
+}
+
+bool HwpTableAligner::Step(HwpLayoutContext& ctx, int depth, int64_t budget, int* err) {
+  *err = ERR_OK;
+  if (!table_) return true;
+  // Cells and their text, one cell at a time.
+  for (; next_cell_ < table_->CellCount() && !*err; ++next_cell_) {
+    if (ctx.work >= budget) return false;
+    ++ctx.work;
+    _HWP_PARA_LISTS* list = table_->CellAt(next_cell_);
     const HwpCellProps& c = list->cell;
-    if (c.row >= rows || c.column >= columns) continue;
+    if (c.row >= rows_ || c.column >= columns_) continue;
     HwpCellBox box;
     box.list = list;
     box.row = c.row;
-    box.row_span = std::min<int>(std::max<int>(1, c.row_span), rows - c.row);
-    const int right = std::min(columns, c.column + std::max<int>(1, c.column_span));
-    box.x = edge[c.column];
-    box.width = edge[right] - box.x;
+    box.row_span = std::min<int>(std::max<int>(1, c.row_span), rows_ - c.row);
+    const int right = std::min(columns_, c.column + std::max<int>(1, c.column_span));
+    box.x = edge_[c.column];
+    box.width = edge_[right] - box.x;
     box.pad_left = Pad(c.margin_left);
     box.pad_right = Pad(c.margin_right);
     box.pad_top = Pad(c.margin_top);
@@ -159,9 +166,19 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     box.content = HwpLayoutParaList(cell_ctx, list->First(), inner, depth, err);
     ctx.work = cell_ctx.work;
     box.height = std::max(stated, (vertical ? 1 : box.content) + box.pad_top + box.pad_bottom);
-    layout->cells.Add(box, err);
+    layout_->cells.Add(box, err);
   }
-  if (*err) return nullptr;
+  if (!*err) Rows(err);
+  table_ = nullptr;
+  layout_.reset();
+  return true;
+}
+
+void HwpTableAligner::Rows(int* err) {
+  _HWP_TABLE_LAYOUT* layout = layout_.get();
+  Array<int32_t> row_height(table_->app());
+  row_height.Resize(rows_ + 1, err);
+  if (*err) return;
   // Row heights: single rows first, then spanning cells widen their last row.
   for (const HwpCellBox& box : layout->cells)
     if (box.row_span == 1) row_height[box.row] = std::max(row_height[box.row], box.height);
@@ -171,22 +188,30 @@ const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table
     for (int r = box.row; r < box.row + box.row_span; ++r) have += row_height[r];
     if (have < box.height) row_height[box.row + box.row_span - 1] += static_cast<int32_t>(box.height - have);
   }
-  layout->row_top.Resize(rows + 1, err);
-  if (*err) return nullptr;
+  layout->row_top.Resize(rows_ + 1, err);
+  if (*err) return;
   int64_t y = 0;
-  for (int r = 0; r < rows; ++r) {
+  for (int r = 0; r < rows_; ++r) {
     layout->row_top[r] = static_cast<int32_t>(std::min(y, kMaxExtent));
     y += row_height[r];
   }
-  layout->row_top[rows] = static_cast<int32_t>(std::min(y, kMaxExtent));
+  layout->row_top[rows_] = static_cast<int32_t>(std::min(y, kMaxExtent));
   for (HwpCellBox& box : layout->cells) {
     box.y = layout->row_top[box.row];
     box.height = layout->row_top[box.row + box.row_span] - box.y;
   }
-  layout->width = edge[columns];
-  layout->height = layout->row_top[rows];
-  table->laid_out = std::move(layout);
-  return _HWP_TABLE_LAYOUT::Of(table);
+  layout->width = edge_[columns_];
+  layout->height = layout->row_top[rows_];
+  table_->laid_out = std::move(layout_);
+}
+
+const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err) {
+  HwpTableAligner aligner;
+  aligner.SetApp(table->app());
+  aligner.Start(table, err);
+  if (*err) return nullptr;
+  aligner.Step(ctx, depth, INT64_MAX, err);
+  return *err ? nullptr : _HWP_TABLE_LAYOUT::Of(table);
 }
 
 const HwpBorderFill* HwpCellBorderFill(const _HWP_DocInfo* info, const _HWP_TABLE* table,

@@ -65,7 +65,32 @@ class _HWP_TABLE_LAYOUT final : public _REF_CLASS {
 const HwpBorderFill* HwpCellBorderFill(const _HWP_DocInfo* info, const _HWP_TABLE* table,
                                        const HwpCellBox& cell);
 
-/// Lays out the table and its cells' paragraphs; answers the layout kept in the table.
+/// Lays a table out a piece at a time, so that a long table takes several turns of layout: first
+/// its grid and column edges, then its cells one by one, each with its paragraphs, then its rows.
+/// The finished layout is kept in the table.
+class HwpTableAligner {
+ public:
+  void SetApp(void* app) { edge_.SetApp(app); }
+
+  /// Starts on `table`, dropping any table begun before.
+  void Start(_HWP_TABLE* table, int* err);
+  /// Lays out cells until the context's work reaches `budget`, then the rows once every cell is
+  /// done; true when the table is laid out (or nothing is begun).
+  bool Step(HwpLayoutContext& ctx, int depth, int64_t budget, int* err);
+  /// The table being laid out; null when none is.
+  const _HWP_TABLE* Table() const { return table_; }
+
+ private:
+  void Rows(int* err);
+
+  _HWP_TABLE* table_ = nullptr;
+  Ref<_HWP_TABLE_LAYOUT> layout_;
+  int rows_ = 0, columns_ = 0;
+  int next_cell_ = 0;
+  Array<int32_t> edge_;  // column edges, found before any cell is laid out
+};
+
+/// Lays out the table and its cells' paragraphs in one go; answers the layout kept in the table.
 const _HWP_TABLE_LAYOUT* HwpLayoutTable(HwpLayoutContext& ctx, _HWP_TABLE* table, int depth, int* err);
 
 }  // namespace zq

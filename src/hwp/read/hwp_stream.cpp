@@ -96,9 +96,9 @@ void _HWP_Inflating::Inflate(int* err) {
     if (in_used_ >= in_len_ && source_left_ > 0) {
       const int32_t want = source_left_ < kBlock ? source_left_ : kBlock;
       const int32_t got = ReadSource(source_offset_, in_, want, err);
+      // A source error stays in the status; a source that simply ends ends the stream.
       if (*err || got <= 0) {
         ended_ = true;
-        if (!*err) *err = ERR_CORRUPT;
         return;
       }
       source_offset_ += got;
@@ -112,7 +112,7 @@ void _HWP_Inflating::Inflate(int* err) {
     in_used_ = zlib_->Total_InBytes();
     if (status != ERR_OK && status != ERR_CONTINUE) {
       ended_ = true;
-      *err = ERR_CORRUPT;
+      *err = status;  // the inflater's own status: damaged data, or no memory
       return;
     }
     out_len_ = produced > 0 ? produced : 0;
@@ -253,18 +253,19 @@ int _HWP_R_Reader::ReadHeader(int* err) {
   const int32_t got = stream_->Read(head, 4, err);
   if (*err) return -1;
   if (got == 0) return -1;  // the end of the stream
-  if (got < 4) return Fail(err, ERR_CORRUPT, -1);
+  if (got < 4) return Fail(err, ERR_FAILED, -1);
   ByteCursor word(head, 4);
   const uint32_t bits = word.U32();
   int64_t size = bits >> 20;
   if (size == 0xFFF) {
     uint8_t extra[4];
-    if (stream_->Read(extra, 4, err) < 4 || *err) return *err ? -1 : Fail(err, ERR_CORRUPT, -1);
+    if (stream_->Read(extra, 4, err) < 4 || *err) return *err ? -1 : Fail(err, ERR_FAILED, -1);
     ByteCursor more(extra, 4);
     size = more.U32();
   }
   // The data arrives in chunks and the buffer grows with what actually came, so a size word
-  // larger than the stream costs no more than the stream.
+  // larger than the stream costs no more than the stream. A record whose data is cut off by the
+  // end of the stream is corrupt: kept as a short record, a truncated stream would read as sound.
   constexpr int32_t kChunk = 1 << 16;
   while (data_.Size() < size) {
     const int64_t want64 = size - data_.Size() < kChunk ? size - data_.Size() : kChunk;

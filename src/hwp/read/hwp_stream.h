@@ -183,8 +183,8 @@ class _HWP_R_Reader final : public _REF_CLASS {
   void ClearRecord();
 
   /// Reads the next record, header and data, and returns its tag; -1 with status 0 at the end of
-  /// the stream. A record cut off by the end of the stream is `ERR_CORRUPT`. Returns the held
-  /// record again without reading when one is held.
+  /// the stream, -1 and `ERR_FAILED` for a header cut off by it, `ERR_CORRUPT` for data cut off by
+  /// it. Returns the held record again without reading when one is held.
   int ReadRecord(int* err);
   /// The same; a record with another tag is `ERR_CORRUPT` and -1.
   int ReadRecord(int tag, int* err);

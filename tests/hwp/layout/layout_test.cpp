@@ -1622,6 +1622,61 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+// A long table is laid out a few cells at a time, over several turns of layout, so that a turn
+// stays short; put together at the end, its rows are those of a table laid out at once.
+TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
+  constexpr int kRows = 40;
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(0).U16(kRows).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < kRows; ++r) record.U16(1);
+  record.U16(0);
+  std::u16string words;
+  for (int i = 0; i < 150; ++i) words += u"a ";
+  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
+  for (int r = 0; r < kRows; ++r) {
+    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(words)});
+    cells.insert(cells.end(), cell.begin(), cell.end());
+  }
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, cells);
+  HwpFileBuilder file;
+  file.DocInfo(Info().Build()).Section(para.Build());
+  const std::vector<uint8_t> bytes = file.Build();
+  int err = ERR_OK;
+  Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
+  Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
+  ASSERT_EQ(err, ERR_OK);
+  auto* doc = static_cast<_HWP_DOC*>(reader.get());
+  const _HWP_TABLE* table = nullptr;
+  int partly = 0;  // turns that ended with some cells laid out and others not
+  for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
+    {
+      DocumentLock::Turn hold(doc->DocLock());
+      doc->IdleProgress(100, &err);
+    }
+    ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
+    if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
+      for (const _HWP_CHAR* c = doc->Body()->FirstSec()->FirstPara()->FirstChar(); c; c = c->Next())
+        if (c->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(c);
+    if (!table || table->CellCount() < kRows) continue;
+    int laid = 0;
+    for (int i = 0; i < table->CellCount(); ++i)
+      laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
+    partly += laid > 0 && laid < kRows;
+  }
+  ASSERT_TRUE(doc->IsReadingFinished());
+  EXPECT_GE(partly, 1);
+  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->RowCount(), kRows);
+  const int32_t row = layout->row_top[1];
+  EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
+  for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+}
+
 // A table standing between text lines (text above and below it), placed from its paragraph: it
 // stands its offset below the paragraph's top, never above it nor off the page, and a paragraph
 // holding nothing else ends at the table's bottom, its empty line beside the table rather than
@@ -1789,6 +1844,34 @@ TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
   EXPECT_EQ(PixelAt(laid, 100, 40), 0xFF0000u);  // within the cell, clear of its text
 }
 
+// A paragraph's gradient runs over the whole paragraph: where the paragraph goes on over a
+// second page, that page's part starts partway along the gradient, not at its first colour.
+TEST(HwpPageDrawing, AParagraphGradientRunsOnOverItsPages) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields gradient;  // linear, top to bottom, from red to blue (stored as BGR)
+  gradient.U16(0).Zeros(24).Zeros(6).U32(4).U8(1).U32(0).U32(0).U32(0).U32(0).U32(2);
+  gradient.U32(0x0000FF).U32(0xFF0000).U32(0);
+  info.BorderFill(gradient.bytes);
+  std::u16string words;
+  for (int i = 0; i < 150; ++i) words += u"a ";
+  HwpParaBuilder para = P(words);
+  Laid laid(info, WithSection(para).Build());
+  ASSERT_EQ(laid.Pages(), 2);
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  uint32_t top[2];
+  for (int page = 1; page <= 2; ++page) {
+    Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), page, 200, 200, &err);
+    ASSERT_EQ(err, ERR_OK);
+    const uint8_t* px = dc->Bits() + 1 * dc->WidthBytes() + 100 * 3;
+    top[page - 1] = uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+  }
+  EXPECT_GE(top[0] >> 16, 0xF0u) << std::hex << top[0];  // page 1 starts red
+  EXPECT_LE(top[0] & 0xFF, 0x10u) << std::hex << top[0];
+  EXPECT_LE(top[1] >> 16, 0xD0u) << std::hex << top[1];  // page 2 starts well on towards blue
+  EXPECT_GE(top[1] & 0xFF, 0x30u) << std::hex << top[1];
+}
+
 // The page border's fill covers the whole paper, not only the box its lines stand on, unless
 // the section hides the background.
 TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
@@ -1840,6 +1923,37 @@ TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
     EXPECT_LT(boxes[i].right, boxes[0].right) << i;
   }
   EXPECT_LT(boxes[1].bottom, boxes[2].top);
+}
+
+// An enclosed number (a composed character U+2776, a solid circle round "1") shows its digit in
+// the inverted colour in the middle of its frame. Drawing the frame at twice the text's size and
+// lowered by half a size, with the digit two thirds into the item's free width on the baseline,
+// puts the digit in the frame's upper left corner, off its middle.
+TEST(HwpTextDrawing, EnclosedNumbersShowTheirDigitInTheMiddleOfTheFrame) {
+  HwpDocInfoBuilder info;
+  info.CharShape(2400, 0).ParaShape(1 << 2, 0, 0);
+  HwpParaBuilder para = P(u"");
+  para.Control("tcps", HwpFields().Str(u"\u2776").bytes, {}, 23);
+  Laid laid(info, WithSection(para).Build());
+  const Laid::Box frame = laid.Inked();
+  ASSERT_GT(frame.right - frame.left, 8);
+  ASSERT_GT(frame.bottom - frame.top, 8);
+  // The digit: the pixels inside the frame that are not the frame's black.
+  int32_t left = 200, right = -1, top = 200, bottom = -1;
+  for (int y = frame.top + 2; y < frame.bottom - 2; ++y)
+    for (int x = frame.left + 2; x < frame.right - 2; ++x) {
+      const uint32_t px = PixelAt(laid, x, y);
+      // Inside the circle's outline only: its rim is grey where it meets the white around it.
+      const double dx = (x - (frame.left + frame.right) / 2.0) / (frame.right - frame.left);
+      const double dy = (y - (frame.top + frame.bottom) / 2.0) / (frame.bottom - frame.top);
+      if (px == 0 || dx * dx + dy * dy > 0.12) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, left);
+  const double width = frame.right - frame.left, height = frame.bottom - frame.top;
+  EXPECT_NEAR((left + right) / 2.0, (frame.left + frame.right) / 2.0, width * 0.15);
+  EXPECT_NEAR((top + bottom) / 2.0, (frame.top + frame.bottom) / 2.0, height * 0.15);
 }
 
 // A character shape's border fill (the built shapes name fill 2) paints its runs' background,
@@ -1973,6 +2087,39 @@ TEST(HwpTableLayout, ALineTallerThanThePageIsNotCut) {
   EXPECT_GT(part.layout->height, kText);
   EXPECT_EQ(part.from, 0);
   EXPECT_EQ(part.to, part.layout->height);
+}
+
+// A table that may not split but is taller than a whole page still goes on over the pages
+// after, between whole rows: kept as one part it would run off its first page and lose the rows
+// below the page's foot.
+TEST(HwpTableLayout, ATableThatMayNotSplitButOutgrowsAPageGoesOnOverTheNext) {
+  constexpr int kRows = 20;
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitNever).U16(kRows).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < kRows; ++r) record.U16(1);
+  record.U16(0);
+  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
+  for (int r = 0; r < kRows; ++r) {
+    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(u"a")});
+    cells.insert(cells.end(), cell.begin(), cell.end());
+  }
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, cells);
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_GE(laid.Pages(), 2);
+  int32_t covered = 0, height = -1;
+  for (int page = 1; page <= laid.Pages(); ++page)
+    for (const HwpPlacedTable& part : laid.Page(page)->tables) {
+      EXPECT_EQ(part.from, covered) << page;
+      EXPECT_LE(part.to - part.from, kText + kLine / 2) << page;
+      const int32_t* edge = std::find(part.layout->row_top.begin(), part.layout->row_top.end(), part.to);
+      EXPECT_NE(edge, part.layout->row_top.end()) << "a row edge on page " << page;
+      covered = part.to;
+      height = part.layout->height;
+    }
+  EXPECT_EQ(covered, height);
 }
 
 // A short row of two lines over a row of ten, on pages of seven lines. Cells that may split
@@ -2145,7 +2292,8 @@ TEST(HwpDocument, DamagedSectionsLayOutWhatWasRead) {
       std::vector<uint8_t> bytes(section.begin(), section.begin() + (flip ? section.size() : at));
       if (flip) bytes[at] ^= 0xA5;
       Laid laid(Info(1 << 2), bytes);
-      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT) << at << " " << laid.status;
+      EXPECT_TRUE(laid.status == ERR_OK || laid.status == ERR_CORRUPT || laid.status == ERR_FAILED)
+          << at << " " << laid.status;
       if (laid.doc->Body()->ParagraphCount() > 0) {
         EXPECT_GE(laid.Pages(), 1) << at;
       }

@@ -95,18 +95,21 @@ TEST(HwpRecords, HeadersSizesHoldingAndLevelsReadTheSameFromPlainAndCompressedSt
   }
 }
 
-TEST(HwpRecords, CutOffHeadersAndDataAreCorruptAndASizeClaimAllocatesOnlyWhatArrives) {
+TEST(HwpRecords, CutOffHeadersFailCutOffDataIsCorruptAndASizeClaimAllocatesOnlyWhatArrives) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
+    int status;
   };
   const std::vector<uint8_t> whole = HwpRecord(66, 0, Pattern(300));
   std::vector<uint8_t> huge = {0x42, 0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3};
+  // A record whose data is cut off is corrupt rather than short: read as a short record, a
+  // truncated stream would pass for a whole one (see EveryTruncationOfTheDocInfoEndsWithAStatus).
   const Case cases[] = {
-      {"two header bytes", {0x42, 0x00}},
-      {"extended size cut", {0x42, 0x00, 0xF0, 0xFF, 0x10}},
-      {"data cut", std::vector<uint8_t>(whole.begin(), whole.end() - 10)},
-      {"size of 2 GiB over 3 bytes", huge},
+      {"two header bytes", {0x42, 0x00}, ERR_FAILED},
+      {"extended size cut", {0x42, 0x00, 0xF0, 0xFF, 0x10}, ERR_FAILED},
+      {"data cut", std::vector<uint8_t>(whole.begin(), whole.end() - 10), ERR_CORRUPT},
+      {"size of 2 GiB over 3 bytes", huge, ERR_CORRUPT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +120,7 @@ TEST(HwpRecords, CutOffHeadersAndDataAreCorruptAndASizeClaimAllocatesOnlyWhatArr
       reader->Start((compressed ? file.Inflating() : file.Plain()).get(), &err);
       const uint64_t before = ext_bytes_in_use();
       EXPECT_EQ(reader->ReadRecord(&err), -1);
-      EXPECT_EQ(err, ERR_CORRUPT);
+      EXPECT_EQ(err, c.status);
       EXPECT_LT(ext_bytes_in_use(), before + (1u << 20));
     }
   }
@@ -136,12 +139,12 @@ TEST(HwpCompressedStream, DamagedDataEndsTheStreamAfterWhatWasInflated) {
   EXPECT_LT(got, 20000);
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + got, data.begin()));
   EXPECT_EQ(s->Read(out.data(), 10, &err), 0);
-  // Garbage: a status, never a hang.
+  // Garbage: the inflater's status, never a hang.
   OneStream junk(std::vector<uint8_t>(5000, 0xFF));
   s = junk.Inflating();
   err = ERR_OK;
   s->Read(out.data(), 30000, &err);
-  EXPECT_NE(err, ERR_OK);
+  EXPECT_EQ(err, ERR_FAILED);
 }
 
 TEST(HwpCompressedStream, MovesBackWithinItsBlockAndCountsItsLengthOnlyWithinTheBudget) {

@@ -238,7 +238,8 @@ TEST(Hwp50Reader, EveryTruncationOfTheDocInfoEndsWithAStatus) {
       int err = ERR_OK;
       doc.reader->CheckHeader(&err);
       doc.reader->ReadDocInfo(&err);
-      EXPECT_EQ(err, ERR_CORRUPT) << n;
+      // A cut header is a failed read, cut data a corrupt record: never success.
+      EXPECT_TRUE(err == ERR_CORRUPT || err == ERR_FAILED) << n << " " << err;
     }
   }
 }

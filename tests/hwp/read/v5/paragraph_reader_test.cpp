@@ -562,11 +562,50 @@ TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
       ++steps;
     }
     ASSERT_LT(steps, 1000);
-    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT) << err;
+    EXPECT_TRUE(err == ERR_OK || err == ERR_CORRUPT || err == ERR_FAILED) << err;  // failed: a cut header
     EXPECT_TRUE(body->ReadingEnded());
     clean += err == ERR_OK;
   }
   EXPECT_GT(clean, 0);
+}
+
+// `records` without its records of tag `tag` (sizes below the extended-size mark).
+std::vector<uint8_t> WithoutRecord(const std::vector<uint8_t>& records, int tag) {
+  std::vector<uint8_t> out;
+  for (size_t at = 0; at + 4 <= records.size();) {
+    const uint32_t word =
+        records[at] | records[at + 1] << 8 | records[at + 2] << 16 | uint32_t{records[at + 3]} << 24;
+    const size_t end = at + 4 + (word >> 20);
+    if (static_cast<int>(word & 0x3FF) != tag)
+      out.insert(out.end(), records.begin() + at, records.begin() + end);
+    at = end;
+  }
+  return out;
+}
+
+// A paragraph whose header names a text, shape, line-segment or range-tag record that is not
+// there is read without it, and so is the rest of the section: failing it would lose every
+// paragraph after it for a record that layout does without.
+TEST(HwpBodyReader, AParagraphLackingOneOfItsRecordsIsReadAndReadingGoesOn) {
+  const std::pair<int, const char*> cases[] = {
+      {67, "text"}, {68, "character shapes"}, {69, "line segments"}, {70, "range tags"}};
+  for (const auto& [tag, name] : cases) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> first =
+        HwpParaBuilder(u"ab").Shape(0, 1).Lines(2).Tag(0, 1, 5).Last(false).Build();
+    ASSERT_NE(WithoutRecord(first, tag).size(), first.size());
+    Doc doc({Join({WithoutRecord(first, tag), HwpParaBuilder(u"next").Build()})});
+    int err = ERR_OK;
+    Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+    Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+    for (int i = 0; i < 100 && reader->Reading() && !err; ++i) reader->Step(&err);
+    EXPECT_EQ(err, ERR_OK);
+    ASSERT_EQ(body->ParagraphCount(), 2);
+    const _HWP_PARA* second = body->FirstSec()->FirstPara()->Next();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TextOf(*second), u"next\r");
+    EXPECT_EQ(TextOf(*body->FirstSec()->FirstPara()), tag == 67 ? u"\r" : u"ab\r");
+  }
 }
 
 TEST(HwpBodyReader, AFailureKeepsWhatWasReadAndEndsReading) {
