@@ -153,7 +153,11 @@ AdvanceSlot* FindAdvanceSlot(FontGlobals& g, const FT_StreamRec* file, uint32_t 
     g.advances = static_cast<AdvanceSlot*>(std::calloc(kAdvanceSlots, sizeof(AdvanceSlot)));
     if (!g.advances) return nullptr;
   }
-  uint64_t h = reinterpret_cast<uintptr_t>(file) ^ uint64_t { index } * 0x9E3779B97F4A7C15ull;
+  // Our own files are known by their path, so that which glyphs share a slot is the same in every run.
+  const uint64_t name = file->close == CloseNothing
+                            ? static_cast<const FontFile*>(file->descriptor.pointer)->hash
+                            : reinterpret_cast<uintptr_t>(file);
+  uint64_t h = name ^ uint64_t { index } * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(static_cast<uint32_t>(m.xx)) << 32 | static_cast<uint32_t>(m.xy)) *
        0xC2B2AE3D27D4EB4Full;
   h ^= (static_cast<uint64_t>(static_cast<uint32_t>(m.yx)) << 32 | static_cast<uint32_t>(m.yy)) *
