@@ -219,11 +219,17 @@ TEST(XlsReader, Biff5WorkbookReadsCodePageBytes) {
   b.Record(s, 0x0204, BiffBody().Cell(0, 0).Bytes8("caf\xE9"));
   b.Record(s, kRString, BiffBody().Cell(1, 0).Bytes8("\x80 5").U8(1).U8(0).U8(1));
   b.Number(s, 2, 0, 7);
+  // An empty label is its count alone: an empty cell, and the sheet reads on.
+  b.Record(s, 0x0204, BiffBody().Cell(3, 0).U16(0));
+  b.Number(s, 4, 0, 8);
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
   ASSERT_TRUE(o.doc);
   EXPECT_EQ(o.read_status, ERR_OK);
   EXPECT_EQ(o.doc->Biff(), 7);
+  EXPECT_TRUE(o.sheet(0)->FindCell(3, 0));
+  EXPECT_EQ(o.Cell(0, 0, 3), u"");
+  EXPECT_EQ(o.Cell(0, 0, 4), u"8");
   EXPECT_EQ(o.SheetName(0), u"Blatt");
   EXPECT_EQ(o.Cell(0, 0, 0), u"caf\u00E9");
   EXPECT_EQ(o.Cell(0, 0, 1), u"\u20AC 5");
