@@ -78,6 +78,10 @@ TEST(CellTextHosts, LinesOpenOutUnderWordAndPresentationDocuments) {
   EXPECT_EQ(_X_Func::MSViewer(ppt.get()), nullptr);
   EXPECT_EQ(_X_Func::DocPixeltoViewerPixel(pptx.Viewer(), 2800), 1200);
   EXPECT_EQ(_X_Func::PaperSize_Width(ppt.get(), 9), 0);
+  // Paper sizes belong to the sheets' page setup: only the spreadsheet viewers have them.
+  EXPECT_EQ(_X_Func::PaperSize_Width(book.reader->XViewer(), 9), 4960);
+  EXPECT_EQ(_X_Func::PaperSize_Width(docx.reader->WViewer(), 9), 0);
+  EXPECT_EQ(_X_Func::PaperSize_Height(pptx.Viewer(), 9), 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST(SerialDateTest, DateTexts) {
   };
   const Row rows[] = {
       {u"2023-03-15", 45000},
+      // The writer reads a space between the date and the time as a date-time separator.
       {u"2023/3/15 18:00", 45000.75},
       {u"2023-03-15 06:30:36", 45000 + (6 * 3600 + 30 * 60 + 36) / 86400.0},
       {u"2023-3", 44986},  // the first of the month

@@ -146,13 +146,13 @@ class _X_Func final {
     const _Xls_Sheet* sheet = GetSheet(viewer, index);
     return sheet ? sheet->SheetName() : std::span<const uint16_t>();
   }
-  /// A paper's size (codes outside the table are A4) in document units; 0 outside the Office
-  /// viewers.
+  /// A paper's size (codes outside the table are A4) in document units; 0 outside the
+  /// spreadsheet viewers, whose sheets alone have a page setup.
   static int PaperSize_Width(_VIEWER* viewer, int code) {
-    return MSViewer(viewer) ? static_cast<int>(int64_t{PaperWidth(code)} * 600 / 1440) : 0;
+    return Book(viewer) ? static_cast<int>(int64_t{PaperWidth(code)} * 600 / 1440) : 0;
   }
   static int PaperSize_Height(_VIEWER* viewer, int code) {
-    return MSViewer(viewer) ? static_cast<int>(int64_t{PaperHeight(code)} * 600 / 1440) : 0;
+    return Book(viewer) ? static_cast<int>(int64_t{PaperHeight(code)} * 600 / 1440) : 0;
   }
   /// The pen width of a border line style, at least 1: the thinnest styles still draw a line
   /// and still widen the cell's clip.

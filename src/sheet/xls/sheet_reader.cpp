@@ -248,6 +248,7 @@ void XlsSheetReader::ReadMulBlank(ByteCursor in, int* err) {
 void XlsSheetReader::ReadLabel(const BiffRecord& record, int* err) {
   BiffCursor cursor = record.Cursor();
   ByteCursor& in = cursor.In();
+  // The prefix and the count alone are an empty label, as BIFF5/7 writers store one.
   if (Short(in, 8, err)) return;
   const CellAt at = ReadPrefix(in);
   const int count = in.U16();

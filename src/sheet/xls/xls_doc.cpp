@@ -211,10 +211,21 @@ void _XLS_DOC::ReadRecordsUpToBudget(int* err) {
     } else if (part_ == Part::kGlobals) {
       ReadGlobalsRecord(&context_, record_, err);
     } else if (part_ == Part::kSheet && sheet_reader_) {
-      sheet_reader_->ParseRecord(record_, err);
-      if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
+      ReadSheetRecord(err);
     }
   }
+}
+
+void _XLS_DOC::ReadSheetRecord(int* err) {
+  // Pages drawn while the sheet is read show its gridlines and headings as they were: a window
+  // record that changes them has those pages drawn again.
+  const bool window = record_.id == BIFF_WINDOW2 && sheet_;
+  const bool grid = window && book_->ShowGrid(sheet_);
+  const bool headings = window && book_->ShowHeadings(sheet_);
+  sheet_reader_->ParseRecord(record_, err);
+  if (window && !*err && (grid != book_->ShowGrid(sheet_) || headings != book_->ShowHeadings(sheet_)))
+    viewer_->RedrawBegun();
+  if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
 }
 
 void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {

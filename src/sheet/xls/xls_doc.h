@@ -69,6 +69,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   void ReadDocBOF(int* err);
   void ReadRecords(int* err);
   void ReadRecordsUpToBudget(int* err);
+  /// A record of a worksheet.
+  void ReadSheetRecord(int* err);
   /// A BOF between substreams: the next substream's reader.
   void BeginSubstream(const BiffRecord& bof, int* err);
   void EndSubstream(int* err);

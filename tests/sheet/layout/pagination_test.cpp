@@ -594,5 +594,30 @@ TEST(SheetPagination, DrawingObjectsKeepOnlyTheBandsTheyReach) {
   EXPECT_EQ(b.Page(3)->last_col, 1);
 }
 
+// Over then down: an object far below the cells widens only the bands it reaches. The bands of
+// the cells above it keep their one column and print no empty pages to its right.
+TEST(SheetPagination, AWideObjectBelowTheCellsWidensOnlyItsOwnBand) {
+  SheetBook b;
+  _Xls_Sheet* s = b.AddSheet();
+  for (int r = 0; r < 200; ++r) b.Number(s, r, 0, r);
+  s->AddDrawingArea({300, 301, 0, 29}, true, &b.err);
+  ASSERT_EQ(b.Layout(1), 0);
+  int above = 0, reaching = 0;
+  for (int n = 1; n <= b.Pages(); ++n) {
+    const _XLS_PAGE* page = b.Page(n);
+    if (page->last_row < 200) {
+      ++above;
+      EXPECT_EQ(page->first_col, 0) << n;
+      EXPECT_EQ(page->last_col, 0) << n;
+    }
+    if (page->first_row <= 300 && page->last_row >= 300) {
+      ++reaching;
+      EXPECT_LE(page->last_col, 29) << n;
+    }
+  }
+  EXPECT_GE(above, 2);
+  EXPECT_GE(reaching, 2);  // the object's band is cut into column groups
+}
+
 }  // namespace
 }  // namespace zq

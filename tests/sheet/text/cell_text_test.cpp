@@ -144,6 +144,30 @@ TEST(CellText, ShrinkToFitScalesInWholePercents) {
   EXPECT_EQ(box.text->CalcShrinkToFit(box.Font(), box.text->Indent() - 1, &box.b.err), 0);
 }
 
+// The writer offers an indent only to left, right and distributed cells, and draws a cell of
+// another alignment without the indent it may still store: such a cell's text keeps its room.
+TEST(CellText, AnIndentCountsOnlyWhereTheWriterAppliesIt) {
+  struct Case {
+    int h_align;
+    bool indented;
+  } cases[] = {{XF_H_LEFT, true},    {XF_H_RIGHT, true}, {XF_H_DISTRIBUTED, true},
+               {XF_H_CENTER, false}, {XF_H_FILL, false}, {XF_H_JUSTIFY, false}};
+  for (const Case& c : cases) {
+    Box box;
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(c.h_align));
+    xf->indent = 2;
+    const float w = box.Width(u"abcdef");
+    box.text->Alignment(xf);
+    EXPECT_EQ(box.text->Indent(), c.indented ? 2 * 280 * 600 / 1440 : 0) << c.h_align;
+    const int scale = box.text->CalcShrinkToFit(box.Font(), static_cast<int>(w) + 1, &box.b.err);
+    if (c.indented) {
+      EXPECT_LT(scale, 10000) << c.h_align;
+    } else {
+      EXPECT_EQ(scale, 10000) << c.h_align;
+    }
+  }
+}
+
 TEST(CellText, FillRepeatsTheTextAcrossTheBox) {
   struct Case {
     std::u16string text;

@@ -219,11 +219,17 @@ TEST(XlsReader, Biff5WorkbookReadsCodePageBytes) {
   b.Record(s, 0x0204, BiffBody().Cell(0, 0).Bytes8("caf\xE9"));
   b.Record(s, kRString, BiffBody().Cell(1, 0).Bytes8("\x80 5").U8(1).U8(0).U8(1));
   b.Number(s, 2, 0, 7);
+  // An empty label is its count alone: an empty cell, and the sheet reads on.
+  b.Record(s, 0x0204, BiffBody().Cell(3, 0).U16(0));
+  b.Number(s, 4, 0, 8);
   const auto bytes = b.Build();
   OpenedBook o = OpenBook(bytes);
   ASSERT_TRUE(o.doc);
   EXPECT_EQ(o.read_status, ERR_OK);
   EXPECT_EQ(o.doc->Biff(), 7);
+  EXPECT_TRUE(o.sheet(0)->FindCell(3, 0));
+  EXPECT_EQ(o.Cell(0, 0, 3), u"");
+  EXPECT_EQ(o.Cell(0, 0, 4), u"8");
   EXPECT_EQ(o.SheetName(0), u"Blatt");
   EXPECT_EQ(o.Cell(0, 0, 0), u"caf\u00E9");
   EXPECT_EQ(o.Cell(0, 0, 1), u"\u20AC 5");
@@ -1680,6 +1686,45 @@ TEST(XlsReader, ChartFramesInGroupsAreNumberedInOrder) {
     }
   }
   EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
+}
+
+// A sheet's window record comes after its cells. Pages drawn before it arrived showed the
+// sheet without gridlines and headings; the window turns both on, and they are drawn again.
+TEST(XlsReader, AWindowReadAfterDrawingBeganDrawsAgain) {
+  constexpr int kWindow2 = 0x023E;
+  constexpr int kShowGridAndHeadings = 0x0006;
+  for (const bool changes : {true, false}) {
+    SCOPED_TRACE(changes ? "window shows more" : "window as before");
+    BiffBuilder b;
+    b.Number(b.AddSheet(u"First"), 0, 0, 1);
+    const int later = b.AddSheet(u"Later");
+    // Long enough to be read over several steps, so that its window comes well after drawing began.
+    for (int r = 0; r < 2000; ++r) b.Number(later, r, 0, r);
+    b.Record(later, kWindow2,
+             BiffBody().U16(changes ? kShowGridAndHeadings : 0).U16(0).U16(0).U32(64).U32(0));
+    const auto bytes = b.Build();
+    OpenedBook o = OpenBook(bytes, 0);
+    ASSERT_TRUE(o.doc);
+    _XLS_VIEWER* viewer = o.doc->XlsViewer();
+    int err = ERR_OK;
+    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
+    ASSERT_EQ(err, ERR_OK);
+    viewer->SetViewDrawJob(job.get());
+    _X_WORKBOOK* book = o.book();
+    int steps = 0;
+    auto step = [&] {
+      err = ERR_OK;
+      o.doc->Reading(&err);
+      ++steps;
+    };
+    while (steps < 1000 && !(book->SheetCount() == 2 && book->SheetAt(0)->IsComplete())) step();
+    for (int i = 0; i < 1000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+    ASSERT_TRUE(job->IsDoing());  // drawing has begun
+    job->Stop();
+    while (steps < 1000 && !book->SheetAt(1)->Window()) step();
+    ASSERT_TRUE(book->SheetAt(1)->Window());
+    EXPECT_EQ(job->IsDoing(), changes);
+  }
 }
 
 }  // namespace
