@@ -2,6 +2,8 @@
 // paragraph, and hands every paragraph in turn to the aligner above it (its parent), whose
 // `ChildDoingAfter` lays it out. Text the reader is still filling is waited for (ERR_CONTINUE,
 // the job's "more to read") for as long as it takes, never by count, and never cut short.
+// Without a parent it only measures: the flows' line builder runs it so over each paragraph it
+// begins, before it builds the paragraph's lines.
 #pragma once
 
 #include "framework/jobs/align_progress.h"

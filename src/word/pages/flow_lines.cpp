@@ -11,6 +11,10 @@ void WFlowLines::Construct(_W_DOCUMENT* document, WTextMeasure* measure, int* er
   aligner_ = Make<Aligner>(app(), err);
   if (*err) return;
   aligner_->ConstructLineInfoAlign(document, measure, err);
+  if (*err) return;
+  walk_ = _W_PARA_ALIGN::New(app(), document, measure, err);
+  if (*err) return;
+  walk_->SetDeleteOnRelease(false);  // kept for every paragraph of the flow
 }
 
 void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
@@ -20,11 +24,22 @@ void WFlowLines::Begin(_W_TEXT_PARA* para, int first, int* err) {
   pending_ = para;
   resume_ = false;
   skip_ = first;
+  measuring_ = walk_->First(para, para);
   para->DeleteLines(0);
+}
+
+bool WFlowLines::MeasureStep(int* steps, int* err) {
+  // Without a parent the walk answers null once the paragraph is measured, itself while
+  // characters are left.
+  if (walk_->DoAlign(steps, err) == walk_.get() || *err) return false;
+  measuring_ = false;
+  return true;
 }
 
 bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   *err = ERR_OK;
+  // A long paragraph is measured over several calls, so that it never holds a slice up.
+  if (measuring_ && !MeasureStep(steps, err)) return false;
   aligner_->frame = frame;
   aligner_->SyncColumn();
   if (resume_) {
@@ -55,7 +70,11 @@ void WFlowLines::ReturnToMark(int* err) {
   aligner_->Fields().CopyFrom(*mark_, err);
   if (*err) return;
   resume_ = mark_in_line_;
-  if (resume_) pending_ = nullptr;
+  if (resume_) {
+    // Going back into a paragraph already built, and so measured.
+    pending_ = nullptr;
+    measuring_ = false;
+  }
 }
 
 void WFlowLines::AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) {

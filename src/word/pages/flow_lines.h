@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "word/lines/line_builder.h"
+#include "word/lines/paragraph_walk.h"
 #include "word/pages/line_frame.h"
 
 namespace zq {
@@ -69,7 +70,13 @@ class WFlowLines final : public WLineBuilder {
     WPageNumbers* pages = nullptr;
   };
 
+  /// Measures the begun paragraph's text, a bounded slice a call; false while some is left or
+  /// the reader is still filling it.
+  bool MeasureStep(int* steps, int* err);
+
   Owned<Aligner> aligner_;
+  Owned<_W_PARA_ALIGN> walk_;            // measures each paragraph before its lines are built
+  bool measuring_ = false;               // `walk_` has not finished the begun paragraph
   std::optional<_W_FIELD_STACK> mark_;   // the open fields where layout may start again
   _W_LInfo_Align::LineStart line_mark_;  // the line it starts at, inside a paragraph
   bool mark_in_line_ = false;

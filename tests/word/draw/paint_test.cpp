@@ -154,6 +154,15 @@ TEST_F(PaintTest, HighlightDiagonalsBarsAndLeaders) {
   painter.DrawTabLeader(canvas.dc.get(), kAxisVertical, 20, 0, 39, 0, 1, kRed, &err);
   EXPECT_EQ(canvas.At(20, 10), kRed);
   EXPECT_EQ(canvas.Column(20, 2, 36), std::string(35, '#')) << "kind 0 is solid";
+
+  // A leader in a palette colour of the document (face colour 6, red) is drawn in that colour
+  // along either axis; the tagged word itself is no colour for the device.
+  const int face_red = COLOR_TAG_FACE << 24 | 6;
+  for (const WAxis axis : {kAxisHorizontal, kAxisVertical}) {
+    canvas.Clear();
+    painter.DrawTabLeader(canvas.dc.get(), axis, 20, 20, 15, 0, 1, face_red, &err);
+    EXPECT_EQ(axis == kAxisHorizontal ? canvas.At(25, 20) : canvas.At(20, 25), kRed) << axis;
+  }
 }
 
 }  // namespace

@@ -250,6 +250,24 @@ TEST(LineBuilder, TabStops) {
   }
 }
 
+TEST(LineBuilder, TextAfterARightTabFillsTheLineAsIfTheTabWereEmpty) {
+  // A right stop at 800 in a column of 1000: "bbb cccc" (750) grows left from the stop and
+  // still fits, since the line counts only the tab's start and the block's width.
+  LineDoc d(1000);
+  Ref<_W_PARA_STYLE> props = d.Props();
+  int err = ERR_OK;
+  props->AddTab(1920, 2, &err);
+  _W_TEXT_PARA* para = d.Para(d.Text("\tbbb cccc\r"), props);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  EXPECT_EQ(para->Line(), para->LastLine()) << "one line";
+  const _W_P_L_Item* tab = static_cast<const _W_P_Line*>(para->Line())->First();
+  ASSERT_EQ(tab->Type(), kItemTab);
+  EXPECT_FLOAT_EQ(tab->Next()->x, 50);
+  const _W_P_L_Item* last = tab;
+  while (last->Next() && last->Next()->Type() == kItemString) last = last->Next();
+  EXPECT_FLOAT_EQ(last->Right(), 800) << "the block ends at the stop";
+}
+
 TEST(LineBuilder, RightAndCentreStopsPlaceAnInlinePictureByItsWidth) {
   struct Case {
     const char* name;
@@ -316,6 +334,18 @@ TEST(LineBuilder, LineSpacingRules) {
     m.calcLine(props.get(), &ascent, &height);
     EXPECT_EQ(ascent, c.ascent) << c.dya_line;
     EXPECT_EQ(height, c.height) << c.dya_line;
+  }
+  {
+    // Inside an East Asian layout group line spacing is off: only the baseline moves down.
+    testing_support::FixedMeasure m;
+    m.fe_layout_mode = true;
+    int err = ERR_OK;
+    Ref<_W_PARA_STYLE> props = _W_PARA_STYLE::New(nullptr, &err);
+    props->dyaLine = -720;
+    int ascent = 80, height = 100;
+    m.calcLine(props.get(), &ascent, &height);
+    EXPECT_EQ(ascent, 89);  // 80 x 1.12
+    EXPECT_EQ(height, 100);
   }
   // Lines snap to the document grid when the paragraph asks for it.
   testing_support::FixedMeasure m;

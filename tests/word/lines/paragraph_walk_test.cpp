@@ -111,5 +111,36 @@ TEST(ParagraphWalk, WaitsForTextBeingReadForAsLongAsItTakes) {
   EXPECT_EQ(static_cast<_W_TEXT_CHAR*>(one->FirstRun())->WidthCount(), 5);  // all of it, none cut
 }
 
+TEST(ParagraphWalk, EachStretchOfOneScriptIsMeasuredInItsOwnFont) {
+  // Latin letters are 100 wide in the Latin font, ideographs 300 in the East Asian one; any
+  // character in the other script's font would be 1 wide.
+  struct ScriptMeasure final : WTextMeasure {
+    void SelectFont(const _W_CHAR_STYLE*, int s, int* ascent, int* height, int* err) override {
+      script = s;
+      *ascent = s == kScriptLatin ? 80 : 90;
+      *height = s == kScriptLatin ? 100 : 120;
+      *err = ERR_OK;
+    }
+    float CharAdvance(int ch) override {
+      const bool latin = ch < 0x80;
+      return latin == (script == kScriptLatin) ? (latin ? 100.0f : 300.0f) : 1.0f;
+    }
+    int script = kScriptLatin;
+  } measure;
+  Walk w;
+  _W_TEXT_PARA* para = w.Para("ab");
+  auto* run = static_cast<_W_TEXT_CHAR*>(para->FirstRun());
+  int err = ERR_OK;
+  for (int ch : {0x4E00, 0x4E8C, int{'c'}, int{kCharParaMark}}) run->AddChar(ch, &err);
+  para->AssignText(run, 0, -1);
+  EXPECT_EQ(MeasureRunChars(&measure, run, 500, &err), 6);
+  ASSERT_EQ(err, ERR_OK);
+  const float widths[] = {100, 100, 300, 300, 100};
+  for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(run->WidthAt(i), widths[i]) << i;
+  // The run is as high as its tallest script.
+  EXPECT_EQ(run->font_height, 120);
+  EXPECT_EQ(run->ascent, 90);
+}
+
 }  // namespace
 }  // namespace zq
