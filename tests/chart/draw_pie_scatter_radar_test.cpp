@@ -139,6 +139,36 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   EXPECT_EQ(sb[0].at[0].second, centre.second);
 }
 
+// Beside a second axis group a pie shrinks by the chart's largest explosion, so that both
+// groups keep one size; a bar of pie keeps its own series' explosion (here none).
+TEST(PieDrawer, OnlyPiesShareTheLargestExplosionOfASecondGroup) {
+  struct Case {
+    const char* what;
+    bool bar_of_pie;
+    double scale;  // of the first group's radius when the second group's series explodes 25 %
+  } cases[] = {{"pie", false, 0.8}, {"bar of pie", true, 1.0}};
+  for (const Case& c : cases) {
+    double radius[2] = {0, 0};
+    for (int explode : {0, 25}) {
+      int err = 0;
+      Ref<_XLS_DATA_FMT> boom = _XLS_DATA_FMT::New(nullptr, -1, 0, -1, &err);
+      boom->explosion = explode;
+      ChartBuilder b(c.bar_of_pie
+                         ? _XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kBarOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err)
+                         : Pie());
+      b.Series({4, 3, 2, 1}).Series({1, 1}).Format(-1, boom).Secondary(Pie());
+      Ref<_XLS_CHART> chart = b.Build();
+      Drawn dc = Draw(chart.get(), &err);
+      ASSERT_EQ(err, 0) << c.what;
+      std::vector<Call> slices = Slices(*dc);
+      ASSERT_FALSE(slices.empty()) << c.what;
+      radius[explode != 0] = Dist(slices[0].at[0], slices[0].at[1]);
+    }
+    ASSERT_GT(radius[0], 100) << c.what;
+    EXPECT_NEAR(radius[1], radius[0] * c.scale, 3) << c.what;
+  }
+}
+
 TEST(PieDrawer, SliceColoursByPointOrBySeries) {
   for (bool varied : {false, true}) {
     int err = 0;
