@@ -101,6 +101,36 @@ class XlsChartTest : public ::testing::Test {
   void SetUp() override { InstallXlsChartReader(); }
 };
 
+// A series that names a parent (an error bar or a trend line) is not drawn as a series of its
+// own, even when the parent it names is none (0).
+TEST_F(XlsChartTest, SeriesNamingAParentAreNotDrawn) {
+  struct Case {
+    const char* what;
+    int parent;  // -1 no parent record
+    bool error_bar;
+    bool drawn;
+  } cases[] = {
+      {"plain series", -1, false, true},
+      {"trend line of the first", 1, false, false},
+      {"error bar of the first", 1, true, false},
+      {"error bar naming none", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    ChartRecords r;
+    r.Series(2, 2).Begin().End();
+    r.Series(2, 2).Begin();
+    if (c.parent >= 0) r.Add(CHART_SERPARENT, BiffBody().U16(c.parent));
+    if (c.error_bar) r.Add(CHART_SERAUXERRBAR, BiffBody().U8(1).U8(2).U8(1).U8(1).F64(5).U16(2));
+    r.End().BarChart();
+    OpenedBook o = OpenBook(ChartSheetBook(r));
+    ASSERT_EQ(o.read_status, ERR_OK) << c.what;
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << c.what;
+    ASSERT_EQ(chart->SeriesCount(), 2) << c.what;
+    EXPECT_EQ(chart->SeriesAt(1)->IsDrawn(), c.drawn) << c.what;
+  }
+}
+
 TEST_F(XlsChartTest, ChartSheetBuildsTheTreeAndItsCache) {
   ChartRecords c;
   c.Series(2, 2).Begin().SeriesText(u"Sales").End();
