@@ -460,6 +460,27 @@ TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
   EXPECT_EQ(ChartOf(d)->draw_items.Size(), 0);
 }
 
+// Drawing and picture-fill records are copied as the chart is read: each costs its length in
+// a step, so a chart of a few megabytes of them is read over many steps, not in one.
+TEST_F(XlsChartTest, DrawingAndFillRecordsCostTheirLength) {
+  constexpr int kRecords = 200, kLength = 8000;  // some 1.6 MB
+  for (const int id : {0x00EC, int{CHART_GELFRAME}}) {
+    SCOPED_TRACE(id);
+    auto book = [&](int records) {
+      ChartRecords c;
+      c.Series(1, 1).BarChart();
+      for (int i = 0; i < records; ++i) c.Add(id, BiffBody().Raw(std::vector<uint8_t>(kLength, 0)));
+      return ChartSheetBook(c);
+    };
+    OpenedBook plain = OpenBook(book(0));
+    OpenedBook large = OpenBook(book(kRecords));
+    ASSERT_EQ(large.read_status, ERR_OK);
+    ASSERT_NE(ChartOf(large), nullptr);
+    // A step of 8 KB takes at most two such records.
+    EXPECT_GE(large.steps, plain.steps + kRecords / 2);
+  }
+}
+
 TEST_F(XlsChartTest, LargeDrawingIsWalkedOverSeveralSteps) {
   // Chart sheets and embedded charts alike: the drawing is read in slices after the chart's
   // EOF, the chart ends as a whole read would end it, and the records after it are read.
