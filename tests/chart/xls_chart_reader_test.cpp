@@ -481,6 +481,39 @@ TEST_F(XlsChartTest, DrawingAndFillRecordsCostTheirLength) {
   }
 }
 
+// A chart sheet is complete only with its chart and every shape on it: a complete sheet's pages
+// are drawn while reading goes on, and must not change under the drawing.
+TEST_F(XlsChartTest, AChartSheetIsCompleteOnlyWithItsShapes) {
+  constexpr int kShapes = 600;
+  ChartRecords c;
+  c.Series(1, 1).BarChart();
+  const std::vector<uint8_t> bytes = ShapesDrawing(kShapes).bytes;
+  for (size_t at = 0; at < bytes.size(); at += 8000) {
+    const size_t end = std::min(bytes.size(), at + 8000);
+    c.Add(0x00EC, BiffBody().Raw(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + end)));
+  }
+  const std::vector<uint8_t> book = ChartSheetBook(c);
+  OpenedBook o = OpenBook(book, 0);
+  ASSERT_NE(o.doc, nullptr);
+  int incomplete_steps = 0;
+  for (int n = 0; !o.doc->IsReadingEnded() && n < 10000; ++n) {
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    _Xls_Sheet* sheet = o.sheet(0);
+    if (!sheet) continue;
+    if (!sheet->IsComplete()) {
+      ++incomplete_steps;
+      continue;
+    }
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << "step " << n;
+    ASSERT_EQ(chart->draw_items.Size(), kShapes) << "step " << n;
+  }
+  EXPECT_TRUE(o.sheet(0)->IsComplete());
+  EXPECT_GE(incomplete_steps, 5);  // the shapes took steps of their own
+}
+
 TEST_F(XlsChartTest, LargeDrawingIsWalkedOverSeveralSteps) {
   // Chart sheets and embedded charts alike: the drawing is read in slices after the chart's
   // EOF, the chart ends as a whole read would end it, and the records after it are read.
