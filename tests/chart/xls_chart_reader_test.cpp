@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "chart/model/chart.h"
 #include "chart/xls/chart_substream.h"
 #include "sheet/xls/xls_fixture.h"
@@ -408,6 +409,37 @@ TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
   OpenedBook d = OpenBook(ChartSheetBook(c));
   ASSERT_NE(ChartOf(d), nullptr);
   EXPECT_EQ(ChartOf(d)->frame->fill, nullptr);
+}
+
+// A shortage of memory while a picture fill is read is reported: the workbook is not said to be
+// read whole while a fill is missing.
+TEST_F(XlsChartTest, APictureFillLostToAShortageOfMemoryIsReported) {
+  BiffBody opt;
+  opt.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(0xFF0000);
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_FRAME, BiffBody().U16(0).U16(3)).Begin();
+  c.Add(CHART_AREAFORMAT, BiffBody().U32(0xFFFFFF).U32(0).U16(1).U16(0));
+  c.Add(CHART_GELFRAME, opt).End();
+  c.BarChart();
+  const std::vector<uint8_t> bytes = ChartSheetBook(c);
+  int short_of_memory = 0;
+  for (int n = 1; n < 5000; ++n) {
+    ::zq::testing::FailAllocationAfter(n);
+    OpenedBook o = OpenBook(bytes);
+    const bool failed = ::zq::testing::AllocationsBeforeFailure() == 0;
+    ::zq::testing::FailAllocationAfter(0);
+    if (!failed) break;  // every allocation passed
+    if (o.open_status != ERR_OK || o.read_status != ERR_OK) {
+      ++short_of_memory;
+      continue;
+    }
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << n;
+    ASSERT_NE(chart->frame, nullptr) << n;
+    EXPECT_NE(chart->frame->fill, nullptr) << n;
+  }
+  EXPECT_GT(short_of_memory, 0);
 }
 
 /// An OfficeArt record: version and instance, type, then the body.
