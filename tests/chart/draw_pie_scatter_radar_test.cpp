@@ -371,12 +371,14 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
       {_XLS_TICK::kMarkOutside, -1, 0},
       {_XLS_TICK::kMarkInside, 0, 1},
       {_XLS_TICK::kMarkCross, -1, 1},
+      {-1, 0, 1},  // no tick record: inside
   };
   for (const Case& c : cases) {
     int err = 0;
     ChartBuilder b(Scatter());
     b.XValues({1, 2}).Series({1, 2});
-    b.primary()->value_axis->SetTick(_XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
+    b.primary()->value_axis->SetTick(
+        c.mark < 0 ? nullptr : _XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
     Ref<_XLS_CHART> chart = b.Build();
     Drawn dc = Draw(chart.get(), &err);
     ASSERT_EQ(err, 0);
@@ -401,6 +403,62 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
       }
     }
     EXPECT_GE(ticks, 2) << c.mark;
+  }
+}
+
+// Room for tick labels is taken on the plot's edge where an axis and its labels stand, and
+// nowhere else: an axis crossing inside the plot keeps its labels inside.
+TEST(ScatterDrawer, LabelRoomIsTakenWhereTheAxisStands) {
+  struct Case {
+    const char* what;
+    int y_labels, x_labels;        // label position codes
+    double x_min;                  // the x range runs x_min .. x_min + 4 and crosses at 0
+    int left, right, top, bottom;  // room taken on each edge: 1 some, 0 none
+  } cases[] = {
+      {"no labels", 0, 0, 0, 0, 0, 0, 0},
+      {"y labels next to an axis at the left", 3, 0, 0, 1, 0, 0, 0},
+      {"y labels next to an axis inside", 3, 0, -2, 0, 0, 0, 0},
+      {"y labels high", 2, 0, 0, 0, 1, 0, 0},
+      {"y labels low, axis inside", 1, 0, -2, 1, 0, 0, 0},
+      {"x labels next to an axis at the bottom", 0, 3, 0, 0, 0, 0, 1},
+      {"x labels high", 0, 2, 0, 0, 0, 1, 0},
+  };
+  // The plot's box, from the major gridlines of both axes.
+  auto plot_of = [](const Case& c, int box[4]) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({0.5, 1.5}).Series({1, 3});
+    struct Axis {
+      _XLS_AXIS* axis;
+      double min;
+      int labels;
+    } axes[] = {{b.primary()->value_axis.get(), 0, c.y_labels},
+                {b.primary()->category_axis.get(), c.x_min, c.x_labels}};
+    for (const Axis& a : axes) {
+      a.axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, a.min, a.min + 4, 1, 0.5, 0, 0, &err).get());
+      a.axis->SetTick(_XLS_TICK::New(nullptr, 1, 0, a.labels, 0, 0, 0x23, 0, &err).get());
+      a.axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    box[0] = box[1] = INT_MAX, box[2] = box[3] = INT_MIN;
+    for (const Call& k : dc->Of('l')) {
+      if (k.colour != 0x00FF00) continue;
+      box[0] = std::min(box[0], k.left), box[1] = std::min(box[1], k.top);
+      box[2] = std::max(box[2], k.right), box[3] = std::max(box[3], k.bottom);
+    }
+    ASSERT_LT(box[0], box[2]) << c.what;
+  };
+  int none[4];
+  plot_of(cases[0], none);
+  for (const Case& c : cases) {
+    int box[4];
+    plot_of(c, box);
+    EXPECT_EQ(box[0] > none[0], c.left == 1) << c.what;
+    EXPECT_EQ(box[1] > none[1], c.top == 1) << c.what;
+    EXPECT_EQ(box[2] < none[2], c.right == 1) << c.what;
+    EXPECT_EQ(box[3] < none[3], c.bottom == 1) << c.what;
   }
 }
 
