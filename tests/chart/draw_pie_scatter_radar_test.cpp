@@ -799,6 +799,39 @@ TEST(ScatterDrawer, LegendOfHiddenLinesKeepsItsText) {
   }
 }
 
+// The key shows a line when any point draws one: a series whose line is hidden but one of
+// whose points has a line of its own keeps the line in its key, and so its wider key.
+TEST(ScatterDrawer, APointsOwnLineKeepsTheLineInTheKey) {
+  int offset[2] = {0, 0};
+  for (bool point_line : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+    b.XValues({1, 2, 3}).Series({1, 2, 3}).Title("Y").WithLegend();
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kNone, 0, 0, &err).get());
+    format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+    b.Format(-1, format);
+    if (point_line) {
+      Ref<_XLS_DATA_FMT> own = _XLS_DATA_FMT::New(nullptr, &err);
+      own->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err).get());
+      b.Format(2, own);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_LEGEND* legend = b.primary()->Legend(0);
+    legend->x = 3000, legend->y = 2000, legend->dx = 600, legend->dy = 130;
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+    const ChartRecordingDC::Box* text = nullptr;
+    for (const auto& g : canvas.dc->glyph_boxes)
+      if (g.x >= legend->x && g.y >= legend->y - 50 && g.y < legend->y + legend->dy &&
+          (!text || g.x < text->x))
+        text = &g;
+    ASSERT_TRUE(text) << point_line;
+    offset[point_line] = text->x - legend->x;
+  }
+  EXPECT_GT(offset[1], offset[0]);
+}
+
 TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
   // Chart parts give the marker to the chart group, binary charts to each series.
   for (bool on_series : {false, true}) {

@@ -411,7 +411,7 @@ void _2D_SCATTER_DRAW::SeriesInfoInitial(Group& g, int* err) {
   const _XLS_DATA_FMT* format = GroupFormat(g);
   g.smooth = format && format->ser_fmt && (format->ser_fmt->flags & _XLS_SERFMT::kSmooth);
   g.vary = VariesByPoint(g, true);
-  if (!g.bubbles) return AddLineKey(g, AnyLineShown(g), err);
+  if (!g.bubbles) return AddLineKey(g, AnyLineShown(g, PointCount()), err);
   g.largest = cx_.values->MacBubble(g.number);
   Ref<_LEGEND_KEY_BUBBLE> key = _LEGEND_KEY_BUBBLE::New(app(), err);
   if (*err) return;

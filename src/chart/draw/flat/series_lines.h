@@ -57,9 +57,10 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// Colours vary by point: the group says so, it has one series, and neither that series nor
   /// the group gives a line of its own (`null_counts`: a line that draws nothing counts as none).
   bool VariesByPoint(const SeriesGroup& g, bool null_counts) const;
-  /// Some series of the group draws its line: its own line format, else the group's, draws
-  /// something. Keys of groups whose lines are all hidden show the marker alone, in less room.
-  bool AnyLineShown(const SeriesGroup& g) const;
+  /// Some series of the group draws its line at one of its first `points` points: the point's
+  /// line format, else the series', else the group's, draws something. Keys of groups whose
+  /// lines are all hidden show the marker alone, in less room.
+  bool AnyLineShown(const SeriesGroup& g, int points) const;
   /// A listed series, or one of its points, has a marker format of its own.
   bool SeriesHaveMarkers(const SeriesGroup& g) const;
   /// The line-and-marker key of the group, with the group's marker when it or one of its
