@@ -832,6 +832,38 @@ TEST(ScatterDrawer, APointsOwnLineKeepsTheLineInTheKey) {
   EXPECT_GT(offset[1], offset[0]);
 }
 
+// A redraw of a narrow strip still paints the part of a large marker that reaches into it: a
+// 1440-twip marker spans 240 units either side of its point.
+TEST(ChartDrawers, LargeScatterAndRadarMarkersReachIntoAPartialRedraw) {
+  for (bool radar : {false, true}) {
+    int err = 0;
+    const auto draw = [&](ChartCanvas& canvas) {
+      ChartBuilder b(radar ? _XLS_RADAR::New(nullptr, 1, &err) : Scatter());
+      if (!radar) b.XValues({1, 2, 3});
+      b.Series({1, 2, 3});
+      Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+      format->SetMarkerFormat(
+          _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err)
+              .get());
+      b.primary()->FormatAt(0)->SetDataFormat(format.get());
+      Ref<_XLS_CHART> chart = b.Build();
+      canvas.Draw(chart.get());
+      return canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 0, 'f');
+    };
+    ChartCanvas whole;
+    const std::vector<Call> marks = draw(whole);
+    ASSERT_EQ(marks.size(), 3u) << radar;
+    ASSERT_GT(marks[0].right - marks[0].left, 400) << radar;
+    const int centre = (marks[0].left + marks[0].right) / 2;
+    ChartCanvas strip;
+    strip.dc->seen = {centre + 200, marks[0].top, 10, marks[0].bottom - marks[0].top};
+    const std::vector<Call> drawn = draw(strip);
+    bool found = false;
+    for (const Call& c : drawn) found |= c.left == marks[0].left && c.right == marks[0].right;
+    EXPECT_TRUE(found) << radar;
+  }
+}
+
 TEST(ScatterDrawer, MarkersSitOnTheirPoints) {
   // Chart parts give the marker to the chart group, binary charts to each series.
   for (bool on_series : {false, true}) {

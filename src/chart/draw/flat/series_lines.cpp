@@ -6,10 +6,6 @@
 
 namespace zq {
 
-namespace {
-constexpr int kMarkerReach = 400;  // twips from the centre of a marker to beyond its edge
-}  // namespace
-
 void _2D_SERIES_LINE_DRAW::BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err) {
   *err = ERR_OK;
   g.axes = axes;
@@ -141,8 +137,8 @@ void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, 
 void _2D_SERIES_LINE_DRAW::DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point,
                                         int* err) {
   *err = ERR_OK;
-  // Markers are a few points across: one whose box the device clips away is not built.
-  const int reach = cx_.Twips(kMarkerReach);
+  // A marker whose box, pen included, the device clips away is not built.
+  const int reach = g.marker->Reach(cx_.viewer, series, point);
   if (!dc->TestClip(x - reach, y - reach, 2 * reach, 2 * reach)) return;
   g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), x, y, -1, series, point, err);
 }
