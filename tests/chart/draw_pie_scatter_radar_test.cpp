@@ -462,6 +462,34 @@ TEST(ScatterDrawer, LabelRoomIsTakenWhereTheAxisStands) {
   }
 }
 
+// An axis marks at most twenty major values; minor ticks stand at every minor value, major
+// ones included, where they show beside the major ticks.
+TEST(ScatterDrawer, TicksAtMostTwentyMajorsAndEveryMinor) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({1, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, _XLS_TICK::kMarkInside, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 30, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call axis{};
+  for (const Call& k : dc->Of('l'))
+    if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+  ASSERT_EQ(axis.points, 2);
+  const int x = axis.at[0].first;
+  int outside = 0, inside = 0;
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && k.points % 2 == 0 && i + 1 < k.points; i += 2) {
+      const auto a = k.at[i], e = k.at[i + 1];
+      if (a.second != e.second || std::min(a.first, e.first) > x || std::max(a.first, e.first) < x) continue;
+      (std::min(a.first, e.first) < x ? outside : inside)++;
+    }
+  EXPECT_EQ(outside, 20);  // 0 to 19
+  EXPECT_EQ(inside, 59);   // 0.5 to 29.5
+}
+
 /// Each glyph in the box [left, right) across stands with its middle on one of `levels`: the labels
 /// are centred on their ticks, not set half a line above them. Answers the number of glyphs seen.
 int GlyphsCentredOn(const ChartRecordingDC& dc, int left, int right, const std::vector<int>& levels) {
@@ -674,6 +702,54 @@ TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
     } else {
       EXPECT_EQ(a.first, e.first) << k;  // across east and west: vertical
     }
+  }
+}
+
+// Cross ticks mark at most ten major levels, even where the axis has more.
+TEST(RadarDrawer, CrossTicksMarkAtMostTenLevels) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 30, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call ticks{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points % 8 == 0 && c.points > ticks.points && c.at[0].second == c.at[1].second) ticks = c;
+  EXPECT_EQ(ticks.points, 10 * 4 * 2);  // ten levels, four spokes, a move and a line each
+}
+
+// Category names stand round the rim of each group whose category axis shows, and of no other.
+TEST(RadarDrawer, CategoryNamesFollowTheirAxis) {
+  struct Case {
+    const char* what;
+    bool primary_shown, secondary;
+    bool named;
+  } cases[] = {
+      {"shown", true, false, true},
+      {"hidden", false, false, false},
+      {"hidden, with a second group that shows its own", false, true, true},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+    b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+    if (c.secondary) b.Series({1, 2, 3, 4}).Secondary(_XLS_RADAR::New(nullptr, 1, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    if (!c.primary_shown)
+      b.primary()->category_axis->axis_line =
+          _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    // No value labels, so that every glyph drawn is a category's.
+    for (_XLS_AXIS_GROUP* g : {chart->primary_group.get(), chart->secondary_group.get()})
+      if (g && g->value_axis)
+        g->value_axis->SetTick(
+            _XLS_TICK::New(nullptr, 0, 0, _XLS_TICK::kLabelNone, 0, 0, 0x23, 0, &err).get());
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    EXPECT_EQ(dc->glyph_boxes.empty(), !c.named) << c.what;
   }
 }
 

@@ -272,9 +272,12 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   }
   if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
     SetLinePalette(dc, y->major_grid.get(), err);
-    ForEachMajor(cx_.scale, [&](double v) {
-      if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
-    });
+    ForEachMajor(
+        cx_.scale,
+        [&](double v) {
+          if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+        },
+        kMaxMajor, 1);
   }
   if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
     SetLinePalette(dc, x->minor_grid.get(), err);
@@ -284,9 +287,12 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   }
   if (!*err && x->major_grid && !NullLine(x->major_grid.get(), true)) {
     SetLinePalette(dc, x->major_grid.get(), err);
-    ForEachMajor(x_, [&](double v) {
-      if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
-    });
+    ForEachMajor(
+        x_,
+        [&](double v) {
+          if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+        },
+        kMaxMajor, 1);
   }
 }
 
@@ -335,9 +341,10 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     ForEachMajor(cx_.scale,
                  [&](double v) { AddTick(path, true, at, YPos(v), major_mark, outward, major, err); });
     if (y->tick)
-      ForEachMinor(cx_.scale, [&](double v) {
-        AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err);
-      });
+      ForEachMinor(
+          cx_.scale,
+          [&](double v) { AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err); },
+          false);
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
@@ -352,7 +359,8 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     ForEachMajor(x_, [&](double v) { AddTick(path, false, at, XPos(v), major_mark, outward, major, err); });
     if (x->tick)
       ForEachMinor(
-          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); });
+          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); },
+          false);
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, at, plot_.width, err);
   }

@@ -20,27 +20,27 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
     Ref<_LEGEND_MARKER> marker;
   };
 
-  /// Major tick values from the minimum up to the maximum, at most `kMaxMajor`.
+  /// Major values from major step `first` up to the maximum, at most `limit` of them.
   template <class F>
-  static void ForEachMajor(const ValueScale& s, F&& f) {
+  static void ForEachMajor(const ValueScale& s, F&& f, int limit = kMaxMajor, int first = 0) {
     if (!(s.range > 0) || !(s.major_unit > 0)) return;
-    for (int i = 0; i <= kMaxMajor; ++i) {
+    for (int i = first; i < first + limit; ++i) {
       const double v = s.MajorValue(i);
       if (!std::isfinite(v) || v > s.maximum + s.range * 1e-9) break;
       f(v);
     }
   }
 
-  /// Minor tick values between the minimum and the maximum that are not major ones, at most
-  /// `kMaxMinor`; none on a logarithmic scale.
+  /// Minor values between the minimum and the maximum, at most `kMaxMinor`, leaving out the
+  /// major ones when `skip_majors`; none on a logarithmic scale.
   template <class F>
-  static void ForEachMinor(const ValueScale& s, F&& f) {
+  static void ForEachMinor(const ValueScale& s, F&& f, bool skip_majors = true) {
     if (s.logarithmic || !(s.range > 0) || !(s.minor_unit > 0)) return;
     for (int k = 1; k <= kMaxMinor; ++k) {
       const double v = s.minimum + k * s.minor_unit;
       if (!(v < s.maximum)) break;
       const double steps = s.major_unit > 0 ? (v - s.minimum) / s.major_unit : 0.5;
-      if (std::fabs(steps - std::round(steps)) > 1e-9) f(v);
+      if (!skip_majors || std::fabs(steps - std::round(steps)) > 1e-9) f(v);
     }
   }
 
