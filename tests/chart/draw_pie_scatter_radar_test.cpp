@@ -185,6 +185,27 @@ TEST(PieDrawer, SliceColoursByPointOrBySeries) {
   }
 }
 
+// Without varied colours each ring of a doughnut takes its own series' colour, the colour its
+// legend key shows; a pie drawing its group's second series likewise.
+TEST(PieDrawer, UnvariedRingsTakeTheirSeriesColour) {
+  int err = 0;
+  Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
+  Drawn dc = Draw(doughnut.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> rings = Slices(*dc);
+  ASSERT_EQ(rings.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rings[i].colour, dc->XlsIndexColor(kAutoFillBase + i / 2)) << i;
+
+  ChartBuilder b(Pie());
+  b.Series({1, 1}).Series({1, 2}).Secondary(Pie());
+  Ref<_XLS_CHART> two = b.Build();
+  dc = Draw(two.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(slices[i].colour, dc->XlsIndexColor(kAutoFillBase + i / 2)) << i;
+}
+
 TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
   for (int kind : {_XLS_BOPPOP::kPieOfPie, _XLS_BOPPOP::kBarOfPie}) {
     int err = 0;
@@ -218,6 +239,32 @@ TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
     EXPECT_NEAR(Dist(lower, centre), r, 3);
     EXPECT_LT(upper.second, centre.second);
     EXPECT_GT(lower.second, centre.second);
+  }
+}
+
+// The connectors of a pie of pie are mirror images about the centre line when the layout is:
+// the combined slice faces 3 o'clock and one point fills the second pie. Each end walks along
+// the rim towards its own connector's start, the upper one as the lower one.
+TEST(PieDrawer, PieOfPieConnectorsAreMirrorImages) {
+  for (int size : {75, 150}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 1, 33, size, 100, 0, &err));
+    b.Series({3, 3, 2});
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << size;
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << size;
+    const auto upper_from = connectors.at[0], upper_to = connectors.at[1];
+    const auto lower_from = connectors.at[2], lower_to = connectors.at[3];
+    const double mid = (upper_from.second + lower_from.second) / 2.0;
+    EXPECT_NEAR(lower_from.first, upper_from.first, 2) << size;
+    EXPECT_NEAR(lower_to.first, upper_to.first, 3) << size;
+    EXPECT_NEAR(lower_to.second - mid, mid - upper_to.second, 3) << size;
   }
 }
 
