@@ -462,6 +462,27 @@ TEST(PptReader, GroupChildrenAnchoredOnTheSlideKeepTheirBoxes) {
 // The main stream is read a container at a time and a picture from its own record, never
 // either stream whole: a deck whose streams hold a megabyte that no slide shows costs its
 // reader a small part of that.
+// A large container is taken from the stream a bounded piece per reading step, never whole in
+// one step.
+TEST(PptReader, ALargeContainerIsReadOverManySteps) {
+  constexpr int kFiller = 1 << 20;
+  PptBuilder b;
+  b.document_records = {testing_support::PptRecord(0x7777, std::vector<uint8_t>(kFiller, 0))};
+  const std::vector<uint8_t> file = Deck(b, 1);
+  auto o = OpenDeck(file, 0);
+  ASSERT_TRUE(o.doc);
+  int64_t most = 0;
+  for (int n = 0; n < 100000 && !o.doc->IsReadingEnded(); ++n) {
+    const int64_t before = o.root->BytesRead();
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    most = std::max(most, o.root->BytesRead() - before);
+  }
+  EXPECT_EQ(o.viewer()->PageCount(), 1);
+  EXPECT_LT(most, kFiller / 4);
+}
+
 TEST(PptReader, StreamsAreReadInPieces) {
   constexpr int kFiller = 1 << 20;
   const std::vector<uint8_t> png = test::MakePng(2, 2, std::vector<uint8_t>(16, 0xFF));
