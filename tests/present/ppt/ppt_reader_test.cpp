@@ -291,6 +291,28 @@ TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
   }
 }
 
+// A run that covers no character is passed over and the next run read: the second paragraph
+// run and the second character run here hold the whole text.
+TEST(PptReader, RunsOfNoCharactersArePassedOver) {
+  int err = 0;
+  Ref<_STRING> text = _STRING::New(nullptr, 1, &err);
+  for (char c : std::string("ab")) text->Add(static_cast<uint16_t>(c), &err);
+  std::vector<uint8_t> body;
+  for (const int level : {2, 1}) {  // counts 0 and 3, no properties
+    const std::vector<uint8_t> count = OfficeArtBuilder::Ints({level == 2 ? 0 : 3});
+    body.insert(body.end(), count.begin(), count.end());
+    body.insert(body.end(), {static_cast<uint8_t>(level), 0, 0, 0, 0, 0});
+  }
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({0, 0, 3, 0});
+  body.insert(body.end(), chars.begin(), chars.end());
+  Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(nullptr, text.get(), body, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(runs->ParaCount(), 1);
+  EXPECT_EQ(runs->Para(0)->first, 0);
+  EXPECT_EQ(runs->Para(0)->end, 3);
+  EXPECT_EQ(runs->Para(0)->level, 1);
+}
+
 // Field records name a character of the text; one that names none is dropped, and a record of
 // the wrong size is damage. The ruler's fields come in their fixed order, tab sizes in 1/1152 inch.
 TEST(PptReader, FieldAndRulerRecords) {
