@@ -413,6 +413,25 @@ TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
 
 }  // namespace
 // An empty client data record is no damage: the shapes after it and the slides after it are read.
+// A shape container standing before a drawing's top group is a shape of its own, in the
+// document's first drawing (the master's) as in a slide's.
+TEST(PptReader, AShapeBeforeTheTopGroupIsMade) {
+  OfficeArtBuilder d;
+  d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  d.Begin(0xF004).Shape(1, 1025, 0xA00).Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01}).End();
+  d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End().End();
+  d.End();
+  PptBuilder b;
+  b.AddSlide(b.AddMaster(d.Bytes()), d.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.viewer()->MasterCount(), 1);
+  ASSERT_TRUE(o.viewer()->Slide(1));
+  EXPECT_EQ(o.viewer()->MasterAt(0)->Shapes().Count(), 1);
+  EXPECT_EQ(o.viewer()->Slide(1)->Shapes().Count(), 1);
+}
+
 TEST(PptReader, EmptyClientDataIsNoDamage) {
   for (size_t length : {size_t{0}, size_t{4}}) {
     SCOPED_TRACE(length);
@@ -481,9 +500,6 @@ TEST(PptReader, GroupChildrenAnchoredOnTheSlideKeepTheirBoxes) {
   }
 }
 
-// The main stream is read a container at a time and a picture from its own record, never
-// either stream whole: a deck whose streams hold a megabyte that no slide shows costs its
-// reader a small part of that.
 // A large container is taken from the stream a bounded piece per reading step, never whole in
 // one step.
 TEST(PptReader, ALargeContainerIsReadOverManySteps) {
@@ -505,6 +521,9 @@ TEST(PptReader, ALargeContainerIsReadOverManySteps) {
   EXPECT_LT(most, kFiller / 4);
 }
 
+// The main stream is read a container at a time and a picture from its own record, never
+// either stream whole: a deck whose streams hold a megabyte that no slide shows costs its
+// reader a small part of that.
 TEST(PptReader, StreamsAreReadInPieces) {
   constexpr int kFiller = 1 << 20;
   const std::vector<uint8_t> png = test::MakePng(2, 2, std::vector<uint8_t>(16, 0xFF));
