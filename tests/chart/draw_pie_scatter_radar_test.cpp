@@ -537,6 +537,30 @@ TEST(ScatterDrawer, TicksAtMostTwentyMajorsAndEveryMinor) {
   EXPECT_EQ(inside, 59);   // 0.5 to 29.5
 }
 
+// A second group's y axis stands at the right edge: its labels take their room there.
+TEST(ScatterDrawer, TheSecondaryYAxisTakesRoomOnTheRight) {
+  int right[2] = {0, 0};
+  for (bool labels : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({0.5, 1.5}).Series({1, 3}).Series({2, 1}).Secondary(Scatter());
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_AXIS* x = b.primary()->category_axis.get();
+    x->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+    x->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    chart->secondary_group->value_axis->SetTick(
+        _XLS_TICK::New(nullptr, 1, 0, labels ? 3 : 0, 0, 0, 0x23, 0, &err).get());
+    chart->secondary_group->category_axis->SetTick(
+        _XLS_TICK::New(nullptr, 1, 0, 0, 0, 0, 0x23, 0, &err).get());
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << labels;
+    for (const Call& k : dc->Of('l'))
+      if (k.colour == 0x00FF00) right[labels] = std::max(right[labels], k.right);
+    ASSERT_GT(right[labels], 0) << labels;
+  }
+  EXPECT_LT(right[1], right[0]);
+}
+
 /// Each glyph in the box [left, right) across stands with its middle on one of `levels`: the labels
 /// are centred on their ticks, not set half a line above them. Answers the number of glyphs seen.
 int GlyphsCentredOn(const ChartRecordingDC& dc, int left, int right, const std::vector<int>& levels) {
