@@ -58,9 +58,10 @@ TEST(FlatGeometry, RadarSpokesTurnClockwiseFromTwelve) {
       {0, 500, {500, 700}},  // below the minimum: past the centre
   };
   for (const Case& c : cases) EXPECT_EQ(spokes.At(c.k, c.offset), c.want) << c.k << " " << c.offset;
-  // Seven spokes are evenly spaced.
+  // Seven spokes lie at whole degrees: 51, 102, ..., 308 (6 of 7 turns is 308.57).
   RadarSpokes seven{0, 0, 100, -100, 7};
-  EXPECT_EQ(seven.Angle(6), 6 * 3600 / 7);
+  EXPECT_EQ(seven.Angle(1), 510);
+  EXPECT_EQ(seven.Angle(6), 3080);
   EXPECT_EQ(RadarSpokes{}.Angle(3), 0);
 }
 

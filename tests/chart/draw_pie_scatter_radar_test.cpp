@@ -139,6 +139,36 @@ TEST(PieDrawer, ExplodedSlicesMoveOutAndEveryRadiusShrinks) {
   EXPECT_EQ(sb[0].at[0].second, centre.second);
 }
 
+// Beside a second axis group a pie shrinks by the chart's largest explosion, so that both
+// groups keep one size; a bar of pie keeps its own series' explosion (here none).
+TEST(PieDrawer, OnlyPiesShareTheLargestExplosionOfASecondGroup) {
+  struct Case {
+    const char* what;
+    bool bar_of_pie;
+    double scale;  // of the first group's radius when the second group's series explodes 25 %
+  } cases[] = {{"pie", false, 0.8}, {"bar of pie", true, 1.0}};
+  for (const Case& c : cases) {
+    double radius[2] = {0, 0};
+    for (int explode : {0, 25}) {
+      int err = 0;
+      Ref<_XLS_DATA_FMT> boom = _XLS_DATA_FMT::New(nullptr, -1, 0, -1, &err);
+      boom->explosion = explode;
+      ChartBuilder b(c.bar_of_pie
+                         ? _XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kBarOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err)
+                         : Pie());
+      b.Series({4, 3, 2, 1}).Series({1, 1}).Format(-1, boom).Secondary(Pie());
+      Ref<_XLS_CHART> chart = b.Build();
+      Drawn dc = Draw(chart.get(), &err);
+      ASSERT_EQ(err, 0) << c.what;
+      std::vector<Call> slices = Slices(*dc);
+      ASSERT_FALSE(slices.empty()) << c.what;
+      radius[explode != 0] = Dist(slices[0].at[0], slices[0].at[1]);
+    }
+    ASSERT_GT(radius[0], 100) << c.what;
+    EXPECT_NEAR(radius[1], radius[0] * c.scale, 3) << c.what;
+  }
+}
+
 TEST(PieDrawer, SliceColoursByPointOrBySeries) {
   for (bool varied : {false, true}) {
     int err = 0;
@@ -153,6 +183,27 @@ TEST(PieDrawer, SliceColoursByPointOrBySeries) {
     for (int p = 0; p < 3; ++p)
       EXPECT_EQ(slices[p].colour, dc->XlsIndexColor(kAutoFillBase + (varied ? p : 0))) << varied << " " << p;
   }
+}
+
+// Without varied colours each ring of a doughnut takes its own series' colour, the colour its
+// legend key shows; a pie drawing its group's second series likewise.
+TEST(PieDrawer, UnvariedRingsTakeTheirSeriesColour) {
+  int err = 0;
+  Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();
+  Drawn dc = Draw(doughnut.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> rings = Slices(*dc);
+  ASSERT_EQ(rings.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rings[i].colour, dc->XlsIndexColor(kAutoFillBase + i / 2)) << i;
+
+  ChartBuilder b(Pie());
+  b.Series({1, 1}).Series({1, 2}).Secondary(Pie());
+  Ref<_XLS_CHART> two = b.Build();
+  dc = Draw(two.get(), &err);
+  ASSERT_EQ(err, 0);
+  std::vector<Call> slices = Slices(*dc);
+  ASSERT_EQ(slices.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(slices[i].colour, dc->XlsIndexColor(kAutoFillBase + i / 2)) << i;
 }
 
 TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
@@ -188,6 +239,32 @@ TEST(PieDrawer, ConnectorsReachTheSecondPlot) {
     EXPECT_NEAR(Dist(lower, centre), r, 3);
     EXPECT_LT(upper.second, centre.second);
     EXPECT_GT(lower.second, centre.second);
+  }
+}
+
+// The connectors of a pie of pie are mirror images about the centre line when the layout is:
+// the combined slice faces 3 o'clock and one point fills the second pie. Each end walks along
+// the rim towards its own connector's start, the upper one as the lower one.
+TEST(PieDrawer, PieOfPieConnectorsAreMirrorImages) {
+  for (int size : {75, 150}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 1, 33, size, 100, 0, &err));
+    b.Series({3, 3, 2});
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << size;
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << size;
+    const auto upper_from = connectors.at[0], upper_to = connectors.at[1];
+    const auto lower_from = connectors.at[2], lower_to = connectors.at[3];
+    const double mid = (upper_from.second + lower_from.second) / 2.0;
+    EXPECT_NEAR(lower_from.first, upper_from.first, 2) << size;
+    EXPECT_NEAR(lower_to.first, upper_to.first, 3) << size;
+    EXPECT_NEAR(lower_to.second - mid, mid - upper_to.second, 3) << size;
   }
 }
 
@@ -341,12 +418,14 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
       {_XLS_TICK::kMarkOutside, -1, 0},
       {_XLS_TICK::kMarkInside, 0, 1},
       {_XLS_TICK::kMarkCross, -1, 1},
+      {-1, 0, 1},  // no tick record: inside
   };
   for (const Case& c : cases) {
     int err = 0;
     ChartBuilder b(Scatter());
     b.XValues({1, 2}).Series({1, 2});
-    b.primary()->value_axis->SetTick(_XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
+    b.primary()->value_axis->SetTick(
+        c.mark < 0 ? nullptr : _XLS_TICK::New(nullptr, c.mark, 0, 3, 0, 0, 0x23, 0, &err).get());
     Ref<_XLS_CHART> chart = b.Build();
     Drawn dc = Draw(chart.get(), &err);
     ASSERT_EQ(err, 0);
@@ -372,6 +451,114 @@ TEST(ScatterDrawer, TickMarksByTheirKind) {
     }
     EXPECT_GE(ticks, 2) << c.mark;
   }
+}
+
+// Room for tick labels is taken on the plot's edge where an axis and its labels stand, and
+// nowhere else: an axis crossing inside the plot keeps its labels inside.
+TEST(ScatterDrawer, LabelRoomIsTakenWhereTheAxisStands) {
+  struct Case {
+    const char* what;
+    int y_labels, x_labels;        // label position codes
+    double x_min;                  // the x range runs x_min .. x_min + 4 and crosses at 0
+    int left, right, top, bottom;  // room taken on each edge: 1 some, 0 none
+  } cases[] = {
+      {"no labels", 0, 0, 0, 0, 0, 0, 0},
+      {"y labels next to an axis at the left", 3, 0, 0, 1, 0, 0, 0},
+      {"y labels next to an axis inside", 3, 0, -2, 0, 0, 0, 0},
+      {"y labels high", 2, 0, 0, 0, 1, 0, 0},
+      {"y labels low, axis inside", 1, 0, -2, 1, 0, 0, 0},
+      {"x labels next to an axis at the bottom", 0, 3, 0, 0, 0, 0, 1},
+      {"x labels high", 0, 2, 0, 0, 0, 1, 0},
+  };
+  // The plot's box, from the major gridlines of both axes.
+  auto plot_of = [](const Case& c, int box[4]) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({0.5, 1.5}).Series({1, 3});
+    struct Axis {
+      _XLS_AXIS* axis;
+      double min;
+      int labels;
+    } axes[] = {{b.primary()->value_axis.get(), 0, c.y_labels},
+                {b.primary()->category_axis.get(), c.x_min, c.x_labels}};
+    for (const Axis& a : axes) {
+      a.axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, a.min, a.min + 4, 1, 0.5, 0, 0, &err).get());
+      a.axis->SetTick(_XLS_TICK::New(nullptr, 1, 0, a.labels, 0, 0, 0x23, 0, &err).get());
+      a.axis->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    box[0] = box[1] = INT_MAX, box[2] = box[3] = INT_MIN;
+    for (const Call& k : dc->Of('l')) {
+      if (k.colour != 0x00FF00) continue;
+      box[0] = std::min(box[0], k.left), box[1] = std::min(box[1], k.top);
+      box[2] = std::max(box[2], k.right), box[3] = std::max(box[3], k.bottom);
+    }
+    ASSERT_LT(box[0], box[2]) << c.what;
+  };
+  int none[4];
+  plot_of(cases[0], none);
+  for (const Case& c : cases) {
+    int box[4];
+    plot_of(c, box);
+    EXPECT_EQ(box[0] > none[0], c.left == 1) << c.what;
+    EXPECT_EQ(box[1] > none[1], c.top == 1) << c.what;
+    EXPECT_EQ(box[2] < none[2], c.right == 1) << c.what;
+    EXPECT_EQ(box[3] < none[3], c.bottom == 1) << c.what;
+  }
+}
+
+// An axis marks at most twenty major values; minor ticks stand at every minor value, major
+// ones included, where they show beside the major ticks.
+TEST(ScatterDrawer, TicksAtMostTwentyMajorsAndEveryMinor) {
+  int err = 0;
+  ChartBuilder b(Scatter());
+  b.XValues({1, 2}).Series({1, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkOutside, _XLS_TICK::kMarkInside, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 30, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call axis{};
+  for (const Call& k : dc->Of('l'))
+    if (k.points == 2 && k.at[0].first == k.at[1].first && (axis.points == 0 || k.top < axis.top)) axis = k;
+  ASSERT_EQ(axis.points, 2);
+  const int x = axis.at[0].first;
+  int outside = 0, inside = 0;
+  for (const Call& k : dc->Of('l'))
+    for (int i = 0; k.points >= 4 && k.points % 2 == 0 && i + 1 < k.points; i += 2) {
+      const auto a = k.at[i], e = k.at[i + 1];
+      if (a.second != e.second || std::min(a.first, e.first) > x || std::max(a.first, e.first) < x) continue;
+      (std::min(a.first, e.first) < x ? outside : inside)++;
+    }
+  EXPECT_EQ(outside, 20);  // 0 to 19
+  EXPECT_EQ(inside, 59);   // 0.5 to 29.5
+}
+
+// A second group's y axis stands at the right edge: its labels take their room there.
+TEST(ScatterDrawer, TheSecondaryYAxisTakesRoomOnTheRight) {
+  int right[2] = {0, 0};
+  for (bool labels : {false, true}) {
+    int err = 0;
+    ChartBuilder b(Scatter());
+    b.XValues({0.5, 1.5}).Series({1, 3}).Series({2, 1}).Secondary(Scatter());
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_AXIS* x = b.primary()->category_axis.get();
+    x->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 4, 1, 0.5, 0, 0, &err).get());
+    x->major_grid = _XLS_LINE_FMT::New(nullptr, 0x00FF00, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    chart->secondary_group->value_axis->SetTick(
+        _XLS_TICK::New(nullptr, 1, 0, labels ? 3 : 0, 0, 0, 0x23, 0, &err).get());
+    chart->secondary_group->category_axis->SetTick(
+        _XLS_TICK::New(nullptr, 1, 0, 0, 0, 0, 0x23, 0, &err).get());
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << labels;
+    for (const Call& k : dc->Of('l'))
+      if (k.colour == 0x00FF00) right[labels] = std::max(right[labels], k.right);
+    ASSERT_GT(right[labels], 0) << labels;
+  }
+  EXPECT_LT(right[1], right[0]);
 }
 
 /// Each glyph in the box [left, right) across stands with its middle on one of `levels`: the labels
@@ -589,6 +776,54 @@ TEST(RadarDrawer, CrossTicksLieAcrossEverySpoke) {
   }
 }
 
+// Cross ticks mark at most ten major levels, even where the axis has more.
+TEST(RadarDrawer, CrossTicksMarkAtMostTenLevels) {
+  int err = 0;
+  ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+  b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+  b.primary()->value_axis->SetTick(
+      _XLS_TICK::New(nullptr, _XLS_TICK::kMarkCross, 0, 3, 0, 0, 0x23, 0, &err).get());
+  b.primary()->value_axis->SetValueRange(_XLS_VALUERANGE::New(nullptr, 0, 30, 1, 0.5, 0, 0, &err).get());
+  Ref<_XLS_CHART> chart = b.Build();
+  Drawn dc = Draw(chart.get(), &err);
+  ASSERT_EQ(err, 0);
+  Call ticks{};
+  for (const Call& c : dc->Of('l'))
+    if (c.points % 8 == 0 && c.points > ticks.points && c.at[0].second == c.at[1].second) ticks = c;
+  EXPECT_EQ(ticks.points, 10 * 4 * 2);  // ten levels, four spokes, a move and a line each
+}
+
+// Category names stand round the rim of each group whose category axis shows, and of no other.
+TEST(RadarDrawer, CategoryNamesFollowTheirAxis) {
+  struct Case {
+    const char* what;
+    bool primary_shown, secondary;
+    bool named;
+  } cases[] = {
+      {"shown", true, false, true},
+      {"hidden", false, false, false},
+      {"hidden, with a second group that shows its own", false, true, true},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
+    b.Categories({u"N", u"E", u"S", u"W"}).Series({4, 2, 4, 2});
+    if (c.secondary) b.Series({1, 2, 3, 4}).Secondary(_XLS_RADAR::New(nullptr, 1, &err));
+    Ref<_XLS_CHART> chart = b.Build();
+    if (!c.primary_shown)
+      b.primary()->category_axis->axis_line =
+          _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+    // No value labels, so that every glyph drawn is a category's.
+    for (_XLS_AXIS_GROUP* g : {chart->primary_group.get(), chart->secondary_group.get()})
+      if (g && g->value_axis)
+        g->value_axis->SetTick(
+            _XLS_TICK::New(nullptr, 0, 0, _XLS_TICK::kLabelNone, 0, 0, 0x23, 0, &err).get());
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    EXPECT_EQ(dc->glyph_boxes.empty(), !c.named) << c.what;
+  }
+}
+
 TEST(RadarDrawer, ValueLabelsAreCentredOnTheirLevels) {
   int err = 0;
   ChartBuilder b(_XLS_RADAR::New(nullptr, 1, &err));
@@ -708,6 +943,71 @@ TEST(ScatterDrawer, LegendOfHiddenLinesKeepsItsText) {
     EXPECT_LT(text->x, legend->x + legend->dx) << width;
     // The marker alone needs less room than a line with a marker (140 % of the row).
     EXPECT_LT(text->x - legend->x, 112 * 140 / 100) << width;
+  }
+}
+
+// The key shows a line when any point draws one: a series whose line is hidden but one of
+// whose points has a line of its own keeps the line in its key, and so its wider key.
+TEST(ScatterDrawer, APointsOwnLineKeepsTheLineInTheKey) {
+  int offset[2] = {0, 0};
+  for (bool point_line : {false, true}) {
+    int err = 0;
+    ChartBuilder b(_XLS_SCATTER::New(nullptr, 100, 1, 0, &err));
+    b.XValues({1, 2, 3}).Series({1, 2, 3}).Title("Y").WithLegend();
+    Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+    format->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kNone, 0, 0, &err).get());
+    format->SetMarkerFormat(_XLS_MARK_FMT::New(nullptr, &err).get());
+    b.Format(-1, format);
+    if (point_line) {
+      Ref<_XLS_DATA_FMT> own = _XLS_DATA_FMT::New(nullptr, &err);
+      own->SetLineFormat(_XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err).get());
+      b.Format(2, own);
+    }
+    Ref<_XLS_CHART> chart = b.Build();
+    _XLS_LEGEND* legend = b.primary()->Legend(0);
+    legend->x = 3000, legend->y = 2000, legend->dx = 600, legend->dy = 130;
+    ChartCanvas canvas;
+    canvas.Draw(chart.get(), nullptr, 0, 0, 4200, 4200);
+    const ChartRecordingDC::Box* text = nullptr;
+    for (const auto& g : canvas.dc->glyph_boxes)
+      if (g.x >= legend->x && g.y >= legend->y - 50 && g.y < legend->y + legend->dy &&
+          (!text || g.x < text->x))
+        text = &g;
+    ASSERT_TRUE(text) << point_line;
+    offset[point_line] = text->x - legend->x;
+  }
+  EXPECT_GT(offset[1], offset[0]);
+}
+
+// A redraw of a narrow strip still paints the part of a large marker that reaches into it: a
+// 1440-twip marker spans 240 units either side of its point.
+TEST(ChartDrawers, LargeScatterAndRadarMarkersReachIntoAPartialRedraw) {
+  for (bool radar : {false, true}) {
+    int err = 0;
+    const auto draw = [&](ChartCanvas& canvas) {
+      ChartBuilder b(radar ? _XLS_RADAR::New(nullptr, 1, &err) : Scatter());
+      if (!radar) b.XValues({1, 2, 3});
+      b.Series({1, 2, 3});
+      Ref<_XLS_DATA_FMT> format = _XLS_DATA_FMT::New(nullptr, &err);
+      format->SetMarkerFormat(
+          _XLS_MARK_FMT::New(nullptr, 0, 0xFFFFFF, _XLS_MARK_FMT::kSquare, _XLS_MARK_FMT::kAuto, 1440, &err)
+              .get());
+      b.primary()->FormatAt(0)->SetDataFormat(format.get());
+      Ref<_XLS_CHART> chart = b.Build();
+      canvas.Draw(chart.get());
+      return canvas.Strokes(canvas.dc->XlsIndexColor(kAutoLineBase), 0, 'f');
+    };
+    ChartCanvas whole;
+    const std::vector<Call> marks = draw(whole);
+    ASSERT_EQ(marks.size(), 3u) << radar;
+    ASSERT_GT(marks[0].right - marks[0].left, 400) << radar;
+    const int centre = (marks[0].left + marks[0].right) / 2;
+    ChartCanvas strip;
+    strip.dc->seen = {centre + 200, marks[0].top, 10, marks[0].bottom - marks[0].top};
+    const std::vector<Call> drawn = draw(strip);
+    bool found = false;
+    for (const Call& c : drawn) found |= c.left == marks[0].left && c.right == marks[0].right;
+    EXPECT_TRUE(found) << radar;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "chart/model/chart.h"
 #include "chart/xls/chart_substream.h"
 #include "sheet/xls/xls_fixture.h"
@@ -100,6 +101,36 @@ class XlsChartTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallXlsChartReader(); }
 };
+
+// A series that names a parent (an error bar or a trend line) is not drawn as a series of its
+// own, even when the parent it names is none (0).
+TEST_F(XlsChartTest, SeriesNamingAParentAreNotDrawn) {
+  struct Case {
+    const char* what;
+    int parent;  // -1 no parent record
+    bool error_bar;
+    bool drawn;
+  } cases[] = {
+      {"plain series", -1, false, true},
+      {"trend line of the first", 1, false, false},
+      {"error bar of the first", 1, true, false},
+      {"error bar naming none", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    ChartRecords r;
+    r.Series(2, 2).Begin().End();
+    r.Series(2, 2).Begin();
+    if (c.parent >= 0) r.Add(CHART_SERPARENT, BiffBody().U16(c.parent));
+    if (c.error_bar) r.Add(CHART_SERAUXERRBAR, BiffBody().U8(1).U8(2).U8(1).U8(1).F64(5).U16(2));
+    r.End().BarChart();
+    OpenedBook o = OpenBook(ChartSheetBook(r));
+    ASSERT_EQ(o.read_status, ERR_OK) << c.what;
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << c.what;
+    ASSERT_EQ(chart->SeriesCount(), 2) << c.what;
+    EXPECT_EQ(chart->SeriesAt(1)->IsDrawn(), c.drawn) << c.what;
+  }
+}
 
 TEST_F(XlsChartTest, ChartSheetBuildsTheTreeAndItsCache) {
   ChartRecords c;
@@ -380,6 +411,37 @@ TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
   EXPECT_EQ(ChartOf(d)->frame->fill, nullptr);
 }
 
+// A shortage of memory while a picture fill is read is reported: the workbook is not said to be
+// read whole while a fill is missing.
+TEST_F(XlsChartTest, APictureFillLostToAShortageOfMemoryIsReported) {
+  BiffBody opt;
+  opt.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(0xFF0000);
+  ChartRecords c;
+  c.Series(1, 1);
+  c.Add(CHART_FRAME, BiffBody().U16(0).U16(3)).Begin();
+  c.Add(CHART_AREAFORMAT, BiffBody().U32(0xFFFFFF).U32(0).U16(1).U16(0));
+  c.Add(CHART_GELFRAME, opt).End();
+  c.BarChart();
+  const std::vector<uint8_t> bytes = ChartSheetBook(c);
+  int short_of_memory = 0;
+  for (int n = 1; n < 5000; ++n) {
+    ::zq::testing::FailAllocationAfter(n);
+    OpenedBook o = OpenBook(bytes);
+    const bool failed = ::zq::testing::AllocationsBeforeFailure() == 0;
+    ::zq::testing::FailAllocationAfter(0);
+    if (!failed) break;  // every allocation passed
+    if (o.open_status != ERR_OK || o.read_status != ERR_OK) {
+      ++short_of_memory;
+      continue;
+    }
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << n;
+    ASSERT_NE(chart->frame, nullptr) << n;
+    EXPECT_NE(chart->frame->fill, nullptr) << n;
+  }
+  EXPECT_GT(short_of_memory, 0);
+}
+
 /// An OfficeArt record: version and instance, type, then the body.
 BiffBody Art(int ver_inst, int type, const BiffBody& body) {
   BiffBody b;
@@ -428,6 +490,60 @@ TEST_F(XlsChartTest, ShapesOverTheChartArePlacedByChartAnchors) {
   OpenedBook d = OpenBook(ChartSheetBook(damaged));
   ASSERT_NE(ChartOf(d), nullptr);
   EXPECT_EQ(ChartOf(d)->draw_items.Size(), 0);
+}
+
+// Drawing and picture-fill records are copied as the chart is read: each costs its length in
+// a step, so a chart of a few megabytes of them is read over many steps, not in one.
+TEST_F(XlsChartTest, DrawingAndFillRecordsCostTheirLength) {
+  constexpr int kRecords = 200, kLength = 8000;  // some 1.6 MB
+  for (const int id : {0x00EC, int{CHART_GELFRAME}}) {
+    SCOPED_TRACE(id);
+    auto book = [&](int records) {
+      ChartRecords c;
+      c.Series(1, 1).BarChart();
+      for (int i = 0; i < records; ++i) c.Add(id, BiffBody().Raw(std::vector<uint8_t>(kLength, 0)));
+      return ChartSheetBook(c);
+    };
+    OpenedBook plain = OpenBook(book(0));
+    OpenedBook large = OpenBook(book(kRecords));
+    ASSERT_EQ(large.read_status, ERR_OK);
+    ASSERT_NE(ChartOf(large), nullptr);
+    // A step of 8 KB takes at most two such records.
+    EXPECT_GE(large.steps, plain.steps + kRecords / 2);
+  }
+}
+
+// A chart sheet is complete only with its chart and every shape on it: a complete sheet's pages
+// are drawn while reading goes on, and must not change under the drawing.
+TEST_F(XlsChartTest, AChartSheetIsCompleteOnlyWithItsShapes) {
+  constexpr int kShapes = 600;
+  ChartRecords c;
+  c.Series(1, 1).BarChart();
+  const std::vector<uint8_t> bytes = ShapesDrawing(kShapes).bytes;
+  for (size_t at = 0; at < bytes.size(); at += 8000) {
+    const size_t end = std::min(bytes.size(), at + 8000);
+    c.Add(0x00EC, BiffBody().Raw(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + end)));
+  }
+  const std::vector<uint8_t> book = ChartSheetBook(c);
+  OpenedBook o = OpenBook(book, 0);
+  ASSERT_NE(o.doc, nullptr);
+  int incomplete_steps = 0;
+  for (int n = 0; !o.doc->IsReadingEnded() && n < 10000; ++n) {
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    _Xls_Sheet* sheet = o.sheet(0);
+    if (!sheet) continue;
+    if (!sheet->IsComplete()) {
+      ++incomplete_steps;
+      continue;
+    }
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr) << "step " << n;
+    ASSERT_EQ(chart->draw_items.Size(), kShapes) << "step " << n;
+  }
+  EXPECT_TRUE(o.sheet(0)->IsComplete());
+  EXPECT_GE(incomplete_steps, 5);  // the shapes took steps of their own
 }
 
 TEST_F(XlsChartTest, LargeDrawingIsWalkedOverSeveralSteps) {

@@ -277,6 +277,30 @@ class HintDC final : public _DC {
   std::array<int, 6> hint{};
 };
 
+// Embossed .ppt text is drawn white with the emboss effect; Open XML text marked so (an inner
+// shadow) keeps its own colour, as the slide shows it.
+TEST(PresentCharStyle, EmbossTurnsOnlyBinaryTextWhite) {
+  int err = 0;
+  Ref<HintDC> dc = Make<HintDC>(nullptr, &err);
+  struct Case {
+    const char* what;
+    Ref<_PPT_CHAR_STYLE> style;
+    bool white;
+  } cases[] = {
+      {".ppt", _PPT_CHAR_STYLE::New(nullptr, &err), true},
+      {"Open XML", Ref<_PPT_CHAR_STYLE>(_PPT_CHAR_STYLE_7::New(nullptr, &err).get()), false},
+  };
+  for (const Case& c : cases) {
+    c.style->colour = 0x0000FF;
+    c.style->style_bits |= PPT_EMBOSS;
+    Owned<_FontStyle> font = _FontStyle::New(nullptr, &err);
+    c.style->ToFontStyle(nullptr, dc.get(), font.get(), nullptr, 1, &err, -1);
+    ASSERT_EQ(err, 0) << c.what;
+    EXPECT_EQ(font->colour == 0xFFFFFF, c.white) << c.what;
+    EXPECT_NE(font->colour, -1) << c.what;
+  }
+}
+
 // Gradient-filled text takes its fill over the stretch's box, which ends at the end of the
 // range however far out a file places and sizes it.
 TEST(PresentCharStyle, GradientTextSpansItsStretch) {

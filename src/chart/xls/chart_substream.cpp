@@ -625,7 +625,7 @@ void _XLS_ChartReader::ReadSeriesLink(ByteCursor& in, const BiffRecord& record, 
   if (record.id == CHART_SERTOCRT) {
     series->group_index = value;
   } else {
-    series->parent = value > 0 ? value : -1;  // 1-based; 0 names none
+    series->parent = value;  // 1-based: 0 names no series, and such a series belongs to none
   }
 }
 

@@ -55,8 +55,9 @@ class _XLS_DRAW_NEW_ALGORITHM final : public _DRAWOBJ_NEW_ALGORITHM {
 using _CHART_EMBED_DRAW_NEW_ALGORITHM = _XLS_DRAW_NEW_ALGORITHM;
 using _XLS_FILL_STYLE_NEW_ALGORITHM = _DRAWOBJ_NEW_ALGORITHM;
 
-/// Slides: the first shape container describes the slide itself and is refused, as is the one
-/// after each group container at depth 3; groups are objects below depth 3.
+/// Slides: the shape container after each group container at depth 3 describes the drawing's
+/// top group and is refused; groups are objects below depth 3. A shape before any top group is
+/// made, in the first drawing as in every later one.
 class _PPT_PAGE_NEW_ALGORITHM final : public _DRAWOBJ_NEW_ALGORITHM {
  public:
   static Owned<_PPT_PAGE_NEW_ALGORITHM> New(void* app, int* err) {
@@ -65,7 +66,7 @@ class _PPT_PAGE_NEW_ALGORITHM final : public _DRAWOBJ_NEW_ALGORITHM {
   int DrawObjectType(int kind) override;
 
  private:
-  bool refuse_next_shape_ = true;
+  bool refuse_next_shape_ = false;
 };
 
 class _DRAWOBJ_READER : public _BASE_CLASS {

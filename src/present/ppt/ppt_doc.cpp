@@ -196,11 +196,12 @@ void _PPT_DOC::BeginContainer(int64_t offset, PptListEntry* entry, int* err) {
   header.Read(in);
   const int64_t body = offset + kRecordHeaderSize;
   if (!main_.Holds(body, header.length)) return Fail(err, ERR_CORRUPT);
-  // Only this container is held while it is read, never the whole stream.
+  // Only this container is held while it is read, never the whole stream; it is copied a
+  // piece per step before its records are read.
   container_bytes_.Resize(static_cast<int>(header.length), err);
   if (*err) return;
-  main_.Copy(body, std::span<uint8_t>(container_bytes_.Data(), container_bytes_.Size()), err);
-  if (*err) return;
+  container_body_ = body;
+  container_copied_ = 0;
   container_ = container_bytes_.Span();
   container_pos_ = 0;
   slide_ = nullptr;
@@ -216,6 +217,7 @@ void _PPT_DOC::BeginContainer(int64_t offset, PptListEntry* entry, int* err) {
 void _PPT_DOC::ReadContainer(int* err) {
   int read = 0;
   *err = ERR_OK;
+  if (CopyContainerPiece(err) || *err) return;
   while (read < kStepBudget && container_pos_ >= 0) {
     const int from = container_pos_;
     container_pos_ = page_reader_->Parsing(container_, container_pos_, err);
@@ -236,6 +238,18 @@ void _PPT_DOC::ReadContainer(int* err) {
   }
   slide_ = nullptr;
   Set_User_Flag(kStepFindNext);
+}
+
+bool _PPT_DOC::CopyContainerPiece(int* err) {
+  const int size = static_cast<int>(container_.size());
+  if (container_copied_ >= size) return false;
+  const int count = std::min(size - container_copied_, kCopyPiece);
+  main_.Copy(container_body_ + container_copied_,
+             std::span<uint8_t>(container_bytes_.Data() + container_copied_, static_cast<size_t>(count)),
+             err);
+  if (*err) return true;
+  container_copied_ += count;
+  return true;
 }
 
 int _PPT_DOC::NextEntry() {

@@ -25,6 +25,9 @@ class _PPT_DOC final : public _DOC_USE_STORAGE {
   static constexpr std::u16string_view c_EncryptedSummary = u"EncryptedSummary";
   /// Bytes of the index or of a container read in one step.
   static constexpr int kStepBudget = 8192;
+  /// Bytes of a container copied from the stream in one step; copying costs far less a byte
+  /// than reading the records.
+  static constexpr int kCopyPiece = 64 * 1024;
 
   static Ref<_DOC_READER> Open(void* app, _Storage* storage, _StgPrty* entry, int* err);
   void PPTDocConstruct(_Storage* storage, const _StgPrty& entry, int* err);
@@ -55,6 +58,8 @@ class _PPT_DOC final : public _DOC_USE_STORAGE {
   /// Starts the container at `offset`: the document container (no entry) or a listed one.
   void BeginContainer(int64_t offset, PptListEntry* entry, int* err);
   void ReadContainer(int* err);
+  /// Copies the next piece of the container from the stream; false once it is all there.
+  bool CopyContainerPiece(int* err);
   /// The next listed container to read, masters before slides; -1 when none is left.
   int NextEntry();
   void ReportPages();
@@ -71,6 +76,8 @@ class _PPT_DOC final : public _DOC_USE_STORAGE {
   HashMap<int32_t, int8_t> pictures_queued_;
   std::span<const uint8_t> container_;  // the body of the container being read
   int container_pos_ = 0;
+  int64_t container_body_ = 0;   // where the container's body stands in the stream
+  int container_copied_ = 0;     // bytes of it copied so far
   _PPT_SLIDE* slide_ = nullptr;  // the slide or master being read, the viewer's
   int next_entry_ = 0;
 };

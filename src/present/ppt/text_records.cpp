@@ -38,8 +38,12 @@ Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, const _STRING* text, std::span<
   Ref<_PPT_CHAR_STYLE> chars = _PPT_CHAR_STYLE::New(app, err);
   if (*err) return nullptr;
   ByteCursor in(body);
-  // Each run says how many characters it covers; a count of 0 still takes its record, so
-  // every turn moves on through the bytes.
+  // Each run says how many characters it covers (unsigned: one past the rest ends at the end);
+  // a count of 0 covers nothing but still takes its record, so every turn moves on through the
+  // bytes and the next run is read after it.
+  const auto covers = [&](int count, int covered) {
+    return count < 0 || count > total - covered ? total - covered : count;
+  };
   for (int covered = 0; covered < total;) {
     if (!in.Has(6)) return Fail(err, ERR_CORRUPT, Ref<_PPT_StyleTxProp>());
     const int count = in.I32();
@@ -48,12 +52,10 @@ Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, const _STRING* text, std::span<
     para->Parse(0, in, err);
     if (*err) return nullptr;
     const std::span<const uint8_t> record = body.subspan(start, in.Offset() - start);
-    const bool last = count <= 0 || count > total - covered;
-    const int n = last ? total - covered : count;
-    AddParagraphs(runs.get(), text, covered, n, level, record, err);
+    const int n = covers(count, covered);
+    if (n > 0) AddParagraphs(runs.get(), text, covered, n, level, record, err);
     if (*err) return nullptr;
     covered += n;
-    if (last) break;
   }
   if (*err) return nullptr;
   for (int covered = 0; covered < total;) {
@@ -66,8 +68,8 @@ Ref<_PPT_StyleTxProp> PptReadTextRuns(void* app, const _STRING* text, std::span<
     chars->Parse(in, err);
     if (*err) return nullptr;
     const std::span<const uint8_t> record = body.subspan(start, in.Offset() - start);
-    const int n = count <= 0 || count > total - covered ? total - covered : count;
-    runs->Add_Char97(covered, n, record, err);
+    const int n = covers(count, covered);
+    if (n > 0) runs->Add_Char97(covered, n, record, err);
     if (*err) return nullptr;
     covered += n;
   }

@@ -291,6 +291,28 @@ TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
   }
 }
 
+// A run that covers no character is passed over and the next run read: the second paragraph
+// run and the second character run here hold the whole text.
+TEST(PptReader, RunsOfNoCharactersArePassedOver) {
+  int err = 0;
+  Ref<_STRING> text = _STRING::New(nullptr, 1, &err);
+  for (char c : std::string("ab")) text->Add(static_cast<uint16_t>(c), &err);
+  std::vector<uint8_t> body;
+  for (const int level : {2, 1}) {  // counts 0 and 3, no properties
+    const std::vector<uint8_t> count = OfficeArtBuilder::Ints({level == 2 ? 0 : 3});
+    body.insert(body.end(), count.begin(), count.end());
+    body.insert(body.end(), {static_cast<uint8_t>(level), 0, 0, 0, 0, 0});
+  }
+  const std::vector<uint8_t> chars = OfficeArtBuilder::Ints({0, 0, 3, 0});
+  body.insert(body.end(), chars.begin(), chars.end());
+  Ref<_PPT_StyleTxProp> runs = PptReadTextRuns(nullptr, text.get(), body, &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(runs->ParaCount(), 1);
+  EXPECT_EQ(runs->Para(0)->first, 0);
+  EXPECT_EQ(runs->Para(0)->end, 3);
+  EXPECT_EQ(runs->Para(0)->level, 1);
+}
+
 // Field records name a character of the text; one that names none is dropped, and a record of
 // the wrong size is damage. The ruler's fields come in their fixed order, tab sizes in 1/1152 inch.
 TEST(PptReader, FieldAndRulerRecords) {
@@ -391,6 +413,25 @@ TEST(PptReader, ChainLongerThanOneStepIsReadWhole) {
 
 }  // namespace
 // An empty client data record is no damage: the shapes after it and the slides after it are read.
+// A shape container standing before a drawing's top group is a shape of its own, in the
+// document's first drawing (the master's) as in a slide's.
+TEST(PptReader, AShapeBeforeTheTopGroupIsMade) {
+  OfficeArtBuilder d;
+  d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  d.Begin(0xF004).Shape(1, 1025, 0xA00).Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01}).End();
+  d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End().End();
+  d.End();
+  PptBuilder b;
+  b.AddSlide(b.AddMaster(d.Bytes()), d.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  ASSERT_EQ(o.viewer()->MasterCount(), 1);
+  ASSERT_TRUE(o.viewer()->Slide(1));
+  EXPECT_EQ(o.viewer()->MasterAt(0)->Shapes().Count(), 1);
+  EXPECT_EQ(o.viewer()->Slide(1)->Shapes().Count(), 1);
+}
+
 TEST(PptReader, EmptyClientDataIsNoDamage) {
   for (size_t length : {size_t{0}, size_t{4}}) {
     SCOPED_TRACE(length);
@@ -457,6 +498,27 @@ TEST(PptReader, GroupChildrenAnchoredOnTheSlideKeepTheirBoxes) {
     EXPECT_NEAR(child->x - group->x, child_anchor ? group->width / 2 : 0, 2);
     EXPECT_NEAR(child->y - group->y, child_anchor ? group->height / 2 : 0, 2);
   }
+}
+
+// A large container is taken from the stream a bounded piece per reading step, never whole in
+// one step.
+TEST(PptReader, ALargeContainerIsReadOverManySteps) {
+  constexpr int kFiller = 1 << 20;
+  PptBuilder b;
+  b.document_records = {testing_support::PptRecord(0x7777, std::vector<uint8_t>(kFiller, 0))};
+  const std::vector<uint8_t> file = Deck(b, 1);
+  auto o = OpenDeck(file, 0);
+  ASSERT_TRUE(o.doc);
+  int64_t most = 0;
+  for (int n = 0; n < 100000 && !o.doc->IsReadingEnded(); ++n) {
+    const int64_t before = o.root->BytesRead();
+    int err = ERR_OK;
+    o.doc->Reading(&err);
+    ASSERT_EQ(err, ERR_OK);
+    most = std::max(most, o.root->BytesRead() - before);
+  }
+  EXPECT_EQ(o.viewer()->PageCount(), 1);
+  EXPECT_LT(most, kFiller / 4);
 }
 
 // The main stream is read a container at a time and a picture from its own record, never

@@ -50,7 +50,7 @@ int BubbleRadius(double size, double largest, int axis_length) {
 
 int RadarSpokes::Angle(int k) const {
   if (count <= 0) return 0;
-  return static_cast<int>(int64_t{k % count} * 3600 / count);
+  return static_cast<int>(int64_t{k % count} * 360 / count) * 10;  // whole degrees
 }
 
 FlatPoint RadarSpokes::At(int k, int offset) const {

@@ -28,14 +28,15 @@ void SmoothControls(FlatPoint p0, FlatPoint p1, FlatPoint p2, FlatPoint p3, Flat
 /// than the largest bubble's.
 int BubbleRadius(double size, double largest, int axis_length);
 
-/// The spokes of a radar: spoke k of n lies at k / n of a turn, clockwise from 12 o'clock.
+/// The spokes of a radar: spoke k of n lies at k / n of a turn in whole degrees, clockwise from
+/// 12 o'clock.
 struct RadarSpokes {
   double cx = 0, cy = 0;
   int radius = 0;
   int top = 0;  // of the plot rectangle, where the rim meets spoke 0
   int count = 0;
 
-  /// Direction of spoke k in tenths of a degree.
+  /// Direction of spoke k in tenths of a degree (whole degrees, truncated).
   int Angle(int k) const;
   /// The point on spoke k at `offset` from the top of the circle along spoke 0 (0 the rim,
   /// `radius` the centre; beyond the centre the point lies on the spoke's far side).

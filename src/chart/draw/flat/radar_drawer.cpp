@@ -12,10 +12,11 @@ namespace zq {
 
 namespace {
 
-constexpr int kLabelGap = 80;     // twips left of the first spoke
-constexpr int kRimGap = 100;      // twips beyond the rim for category labels
-constexpr int kPoleGap = 240;     // the same on the top and bottom spokes
-constexpr int kTickLength = 100;  // twips across a spoke
+constexpr int kLabelGap = 80;       // twips left of the first spoke
+constexpr int kRimGap = 100;        // twips beyond the rim for category labels
+constexpr int kPoleGap = 240;       // the same on the top and bottom spokes
+constexpr int kTickLength = 100;    // twips across a spoke
+constexpr int kMaxCrossTicks = 10;  // major levels marked across the spokes
 
 }  // namespace
 
@@ -212,8 +213,8 @@ void _2D_RADAR_DRAW::DrawSpokes(_DC* dc, const _XLS_AXIS* axis, bool major_grid,
       path->LineTo(p.x + dx, p.y + dy, err);
     }
   };
-  if (majors) ForEachMajor(cx_.scale, across);
-  if (minors) ForEachMinor(cx_.scale, across);
+  if (majors) ForEachMajor(cx_.scale, across, kMaxCrossTicks);
+  if (minors) ForEachMinor(cx_.scale, across, majors);
   if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
 }
 
@@ -278,8 +279,7 @@ void _2D_RADAR_DRAW::DrawGroupsOf(_DC* dc, _XLS_AXIS_GROUP* axes, int* step, int
   const _XLS_AXIS* value = axes->value_axis.get();
   if (!*err && value && value->ShowValue()) DrawValueLabels(dc, value, err);
   const _XLS_AXIS* category = axes->category_axis.get();
-  if (!*err && axes == cx_.primary && (!category || category->ShowValue()))
-    DrawCategoryLabels(dc, category ? category : value, err);
+  if (!*err && category && category->ShowValue()) DrawCategoryLabels(dc, category, err);
 }
 
 void _2D_RADAR_DRAW::SeriesInfoInitial(Group& g, int* err) {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kLabelGap = 80;    // twips between a value label and its axis
 constexpr int kXLabelGap = 240;  // twips between the x axis and its labels
+/// Room kept beside an axis's widest (or tallest) label, in document units.
+constexpr int kLabelRoomGap = 40;
 /// The shading of 3D bubbles: a radial blend from the bubble's colour to a light spot.
 constexpr int kBubbleShine = 0x10B801F0;
 constexpr int kBubbleShadeKind = 6;
@@ -135,35 +137,57 @@ void _2D_SCATTER_DRAW::CalcPlotArea(int* err) {
 
 void _2D_SCATTER_DRAW::ReserveLabelRoom(int* err) {
   *err = ERR_OK;
-  const _XLS_AXIS_GROUP* p = cx_.primary;
-  if (!LoadScales(p)) return;
-  auto shows_labels = [](const _XLS_AXIS* a) {
-    return a && a->ShowValue() && (!a->tick || a->tick->label_position != _XLS_TICK::kLabelNone);
+  ReserveLabelRoomOf(cx_.primary, false, err);
+  if (!*err && cx_.secondary) ReserveLabelRoomOf(cx_.secondary, true, err);
+}
+
+void _2D_SCATTER_DRAW::ReserveLabelRoomOf(const _XLS_AXIS_GROUP* axes, bool secondary, int* err) {
+  if (!LoadScales(axes)) return;
+  auto code_of = [](const _XLS_AXIS* a) -> int {
+    if (!a || !a->ShowValue()) return _XLS_TICK::kLabelNone;
+    return a->tick ? a->tick->label_position : int{_XLS_TICK::kLabelNextToAxis};
   };
+  // Room is taken only on an edge of the plot where the axis and its labels stand; an axis
+  // crossing inside the plot keeps its labels inside too.
+  constexpr int kEnd = 10000;
   int w = 0, h = 0;
-  if (shows_labels(p->value_axis.get())) {
-    cx_.text_format = {
-        XF_H_RIGHT, XF_V_CENTER, false, false, p->value_axis->number_format, p->value_axis->font_index};
+  const _XLS_AXIS* y = axes->value_axis.get();
+  const int y_code = code_of(y);
+  bool y_placed = true;
+  double y_at = 0;  // the x value the y axis stands at
+  if (y_code == _XLS_TICK::kLabelLow && !secondary) {
+    y_at = x_.minimum;
+  } else if (y_code == _XLS_TICK::kLabelHigh && !secondary) {
+    y_at = x_.maximum;
+  } else if (y_code == _XLS_TICK::kLabelNextToAxis) {
+    y_at = secondary ? x_.maximum : x_.cross_pos;
+  } else {
+    y_placed = false;
+  }
+  if (y_placed) {
+    cx_.text_format = {XF_H_RIGHT, XF_V_CENTER, false, false, y->number_format, y->font_index};
     FormatValue(cx_.scale.maximum, cx_.values->Type() == CHART_VALUE_PERCENT, err);
     if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
     if (*err) return;
-    const int room = std::min(w + cx_.Twips(kLabelGap), plot_.width / 2);
-    plot_.x += room;
-    plot_.width -= room;
+    const int room = std::clamp(w + kLabelRoomGap, 0, std::max(plot_.width, 0));
+    const int at = x_.ValuePos(y_at, kEnd);
+    if (at == 0) plot_.x += room;
+    if (at == 0 || at == kEnd) plot_.width -= room;
   }
-  if (shows_labels(p->category_axis.get())) {
-    cx_.text_format = {XF_H_CENTER,
-                       XF_V_CENTER,
-                       false,
-                       false,
-                       p->category_axis->number_format,
-                       p->category_axis->font_index};
-    FormatValue(x_.maximum, false, err);
-    if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
-    if (*err) return;
-    const int room = std::min(h + cx_.Twips(kXLabelGap), plot_.height / 2);
-    plot_.height -= room;
-  }
+  const _XLS_AXIS* x = axes->category_axis.get();
+  const int x_code = code_of(x);
+  if (x_code < _XLS_TICK::kLabelLow || x_code > _XLS_TICK::kLabelNextToAxis) return;
+  const double x_at = x_code == _XLS_TICK::kLabelLow    ? cx_.scale.minimum
+                      : x_code == _XLS_TICK::kLabelHigh ? cx_.scale.maximum
+                                                        : cx_.scale.cross_pos;
+  cx_.text_format = {XF_H_CENTER, XF_V_CENTER, false, false, x->number_format, x->font_index};
+  FormatValue(x_.maximum, false, err);
+  if (!*err) MeasureText(cx_.formatter->Units(), &w, &h, err);
+  if (*err) return;
+  const int room = std::clamp(h + kLabelRoomGap, 0, std::max(plot_.height, 0));
+  const int at = kEnd - cx_.scale.ValuePos(x_at, kEnd);  // from the top
+  if (at == 0) plot_.y += room;
+  if (at == 0 || at == kEnd) plot_.height -= room;
 }
 
 void _2D_SCATTER_DRAW::MakeLegendString(int* err) {
@@ -248,9 +272,12 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   }
   if (!*err && y->major_grid && !NullLine(y->major_grid.get(), true)) {
     SetLinePalette(dc, y->major_grid.get(), err);
-    ForEachMajor(cx_.scale, [&](double v) {
-      if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
-    });
+    ForEachMajor(
+        cx_.scale,
+        [&](double v) {
+          if (!*err && inside(cx_.scale, v)) DrawHorzLine(dc, left, YPos(v), plot_.width, err);
+        },
+        kMaxMajor, 1);
   }
   if (!*err && x->minor_grid && !NullLine(x->minor_grid.get(), true)) {
     SetLinePalette(dc, x->minor_grid.get(), err);
@@ -260,9 +287,12 @@ void _2D_SCATTER_DRAW::DrawGridlines(_DC* dc, int* err) {
   }
   if (!*err && x->major_grid && !NullLine(x->major_grid.get(), true)) {
     SetLinePalette(dc, x->major_grid.get(), err);
-    ForEachMajor(x_, [&](double v) {
-      if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
-    });
+    ForEachMajor(
+        x_,
+        [&](double v) {
+          if (!*err && inside(x_, v)) DrawVertLine(dc, XPos(v), top, plot_.height, err);
+        },
+        kMaxMajor, 1);
   }
 }
 
@@ -307,13 +337,14 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     const int at = XPos(secondary ? x_.maximum : x_.cross_pos);
     const int outward = secondary != x_.reversed ? 1 : -1;
     path->SetZeroLength();
-    const int major_mark = y->tick ? y->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    const int major_mark = y->tick ? y->tick->major_mark : int{_XLS_TICK::kMarkInside};
     ForEachMajor(cx_.scale,
                  [&](double v) { AddTick(path, true, at, YPos(v), major_mark, outward, major, err); });
     if (y->tick)
-      ForEachMinor(cx_.scale, [&](double v) {
-        AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err);
-      });
+      ForEachMinor(
+          cx_.scale,
+          [&](double v) { AddTick(path, true, at, YPos(v), y->tick->minor_mark, outward, minor, err); },
+          false);
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawVertLine(dc, at, cx_.frame.y + plot_.y, plot_.height, err);
   }
@@ -324,11 +355,12 @@ void _2D_SCATTER_DRAW::DrawAxisLines(_DC* dc, const _XLS_AXIS_GROUP* axes, bool 
     const int at = YPos(cx_.scale.cross_pos);
     const int outward = cx_.scale.reversed ? -1 : 1;
     path->SetZeroLength();
-    const int major_mark = x->tick ? x->tick->major_mark : int{_XLS_TICK::kMarkOutside};
+    const int major_mark = x->tick ? x->tick->major_mark : int{_XLS_TICK::kMarkInside};
     ForEachMajor(x_, [&](double v) { AddTick(path, false, at, XPos(v), major_mark, outward, major, err); });
     if (x->tick)
       ForEachMinor(
-          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); });
+          x_, [&](double v) { AddTick(path, false, at, XPos(v), x->tick->minor_mark, outward, minor, err); },
+          false);
     if (!*err && path->Length() > 0) dc->DrawLine(path, 0, 0, err, 1);
     if (!*err) DrawHorzLine(dc, cx_.frame.x + plot_.x, at, plot_.width, err);
   }
@@ -387,7 +419,7 @@ void _2D_SCATTER_DRAW::SeriesInfoInitial(Group& g, int* err) {
   const _XLS_DATA_FMT* format = GroupFormat(g);
   g.smooth = format && format->ser_fmt && (format->ser_fmt->flags & _XLS_SERFMT::kSmooth);
   g.vary = VariesByPoint(g, true);
-  if (!g.bubbles) return AddLineKey(g, AnyLineShown(g), err);
+  if (!g.bubbles) return AddLineKey(g, AnyLineShown(g, PointCount()), err);
   g.largest = cx_.values->MacBubble(g.number);
   Ref<_LEGEND_KEY_BUBBLE> key = _LEGEND_KEY_BUBBLE::New(app(), err);
   if (*err) return;

@@ -29,8 +29,10 @@ class _2D_SCATTER_DRAW final : public _2D_SERIES_LINE_DRAW {
   void CalcValueRanges(int* err);
   void CalcXRange(int* err);
   void CalcPlotArea(int* err);
-  /// Room for the tick labels of the primary group's axes, taken from the plot area.
+  /// Room for the tick labels of both groups' axes, taken from the plot area on the edges where
+  /// the axes stand.
   void ReserveLabelRoom(int* err);
+  void ReserveLabelRoomOf(const _XLS_AXIS_GROUP* axes, bool secondary, int* err);
   /// Loads the scales of an axis group's y axis and the primary x axis; false without them.
   bool LoadScales(const _XLS_AXIS_GROUP* axes);
 

@@ -6,10 +6,6 @@
 
 namespace zq {
 
-namespace {
-constexpr int kMarkerReach = 400;  // twips from the centre of a marker to beyond its edge
-}  // namespace
-
 void _2D_SERIES_LINE_DRAW::BeginGroup(SeriesGroup& g, _XLS_AXIS_GROUP* axes, int format, int* err) {
   *err = ERR_OK;
   g.axes = axes;
@@ -37,14 +33,30 @@ bool _2D_SERIES_LINE_DRAW::VariesByPoint(const SeriesGroup& g, bool null_counts)
   return !line || line->fAuto() || (null_counts && line->IsNull(cx_.viewer));
 }
 
-bool _2D_SERIES_LINE_DRAW::AnyLineShown(const SeriesGroup& g) const {
+bool _2D_SERIES_LINE_DRAW::AnyLineShown(const SeriesGroup& g, int points) const {
+  // A point's line is its own format's (else the series'), or else the group's; a series shows
+  // a line when any of its points does. Points without a format of their own all share the
+  // series' answer, so each format is looked at once.
   const _XLS_DATA_FMT* format = GroupFormat(g);
   const _XLS_LINE_FMT* group = format ? format->line_format.get() : nullptr;
+  const auto shown = [&](const _XLS_LINE_FMT* line) {
+    if (!line) line = group;
+    return !line || !line->IsNull(cx_.viewer);
+  };
   for (int s : g.series) {
     const _XLS_SERIES* series = cx_.chart->SeriesAt(cx_.values->SeriesIndex(s));
-    const _XLS_LINE_FMT* own = series ? series->LineFormat(-1) : nullptr;
-    const _XLS_LINE_FMT* line = own ? own : group;
-    if (!line || !line->IsNull(cx_.viewer)) return true;
+    if (!series) {
+      if (points > 0 && shown(nullptr)) return true;
+      continue;
+    }
+    int own = 0;
+    for (const Ref<_XLS_DATA_FMT>& f : series->point_formats->formats) {
+      if (f->point_index < 0 || f->point_index >= points) continue;
+      if (series->point_formats->Find(f->point_index) != f.get()) continue;  // a repeat
+      ++own;
+      if (shown(f->line_format.get())) return true;
+    }
+    if (own < points && shown(series->LineFormat(-1))) return true;
   }
   return false;
 }
@@ -125,8 +137,8 @@ void _2D_SERIES_LINE_DRAW::AddTick(_PATH* path, bool vertical, int at, int pos, 
 void _2D_SERIES_LINE_DRAW::DrawMarkerAt(_DC* dc, const SeriesGroup& g, int x, int y, int series, int point,
                                         int* err) {
   *err = ERR_OK;
-  // Markers are a few points across: one whose box the device clips away is not built.
-  const int reach = cx_.Twips(kMarkerReach);
+  // A marker whose box, pen included, the device clips away is not built.
+  const int reach = g.marker->Reach(cx_.viewer, series, point);
   if (!dc->TestClip(x - reach, y - reach, 2 * reach, 2 * reach)) return;
   g.marker->DrawMarker(dc, cx_.viewer, cx_.path.get(), x, y, -1, series, point, err);
 }

@@ -20,27 +20,27 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
     Ref<_LEGEND_MARKER> marker;
   };
 
-  /// Major tick values from the minimum up to the maximum, at most `kMaxMajor`.
+  /// Major values from major step `first` up to the maximum, at most `limit` of them.
   template <class F>
-  static void ForEachMajor(const ValueScale& s, F&& f) {
+  static void ForEachMajor(const ValueScale& s, F&& f, int limit = kMaxMajor, int first = 0) {
     if (!(s.range > 0) || !(s.major_unit > 0)) return;
-    for (int i = 0; i <= kMaxMajor; ++i) {
+    for (int i = first; i < first + limit; ++i) {
       const double v = s.MajorValue(i);
       if (!std::isfinite(v) || v > s.maximum + s.range * 1e-9) break;
       f(v);
     }
   }
 
-  /// Minor tick values between the minimum and the maximum that are not major ones, at most
-  /// `kMaxMinor`; none on a logarithmic scale.
+  /// Minor values between the minimum and the maximum, at most `kMaxMinor`, leaving out the
+  /// major ones when `skip_majors`; none on a logarithmic scale.
   template <class F>
-  static void ForEachMinor(const ValueScale& s, F&& f) {
+  static void ForEachMinor(const ValueScale& s, F&& f, bool skip_majors = true) {
     if (s.logarithmic || !(s.range > 0) || !(s.minor_unit > 0)) return;
     for (int k = 1; k <= kMaxMinor; ++k) {
       const double v = s.minimum + k * s.minor_unit;
       if (!(v < s.maximum)) break;
       const double steps = s.major_unit > 0 ? (v - s.minimum) / s.major_unit : 0.5;
-      if (std::fabs(steps - std::round(steps)) > 1e-9) f(v);
+      if (!skip_majors || std::fabs(steps - std::round(steps)) > 1e-9) f(v);
     }
   }
 
@@ -57,9 +57,10 @@ class _2D_SERIES_LINE_DRAW : public _CHART_DRAW_Hcy {
   /// Colours vary by point: the group says so, it has one series, and neither that series nor
   /// the group gives a line of its own (`null_counts`: a line that draws nothing counts as none).
   bool VariesByPoint(const SeriesGroup& g, bool null_counts) const;
-  /// Some series of the group draws its line: its own line format, else the group's, draws
-  /// something. Keys of groups whose lines are all hidden show the marker alone, in less room.
-  bool AnyLineShown(const SeriesGroup& g) const;
+  /// Some series of the group draws its line at one of its first `points` points: the point's
+  /// line format, else the series', else the group's, draws something. Keys of groups whose
+  /// lines are all hidden show the marker alone, in less room.
+  bool AnyLineShown(const SeriesGroup& g, int points) const;
   /// A listed series, or one of its points, has a marker format of its own.
   bool SeriesHaveMarkers(const SeriesGroup& g) const;
   /// The line-and-marker key of the group, with the group's marker when it or one of its

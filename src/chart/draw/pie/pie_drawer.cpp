@@ -102,9 +102,11 @@ void _2D_PIE_TYPE_DRAW::DrawGroup(_DC* dc, Group& g, int* err) {
   if (s < 0 || point_count_ <= 0) return;
   AddKey(g, s, err);
   if (*err) return;
-  const int largest = cx_.secondary ? LargestExplosion() : Explosion(g, s, -1);
+  // Pies beside a second axis group share the chart's largest explosion; a split pie keeps
+  // its own series' explosion, whatever the other group holds.
+  const bool shared = cx_.secondary && g.kind == PIE_DRAWING_PIE;
   g.room = room_;
-  g.room.radius_scale = PieRoom::ScaleFor(largest);
+  g.room.radius_scale = PieRoom::ScaleFor(shared ? LargestExplosion() : Explosion(g, s, -1));
   switch (g.kind) {
     case PIE_DRAWING_PIE: {
       g.first_angle = static_cast<const _XLS_PIE*>(g.axes->ChartType(g.format))->first_angle * 10;
