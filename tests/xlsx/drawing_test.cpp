@@ -159,6 +159,41 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
 }
 
+// The writer hides pictures, connectors and groups the way it hides shapes, and does not show
+// them: each kind hidden in the file stays hidden, the one beside them shows.
+TEST(XlsxDrawing, ObjectsOfEveryKindStayHiddenWhenTheFileHidesThem) {
+  auto anchor = [](const std::string& object) {
+    return "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from>"
+           "<xdr:ext cx=\"914400\" cy=\"914400\"/>" +
+           object + "</xdr:oneCellAnchor>";
+  };
+  auto names = [](const char* kind, bool hidden) {
+    return std::string("<xdr:nv") + kind + "Pr><xdr:cNvPr id=\"2\" name=\"o\"" +
+           (hidden ? " hidden=\"1\"" : "") + "/></xdr:nv" + kind + "Pr>";
+  };
+  const std::string box =
+      "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></xdr:spPr>";
+  auto picture = [&](bool hidden) {
+    return "<xdr:pic>" + names("Pic", hidden) + "<xdr:blipFill><a:blip r:embed=\"rIdPic\"/></xdr:blipFill>" +
+           box + "</xdr:pic>";
+  };
+  const std::string connector = "<xdr:cxnSp>" + names("CxnSp", true) + box + "</xdr:cxnSp>";
+  const std::string group =
+      "<xdr:grpSp>" + names("GrpSp", true) +
+      "<xdr:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/><a:chOff x=\"0\" "
+      "y=\"0\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm></xdr:grpSpPr>" +
+      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>") + "</xdr:grpSp>";
+  testing::ReadXlsx read =
+      ReadDrawing(anchor(picture(true)) + anchor(connector) + anchor(group) + anchor(picture(false)));
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  const bool hidden[] = {true, true, true, false};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(drawings->At(i)->shape->IsHidden(), hidden[i]) << i;
+}
+
 TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::string from =
@@ -540,7 +575,10 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
       "<x:ClientData ObjectType=\"Text\"/></v:shape>"
       // No size: passed over.
       "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
-      "</v:shape></xml>";
+      "</v:shape>"
+      // A text box that is no comment's.
+      "<v:shape id=\"x\" type=\"#_x0000_t202\" style=\"margin-left:0;margin-top:0;width:16pt;height:16pt\">"
+      "<x:ClientData ObjectType=\"Text\"/></v:shape></xml>";
   parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId2\" "
@@ -551,7 +589,10 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   ASSERT_EQ(read.status, 0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 2);
+  ASSERT_EQ(drawings->Count(), 3);
+  auto* text_box = static_cast<_DRAW_ITEM*>(drawings->At(2)->shape.get());
+  EXPECT_EQ(text_box->shape_type, SHAPE_TYPE_TEXT_BOX);
+  EXPECT_NE(text_box->TextStyle(), nullptr);  // with its text settings, as a text box has them
   auto* picture = static_cast<_DRAW_ITEM*>(drawings->At(1)->shape.get());
   EXPECT_EQ(picture->shape_type, SHAPE_TYPE_PICTURE_FRAME);
   EXPECT_GT(static_cast<_MS_FILL_STYLE*>(picture->FillStyle())->blip, 0);

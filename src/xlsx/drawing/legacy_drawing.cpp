@@ -183,6 +183,8 @@ bool XlsxLegacyDrawing::ReadShape(Open* open, _XML_Element_Tag* tag, int* err) {
     item->SetFillStyle(fill.get());
   }
   item->shape_type = type;
+  // A text box holds its text settings from the start.
+  if (type == SHAPE_TYPE_TEXT_BOX && !TextStyle(item, err)) return false;
   if (type == SHAPE_TYPE_PICTURE_FRAME && !PictureLine(item, tag, false, err)) return false;
   ReadVmlStroke(item, tag, false);
   ReadVmlFill(item, tag, false, err);
