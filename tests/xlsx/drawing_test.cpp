@@ -11,6 +11,7 @@
 #include "ooxml/values/word_value.h"
 #include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
+#include "sheet/layout/sheet_page.h"
 #include "support/chart_xml.h"
 #include "xlsx_fixture.h"
 
@@ -55,7 +56,7 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors, const std::string& rel
                               std::map<std::string, std::string> more = {}) {
   std::map<std::string, std::string> parts = std::move(more);
   AddWorkbook(&parts, {"D"});
-  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/><drawing r:id=\"rId1\"/>");
+  parts.emplace("xl/worksheets/sheet1.xml", Worksheet("<sheetData/><drawing r:id=\"rId1\"/>"));
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" "
@@ -192,6 +193,42 @@ TEST(XlsxDrawing, ObjectsOfEveryKindStayHiddenWhenTheFileHidesThem) {
   ASSERT_EQ(drawings->Count(), 4);
   const bool hidden[] = {true, true, true, false};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(drawings->At(i)->shape->IsHidden(), hidden[i]) << i;
+}
+
+// Cells far right of the sheet's corner print from their own column group: a drawing that shows
+// nothing (a shape of no height at A1) gives the empty columns left of them no page, one that
+// shows something keeps them.
+TEST(XlsxDrawing, OnlyObjectsThatShowKeepTheEmptyColumnsBeforeTheCells) {
+  for (const int height : {0, 914400}) {
+    SCOPED_TRACE(height);
+    std::string rows;
+    for (int r = 1; r <= 3; ++r)
+      rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"BZ" + std::to_string(r) + "\"><v>1</v></c></row>";
+    testing::ReadXlsx read = ReadDrawing(
+        "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:ext "
+        "cx=\"914400\" "
+        "cy=\"" +
+            std::to_string(height) + "\"/>" +
+            Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"" + std::to_string(height) + "\"/>") +
+            "</xdr:oneCellAnchor>",
+        "",
+        {{"xl/worksheets/sheet1.xml",
+          Worksheet("<sheetData>" + rows + "</sheetData><drawing r:id=\"rId1\"/>")}});
+    ASSERT_EQ(read.status, 0);
+    _7_X_VIEWER* viewer = read.reader->XViewer();
+    viewer->SetSheetViewMode(1);  // printed pages
+    int err = 0;
+    for (int i = 0; i < 10000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+    ASSERT_TRUE(viewer->IsAlignDone());
+    const _XLS_PAGE* first = _XLS_PAGE::Of(viewer->GetPage(1));
+    ASSERT_TRUE(first);
+    if (height) {
+      EXPECT_EQ(first->first_col, 0);
+    } else {
+      EXPECT_GT(first->first_col, 0);
+      EXPECT_EQ(viewer->PageCount(), 1);
+    }
+  }
 }
 
 TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
