@@ -98,12 +98,14 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
       "<sheetView workbookViewId=\"1\"/></sheetViews>"
-      "<cols><col min=\"2\" max=\"3\" style=\"2\"/><col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
+      "<cols><col min=\"0\" max=\"1\" width=\"30\"/><col min=\"2\" max=\"3\" style=\"2\"/>"
+      "<col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
       "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>5</v></c><c r=\"B1\" s=\"2\"><v>12</v></c>"
       "<c r=\"C1\" s=\"3\"><v>0</v></c><c r=\"D1\" s=\"99\"><v>3</v></c></row></sheetData>"
       "<mergeCells><mergeCell ref=\"A3:B4\"/><mergeCell ref=\"bad\"/></mergeCells>"
       "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" location=\"S!D4\"/>"
-      "<hyperlink ref=\"C1\" r:id=\"rId9\"/><hyperlink ref=\"?\" location=\"S!A1\"/></hyperlinks>");
+      "<hyperlink ref=\"C1\" r:id=\"rId9\"/><hyperlink ref=\"D1\" r:id=\"rId9\" location=\"S!A1\"/>"
+      "<hyperlink ref=\"?\" location=\"S!A1\"/></hyperlinks>");
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -153,13 +155,17 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_EQ(styled->width, book->Format().sheet.default_col_width);  // no width: the default
   EXPECT_EQ(styled->xf, 2);
   ASSERT_TRUE(sheet->FindColInfo(3));
-  EXPECT_EQ(sheet->FindColInfo(3)->width, 20 * 256);
+  EXPECT_EQ(sheet->FindColInfo(3)->width, 20 * 256);  // 1/256 characters, as the family keeps widths
+  // A column range that starts before the first column is damage of its own: passed over, the
+  // sheet reads on.
+  EXPECT_FALSE(sheet->FindColInfo(0));
   // Links: an outside one through its relationship, a place in the workbook as a location.
   ASSERT_TRUE(sheet->FindHLink(0, 0) && sheet->FindHLink(0, 1));
   EXPECT_EQ(sheet->FindHLink(0, 0)->link->Kind(),
             _MS_Hyperlink::Classify(sheet->FindHLink(0, 0)->link->Target()));
   EXPECT_EQ(sheet->FindHLink(0, 1)->link->Kind(), HLINK_TARGET_LOCATION);
   EXPECT_FALSE(sheet->FindHLink(0, 2));  // no such relationship
+  EXPECT_FALSE(sheet->FindHLink(0, 3));  // nor with a location beside it
   ASSERT_EQ(sheet->Merges().Count(), 1);
   EXPECT_EQ(sheet->Merges().At(0).last_col, 1);
 }

@@ -424,10 +424,12 @@ void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
 void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
   CellRange range;
   if (!ReadRange(app(), tag->AttrView("ref"), &range, err)) return;
-  // An outside target comes through the relationship; a place in the workbook is a location.
-  const _Rship* rship = tag->HasAttr("r:id") ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
+  // An outside target comes through the relationship; a place in the workbook is a location. A
+  // link whose relationship is missing goes nowhere, whatever location it also names.
+  const bool related = tag->HasAttr("r:id");
+  const _Rship* rship = related ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
   const std::string_view location = tag->AttrView("location");
-  if (!rship && location.empty()) return;
+  if (related ? !rship : location.empty()) return;
   Ref<_X_STRING> text = XlsxText::Decode(app(), rship ? rship->Target() : location, err);
   Ref<_STRING> target = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
   Ref<_MS_Hyperlink> link = *err ? nullptr : _MS_Hyperlink::New(app(), err);
