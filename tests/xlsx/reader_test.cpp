@@ -889,13 +889,14 @@ TEST(XlsxReader, CellsTakeTheirColumnFromTheirLettersAndTheirRowFromTheirRow) {
   testing::AddWorkbook(&parts, {"S"});
   parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
       "<sheetData><row r=\"3\"><c r=\"B5\"><v>1</v></c><c r=\"D\"><v>2</v></c><c r=\"E3x\"><v>3</v></c>"
-      "<c r=\"5\"><v>4</v></c></row><row><c r=\"A7\"><v>5</v></c></row></sheetData>");
+      "<c r=\"5\"><v>4</v></c></row><row><c r=\"A7\"><v>5</v></c></row>"
+      "<row r=\"0\"><c r=\"C8\"><v>6</v></c></row></sheetData>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   const struct {
     int col, row;
     std::u16string text;
-  } cases[] = {{1, 2, u"1"}, {3, 2, u"2"}, {4, 2, u"3"}, {1, 4, u"<none>"}, {0, 6, u"5"}};
+  } cases[] = {{1, 2, u"1"}, {3, 2, u"2"}, {4, 2, u"3"}, {1, 4, u"<none>"}, {0, 6, u"5"}, {2, 7, u"6"}};
   for (const auto& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
   EXPECT_EQ(read.Book()->SheetAt(0)->FindCell(2, 5), nullptr);  // "5" names no column: dropped
 }

@@ -158,9 +158,11 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
 
 void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   int32_t number = 0;
-  row_numbered_ = tag->AttrInt("r", &number);
+  const bool numbered = tag->AttrInt("r", &number);
+  // A number outside the grid is damage: the cells' own references place them.
+  row_numbered_ = numbered && number >= 1 && number <= kMaxRows;
   // Kept within the grid's reach, so that counting on from a damaged number cannot overflow.
-  const int64_t next = row_numbered_ ? int64_t{number} - 1 : int64_t{row_} + 1;
+  const int64_t next = numbered ? int64_t{number} - 1 : int64_t{row_} + 1;
   row_ = next < -1 ? -1 : (next > kMaxRows ? kMaxRows : static_cast<int>(next));
   col_ = -1;
   if (row_ < 0 || row_ >= kMaxRows) return;
