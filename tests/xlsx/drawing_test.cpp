@@ -11,6 +11,7 @@
 #include "ooxml/values/word_value.h"
 #include "present/text/text_box.h"
 #include "sheet/draw/drawing_items.h"
+#include "sheet/layout/sheet_page.h"
 #include "support/chart_xml.h"
 #include "xlsx_fixture.h"
 
@@ -55,7 +56,7 @@ testing::ReadXlsx ReadDrawing(const std::string& anchors, const std::string& rel
                               std::map<std::string, std::string> more = {}) {
   std::map<std::string, std::string> parts = std::move(more);
   AddWorkbook(&parts, {"D"});
-  parts["xl/worksheets/sheet1.xml"] = Worksheet("<sheetData/><drawing r:id=\"rId1\"/>");
+  parts.emplace("xl/worksheets/sheet1.xml", Worksheet("<sheetData/><drawing r:id=\"rId1\"/>"));
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" "
@@ -157,6 +158,77 @@ TEST(XlsxDrawing, AnchorsPlaceTheirObjects) {
   EXPECT_EQ(drawings->At(3)->height, 600);
   EXPECT_FALSE(box->shape->IsHidden());
   EXPECT_TRUE(read.reader->XViewer()->ImageState() & IMAGE_STATE_UNSUPPORTED);
+}
+
+// The writer hides pictures, connectors and groups the way it hides shapes, and does not show
+// them: each kind hidden in the file stays hidden, the one beside them shows.
+TEST(XlsxDrawing, ObjectsOfEveryKindStayHiddenWhenTheFileHidesThem) {
+  auto anchor = [](const std::string& object) {
+    return "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from>"
+           "<xdr:ext cx=\"914400\" cy=\"914400\"/>" +
+           object + "</xdr:oneCellAnchor>";
+  };
+  auto names = [](const char* kind, bool hidden) {
+    return std::string("<xdr:nv") + kind + "Pr><xdr:cNvPr id=\"2\" name=\"o\"" +
+           (hidden ? " hidden=\"1\"" : "") + "/></xdr:nv" + kind + "Pr>";
+  };
+  const std::string box =
+      "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"/></xdr:spPr>";
+  auto picture = [&](bool hidden) {
+    return "<xdr:pic>" + names("Pic", hidden) + "<xdr:blipFill><a:blip r:embed=\"rIdPic\"/></xdr:blipFill>" +
+           box + "</xdr:pic>";
+  };
+  const std::string connector = "<xdr:cxnSp>" + names("CxnSp", true) + box + "</xdr:cxnSp>";
+  const std::string group =
+      "<xdr:grpSp>" + names("GrpSp", true) +
+      "<xdr:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/><a:chOff x=\"0\" "
+      "y=\"0\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm></xdr:grpSpPr>" +
+      Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>") + "</xdr:grpSp>";
+  testing::ReadXlsx read =
+      ReadDrawing(anchor(picture(true)) + anchor(connector) + anchor(group) + anchor(picture(false)));
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings);
+  ASSERT_EQ(drawings->Count(), 4);
+  const bool hidden[] = {true, true, true, false};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(drawings->At(i)->shape->IsHidden(), hidden[i]) << i;
+}
+
+// Cells far right of the sheet's corner print from their own column group: a drawing that shows
+// nothing (a shape of no height at A1) gives the empty columns left of them no page, one that
+// shows something keeps them.
+TEST(XlsxDrawing, OnlyObjectsThatShowKeepTheEmptyColumnsBeforeTheCells) {
+  for (const int height : {0, 914400}) {
+    SCOPED_TRACE(height);
+    std::string rows;
+    for (int r = 1; r <= 3; ++r)
+      rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"BZ" + std::to_string(r) + "\"><v>1</v></c></row>";
+    testing::ReadXlsx read = ReadDrawing(
+        "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:ext "
+        "cx=\"914400\" "
+        "cy=\"" +
+            std::to_string(height) + "\"/>" +
+            Shape("<a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"" + std::to_string(height) + "\"/>") +
+            "</xdr:oneCellAnchor>",
+        "",
+        {{"xl/worksheets/sheet1.xml",
+          Worksheet("<sheetData>" + rows + "</sheetData><drawing r:id=\"rId1\"/>")}});
+    ASSERT_EQ(read.status, 0);
+    _7_X_VIEWER* viewer = read.reader->XViewer();
+    viewer->SetSheetViewMode(1);  // printed pages
+    int err = 0;
+    for (int i = 0; i < 10000 && !viewer->IsAlignDone(); ++i) viewer->DoProgress(&err);
+    ASSERT_TRUE(viewer->IsAlignDone());
+    const _XLS_PAGE* first = _XLS_PAGE::Of(viewer->GetPage(1));
+    ASSERT_TRUE(first);
+    if (height) {
+      EXPECT_EQ(first->first_col, 0);
+    } else {
+      EXPECT_GT(first->first_col, 0);
+      EXPECT_EQ(viewer->PageCount(), 1);
+    }
+  }
 }
 
 TEST(XlsxDrawing, DiagramsEmbeddedObjectsAndShapeLinks) {
@@ -540,7 +612,10 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
       "<x:ClientData ObjectType=\"Text\"/></v:shape>"
       // No size: passed over.
       "<v:shape id=\"s\" style=\"position:absolute;margin-left:1pt\"><x:ClientData ObjectType=\"Drop\"/>"
-      "</v:shape></xml>";
+      "</v:shape>"
+      // A text box that is no comment's.
+      "<v:shape id=\"x\" type=\"#_x0000_t202\" style=\"margin-left:0;margin-top:0;width:16pt;height:16pt\">"
+      "<x:ClientData ObjectType=\"Text\"/></v:shape></xml>";
   parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId2\" "
@@ -551,7 +626,10 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   ASSERT_EQ(read.status, 0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 2);
+  ASSERT_EQ(drawings->Count(), 3);
+  auto* text_box = static_cast<_DRAW_ITEM*>(drawings->At(2)->shape.get());
+  EXPECT_EQ(text_box->shape_type, SHAPE_TYPE_TEXT_BOX);
+  EXPECT_NE(text_box->TextStyle(), nullptr);  // with its text settings, as a text box has them
   auto* picture = static_cast<_DRAW_ITEM*>(drawings->At(1)->shape.get());
   EXPECT_EQ(picture->shape_type, SHAPE_TYPE_PICTURE_FRAME);
   EXPECT_GT(static_cast<_MS_FILL_STYLE*>(picture->FillStyle())->blip, 0);

@@ -98,12 +98,14 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
       "<sheetViews><sheetView showGridLines=\"0\" zoomScale=\"85\" workbookViewId=\"0\"/>"
       "<sheetView workbookViewId=\"1\"/></sheetViews>"
-      "<cols><col min=\"2\" max=\"3\" style=\"2\"/><col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
+      "<cols><col min=\"0\" max=\"1\" width=\"30\"/><col min=\"2\" max=\"3\" style=\"2\"/>"
+      "<col min=\"4\" max=\"4\" width=\"20\"/></cols><sheetData>"
       "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>5</v></c><c r=\"B1\" s=\"2\"><v>12</v></c>"
       "<c r=\"C1\" s=\"3\"><v>0</v></c><c r=\"D1\" s=\"99\"><v>3</v></c></row></sheetData>"
       "<mergeCells><mergeCell ref=\"A3:B4\"/><mergeCell ref=\"bad\"/></mergeCells>"
       "<hyperlinks><hyperlink ref=\"A1\" r:id=\"rId1\"/><hyperlink ref=\"B1\" location=\"S!D4\"/>"
-      "<hyperlink ref=\"C1\" r:id=\"rId9\"/><hyperlink ref=\"?\" location=\"S!A1\"/></hyperlinks>");
+      "<hyperlink ref=\"C1\" r:id=\"rId9\"/><hyperlink ref=\"D1\" r:id=\"rId9\" location=\"S!A1\"/>"
+      "<hyperlink ref=\"?\" location=\"S!A1\"/></hyperlinks>");
   parts["xl/worksheets/_rels/sheet1.xml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
@@ -153,13 +155,17 @@ TEST(XlsxReader, StylesColoursAndFormats) {
   EXPECT_EQ(styled->width, book->Format().sheet.default_col_width);  // no width: the default
   EXPECT_EQ(styled->xf, 2);
   ASSERT_TRUE(sheet->FindColInfo(3));
-  EXPECT_EQ(sheet->FindColInfo(3)->width, 20 * 256);
+  EXPECT_EQ(sheet->FindColInfo(3)->width, 20 * 256);  // 1/256 characters, as the family keeps widths
+  // A column range that starts before the first column is damage of its own: passed over, the
+  // sheet reads on.
+  EXPECT_FALSE(sheet->FindColInfo(0));
   // Links: an outside one through its relationship, a place in the workbook as a location.
   ASSERT_TRUE(sheet->FindHLink(0, 0) && sheet->FindHLink(0, 1));
   EXPECT_EQ(sheet->FindHLink(0, 0)->link->Kind(),
             _MS_Hyperlink::Classify(sheet->FindHLink(0, 0)->link->Target()));
   EXPECT_EQ(sheet->FindHLink(0, 1)->link->Kind(), HLINK_TARGET_LOCATION);
   EXPECT_FALSE(sheet->FindHLink(0, 2));  // no such relationship
+  EXPECT_FALSE(sheet->FindHLink(0, 3));  // nor with a location beside it
   ASSERT_EQ(sheet->Merges().Count(), 1);
   EXPECT_EQ(sheet->Merges().At(0).last_col, 1);
 }
@@ -341,16 +347,22 @@ TEST(XlsxReader, PrintAreas) {
   // Whole columns end at the sheet's last used row; a quoted name may hold "!" and "''".
   std::map<std::string, std::string> parts;
   // An area without a scope belongs to the sheet it names.
-  testing::AddWorkbook(&parts, {"It''s!", "B", "C"});
+  testing::AddWorkbook(&parts, {"It''s!", "B", "C", "D", "E"});
   std::string& workbook = parts["xl/workbook.xml"];
   workbook.replace(
       workbook.find("<definedNames/>"), 15,
       "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">'It''s!'!$A:$B"
       "</definedName><definedName name=\"_xlnm.Print_Area\" localSheetId=\"1\">#REF!</definedName>"
-      "<definedName name=\"_xlnm.Print_Area\">C!$B$2:$C$3</definedName></definedNames>");
+      "<definedName name=\"_xlnm.Print_Area\">C!$B$2:$C$3</definedName>"
+      "<definedName name=\"_xlnm.Print_Area\">D!$C:$C</definedName>"
+      "<definedName name=\"_xlnm.Print_Area\">E!$2:$2</definedName></definedNames>");
   parts["xl/worksheets/sheet1.xml"] =
       testing::Worksheet("<sheetData><row r=\"30\"><c r=\"A30\"><v>1</v></c></row></sheetData>");
   parts["xl/worksheets/sheet2.xml"] = parts["xl/worksheets/sheet3.xml"] = testing::Worksheet("<sheetData/>");
+  // One whole column and one whole row: runs over the sheet, not the cell where their ends meet.
+  parts["xl/worksheets/sheet4.xml"] = parts["xl/worksheets/sheet5.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"2\"><c r=\"C2\"><v>1</v></c></row><row r=\"9\"><c r=\"F9\"><v>2</v></c></row>"
+      "</sheetData>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
   CellRange area;
@@ -361,6 +373,16 @@ TEST(XlsxReader, PrintAreas) {
   ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(2), &area));
   EXPECT_EQ(area.first_row, 1);
   EXPECT_EQ(area.last_col, 2);
+  ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(3), &area));
+  EXPECT_EQ(area.first_col, 2);
+  EXPECT_EQ(area.last_col, 2);
+  EXPECT_EQ(area.first_row, 0);
+  EXPECT_GE(area.last_row, 8);
+  ASSERT_TRUE(read.Book()->PrintArea(read.Book()->SheetAt(4), &area));
+  EXPECT_EQ(area.first_row, 1);
+  EXPECT_EQ(area.last_row, 1);
+  EXPECT_EQ(area.first_col, 0);
+  EXPECT_GE(area.last_col, 5);
 }
 
 }  // namespace
@@ -468,6 +490,14 @@ TEST(XlsxReader, IndexedColoursReplaceThePaletteFromItsStart) {
   EXPECT_EQ(read.Book()->IndexColor(65), 0x563412);                    // the copy of entry 1
   EXPECT_EQ(read.Book()->IndexColor(2), plain.Book()->IndexColor(2));  // unreadable: the default
   EXPECT_EQ(read.Book()->IndexColor(9), plain.Book()->IndexColor(9));
+
+  // A second list starts again from the default palette: the first one's entries are gone.
+  std::string& styles = parts["xl/styles.xml"];
+  styles.insert(styles.find("</colors>"), "<indexedColors><rgbColor rgb=\"FF654321\"/></indexedColors>");
+  testing::ReadXlsx again = testing::ReadWorkbook(parts);
+  ASSERT_EQ(again.status, 0);
+  EXPECT_EQ(again.Book()->IndexColor(0), 0x214365);
+  EXPECT_EQ(again.Book()->IndexColor(1), plain.Book()->IndexColor(1));
 }
 
 }  // namespace
@@ -852,6 +882,25 @@ TEST(XlsxReader, CellValuesOfEachType) {
   EXPECT_EQ(read.Cell(0, 12, 0), u"result");
 }
 
+// A cell's column is the letters of its "r"; its row is the row element's, and the digits of "r"
+// count only in a row that gives no number of its own.
+TEST(XlsxReader, CellsTakeTheirColumnFromTheirLettersAndTheirRowFromTheirRow) {
+  std::map<std::string, std::string> parts;
+  testing::AddWorkbook(&parts, {"S"});
+  parts["xl/worksheets/sheet1.xml"] = testing::Worksheet(
+      "<sheetData><row r=\"3\"><c r=\"B5\"><v>1</v></c><c r=\"D\"><v>2</v></c><c r=\"E3x\"><v>3</v></c>"
+      "<c r=\"5\"><v>4</v></c></row><row><c r=\"A7\"><v>5</v></c></row>"
+      "<row r=\"0\"><c r=\"C8\"><v>6</v></c></row></sheetData>");
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  const struct {
+    int col, row;
+    std::u16string text;
+  } cases[] = {{1, 2, u"1"}, {3, 2, u"2"}, {4, 2, u"3"}, {1, 4, u"<none>"}, {0, 6, u"5"}, {2, 7, u"6"}};
+  for (const auto& c : cases) EXPECT_EQ(read.Cell(0, c.col, c.row), c.text) << c.col << "," << c.row;
+  EXPECT_EQ(read.Book()->SheetAt(0)->FindCell(2, 5), nullptr);  // "5" names no column: dropped
+}
+
 TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
   std::map<std::string, std::string> parts;
   testing::AddWorkbook(&parts, {"S"});
@@ -859,9 +908,10 @@ TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
       // A format without a code leaves the one of its id: a built-in one and one of the part.
       "<numFmts><numFmt numFmtId=\"14\"/><numFmt numFmtId=\"170\" formatCode=\"0.0\"/>"
-      "<numFmt numFmtId=\"170\"/></numFmts>"
+      "<numFmt numFmtId=\"170\"/><numFmt formatCode=\"0.000\"/></numFmts>"
       "<fonts><font><sz val=\"8.33\"/></font><font><sz val=\"5000\"/></font><font><sz val=\"0\"/></font>"
-      "<font><vertAlign val=\"superscript\"/></font><font><vertAlign val=\"high\"/></font></fonts>"
+      "<font><vertAlign val=\"superscript\"/></font><font><vertAlign val=\"high\"/></font>"
+      "<font><charset val=\"300\"/></font></fonts>"
       // A pattern fill without a pattern is solid with colours and no fill without.
       "<fills><fill><patternFill/></fill><fill><patternFill><fgColor rgb=\"FFFF0000\"/></patternFill></fill>"
       "</fills>"
@@ -882,6 +932,10 @@ TEST(XlsxReader, StyleValuesReadTheWayTheFormatNamesThem) {
   ASSERT_TRUE(book->NumFormat(14) && book->NumFormat(170));
   EXPECT_GT(book->NumFormat(14)->Code().size(), 0u);
   EXPECT_EQ(book->NumFormat(170)->Code().size(), 3u);
+  // One without an id is format 0.
+  ASSERT_TRUE(book->NumFormat(0));
+  EXPECT_EQ(book->NumFormat(0)->Code().size(), 5u);
+  EXPECT_EQ(book->FindFont(5)->charset, 300 & 0xFF);
 
   // Sizes are truncated to twips and held to 409 points; a size of nothing keeps the default.
   struct FontCase {

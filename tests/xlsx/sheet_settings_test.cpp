@@ -89,6 +89,7 @@ TEST(XlsxSheet, RowHeightsInPointsBecomeTwipsCutToWholeOnes) {
   std::map<std::string, std::string> parts;
   AddWorkbook(&parts, {"R"});
   parts["xl/worksheets/sheet1.xml"] = Worksheet(
+      "<sheetFormatPr defaultRowHeight=\"15.99\"/>"
       "<sheetData><row r=\"1\" ht=\"12.53\"/><row r=\"2\" ht=\"15.04\"/><row r=\"3\" ht=\"20\"/>"
       "</sheetData>");
   testing::ReadXlsx read = ReadWorkbook(parts);
@@ -99,6 +100,7 @@ TEST(XlsxSheet, RowHeightsInPointsBecomeTwipsCutToWholeOnes) {
     ASSERT_TRUE(row) << r;
     EXPECT_EQ(row->height, twips[r]) << r;
   }
+  EXPECT_EQ(read.Book()->SheetAt(0)->DefaultRowHeight(), 319);  // the sheet's default row too
 }
 
 TEST(XlsxSheet, ARowKeepsItsOwnFormatOnlyWhenItSaysSo) {

@@ -183,6 +183,8 @@ bool XlsxLegacyDrawing::ReadShape(Open* open, _XML_Element_Tag* tag, int* err) {
     item->SetFillStyle(fill.get());
   }
   item->shape_type = type;
+  // A text box holds its text settings from the start.
+  if (type == SHAPE_TYPE_TEXT_BOX && !TextStyle(item, err)) return false;
   if (type == SHAPE_TYPE_PICTURE_FRAME && !PictureLine(item, tag, false, err)) return false;
   ReadVmlStroke(item, tag, false);
   ReadVmlFill(item, tag, false, err);
@@ -337,8 +339,7 @@ void XlsxLegacyDrawing::EndNoteField(Open* open) {
       char lower[8] = {};
       for (size_t i = 0; i < text.size() && i < sizeof(lower) - 1; ++i)
         lower[i] = static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] + 32 : text[i]);
-      const std::string_view value(lower);
-      const int on = text.empty() || value == "true" || value == "t" || value == "1" ? 1 : 0;
+      const int on = text.empty() ? 1 : _XML_Value::ToBool(std::string_view(lower), 0);
       (field == NoteField::kVisible ? open->note_visible : open->note_fill) = on;
       return;
     }

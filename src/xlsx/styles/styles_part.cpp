@@ -72,7 +72,7 @@ void ReadXlsxFontProperty(_7_VIEWER* viewer, _X_FONT* font, const _XML_Element_T
     if (tag->AttrInt("val", &family)) font->family = family;
   } else if (name == "charset") {
     int32_t charset = 0;
-    if (tag->AttrInt("val", &charset)) font->charset = charset;
+    if (tag->AttrInt("val", &charset)) font->charset = charset & 0xFF;  // a character set is a byte
   }
 }
 
@@ -145,12 +145,16 @@ void XlsxStylesPart::StartTag(_XML_Element_Tag* tag, int* err) {
                                 : List::kOther;
     return;
   }
+  // Each list of indexed colours starts the palette anew; the last one stands.
+  if (Level(tag) == 2 && name == "indexedColors" && tag->IsParentTag("colors")) palette_entries_ = 0;
   if (Level(tag) == 3 && name == "rgbColor" && tag->IsParentTag("indexedColors"))
     return ReadPaletteEntry(tag, err);
   if (Level(tag) == 2 && name == "numFmt" && tag->IsParentTag("numFmts")) {
+    // A format without an id is format 0; one without a code leaves the one of its id, built-in
+    // or not.
     int32_t id = 0;
-    // A format without a code leaves the one of its id, built-in or not.
-    if (!tag->AttrInt("numFmtId", &id) || id < 0 || !tag->HasAttr("formatCode")) return;
+    if (!tag->AttrInt("numFmtId", &id)) id = 0;
+    if (id < 0 || !tag->HasAttr("formatCode")) return;
     Ref<_X_STRING> code = XlsxText::Decode(app(), tag->AttrView("formatCode"), err);
     if (!*err && code) AddNumFormat(id, code->Text(), err);
     return;

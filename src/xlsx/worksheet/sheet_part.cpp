@@ -149,16 +149,20 @@ void XlsxSheetPart::StartTag(_XML_Element_Tag* tag, int* err) {
   if (name == "headerFooter") return StartHeaderFooter(tag);
   if (name == "sheetFormatPr") {
     double height = 0;
+    // Points to twips, truncated as the rows' own heights are.
     if (ParseXlsxNumber(tag->AttrView("defaultRowHeight"), &height) && height > 0 && height < 410) {
-      sheet_->SetDefaultRowHeight(0, static_cast<int>(height * 20 + 0.5));
+      sheet_->SetDefaultRowHeight(1, static_cast<int>(height * 20));
     }
   }
 }
 
 void XlsxSheetPart::StartRow(_XML_Element_Tag* tag, int* err) {
   int32_t number = 0;
+  const bool numbered = tag->AttrInt("r", &number);
+  // A number outside the grid is damage: the cells' own references place them.
+  row_numbered_ = numbered && number >= 1 && number <= kMaxRows;
   // Kept within the grid's reach, so that counting on from a damaged number cannot overflow.
-  const int64_t next = tag->AttrInt("r", &number) ? int64_t{number} - 1 : int64_t{row_} + 1;
+  const int64_t next = numbered ? int64_t{number} - 1 : int64_t{row_} + 1;
   row_ = next < -1 ? -1 : (next > kMaxRows ? kMaxRows : static_cast<int>(next));
   col_ = -1;
   if (row_ < 0 || row_ >= kMaxRows) return;
@@ -194,16 +198,12 @@ void XlsxSheetPart::StartCell(_XML_Element_Tag* tag, int* err) {
   in_formula_ = false;
   value_.Clear();
   formula_.Clear();
-  int col = -1, row = -1;
   const std::string_view at = tag->AttrView("r");
   bool placed = true;
   if (at.empty()) {
     if (col_ < kMaxCols) ++col_;
-  } else if (ReadAddress(at, &col, &row)) {
-    row_ = row;  // a cell's own row wins over the row element's
-    col_ = col;
   } else {
-    placed = false;  // outside the grid, or no address at all
+    placed = ReadCellPlace(at);
   }
   if (*err) return;
   skip_cell_ = !placed || row_ < 0 || row_ >= kMaxRows || col_ < 0 || col_ >= kMaxCols;
@@ -317,6 +317,22 @@ void XlsxSheetPart::EndCell(int* err) {
   if (FormulaCell* f = sheet_->Formula(row_, col_)) f->SetString(nullptr);
 }
 
+bool XlsxSheetPart::ReadCellPlace(std::string_view at) {
+  // The column is the run of capital letters; the row is the row element's, and the digits after
+  // the letters give it only where that element has no number.
+  size_t i = 0;
+  int64_t col = 0;
+  for (; i < at.size() && at[i] >= 'A' && at[i] <= 'Z' && i < 4; ++i) col = col * 26 + (at[i] - 'A' + 1);
+  if (col < 1 || col > kMaxCols) return false;  // no letters, or beyond the grid
+  col_ = static_cast<int>(col - 1);
+  if (row_numbered_) return true;
+  int64_t row = 0;
+  const size_t digits = i;
+  for (; i < at.size() && at[i] >= '0' && at[i] <= '9' && i - digits < 8; ++i) row = row * 10 + (at[i] - '0');
+  if (i > digits) row_ = row >= 1 && row <= kMaxRows ? static_cast<int>(row - 1) : -1;
+  return true;
+}
+
 XlsCell XlsxSheetPart::OwnText(Ref<_X_STRING> text, int* err) {
   if (!*err) text = ShownText(std::move(text), err);
   if (*err) return XlsCell::Blank(col_, xf_);
@@ -410,10 +426,12 @@ void XlsxSheetPart::ReadView(_XML_Element_Tag* tag, int* err) {
 void XlsxSheetPart::ReadLink(_XML_Element_Tag* tag, int* err) {
   CellRange range;
   if (!ReadRange(app(), tag->AttrView("ref"), &range, err)) return;
-  // An outside target comes through the relationship; a place in the workbook is a location.
-  const _Rship* rship = tag->HasAttr("r:id") ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
+  // An outside target comes through the relationship; a place in the workbook is a location. A
+  // link whose relationship is missing goes nowhere, whatever location it also names.
+  const bool related = tag->HasAttr("r:id");
+  const _Rship* rship = related ? Rels()->Relationship(tag->AttrView("r:id")) : nullptr;
   const std::string_view location = tag->AttrView("location");
-  if (!rship && location.empty()) return;
+  if (related ? !rship : location.empty()) return;
   Ref<_X_STRING> text = XlsxText::Decode(app(), rship ? rship->Target() : location, err);
   Ref<_STRING> target = *err ? nullptr : _STRING::New(app(), text->Text().data(), text->Length(), err);
   Ref<_MS_Hyperlink> link = *err ? nullptr : _MS_Hyperlink::New(app(), err);

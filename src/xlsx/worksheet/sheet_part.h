@@ -51,6 +51,9 @@ class XlsxSheetPart final : public XlsxPart {
   void StartRow(_XML_Element_Tag* tag, int* err);
   void StartCell(_XML_Element_Tag* tag, int* err);
   void EndCell(int* err);
+  /// The column of a cell's "r" (and its row, where the row element gives none); false when the
+  /// text names no column of the grid.
+  bool ReadCellPlace(std::string_view at);
   void ReadCol(_XML_Element_Tag* tag, int* err);
   void ReadView(_XML_Element_Tag* tag, int* err);
   void ReadLink(_XML_Element_Tag* tag, int* err);
@@ -76,8 +79,9 @@ class XlsxSheetPart final : public XlsxPart {
   _7_X_VIEWER* viewer_ = nullptr;
   _X_WORKBOOK* book_ = nullptr;
   _Xls_Sheet* sheet_ = nullptr;
-  int row_ = -1;  // the row being read
-  int col_ = -1;  // the last cell's column
+  int row_ = -1;               // the row being read
+  bool row_numbered_ = false;  // its element gave its number
+  int col_ = -1;               // the last cell's column
   bool in_cell_ = false;
   bool skip_cell_ = false;
   CellType type_ = CellType::kNumber;
