@@ -7,7 +7,8 @@
 namespace zq {
 namespace {
 
-constexpr int kPointUnits = 600 / 72;  // document units per point, as the formula's raise counts
+// A raise in points becomes document units as points * 600 / 72, rounded toward zero once.
+int PointsToUnits(int points) { return points * 600 / 72; }
 
 bool IsLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
@@ -89,7 +90,7 @@ bool Builder::Parse(int* err) {
     int j = i + 1;
     if (r_.At(j) == '*') {
       j = r_.SkipSpaces(j + 1);
-      if (r_.At(j) == 'j' && r_.At(j + 1) == 'c') {  // the digit follows the name directly
+      if (r_.Name(j, "jc")) {  // the digit follows the name directly
         const int digit = r_.At(j + 2);
         formula_->alignment = digit >= '0' && digit <= '9' ? digit - '0' : 0;
       }
@@ -123,7 +124,7 @@ bool Builder::RaisedPiece(int at, int sign, int* close, int* err) {
   const int open = r_.Find('(', k);
   if (open < 0) return false;
   *close = r_.PieceEnd(open + 1);
-  return AddPiece(open + 1, *close, sign * points * kPointUnits, err);
+  return AddPiece(open + 1, *close, sign * PointsToUnits(points), err);
 }
 
 // \ad(\s\up n(ruby),base)
