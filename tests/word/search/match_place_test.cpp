@@ -624,6 +624,12 @@ TEST(MatchPlace, InlineDrawingsStandWhereTheirLineIsDrawn) {
   WCalcDrawObjPosition(*pages.pages[0]);
   EXPECT_EQ(shape->draw_x, 100 + 40);
   EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 50);
+  // A raised character raises its drawing, as the drawer stands it.
+  auto* item = static_cast<_W_LInfo_Draw*>(line->Items().Last());
+  item->raise = 20;
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 20 - 50);
+  item->raise = 0;
   // Right to left: 40 in from the column's right end, the shape's right edge there.
   WCalcDrawObjPosition(*pages.pages[0], true);
   EXPECT_EQ(shape->draw_x, 1100 - 40 - 300);
