@@ -156,11 +156,12 @@ bool Builder::Combined(int at, int* err) {
   return d >= 0 && RaisedPiece(d, 1, &close, err);
 }
 
-// A piece is characters of one run: text past the run of its first character is left out.
+// A piece is characters of one run: text past the run of its first character is left out. A
+// piece may be empty, as the text of "\o\ac(S,)": the other piece is shown alone.
 bool Builder::AddPiece(int from, int to, int y, int* err) {
   _W_BASE_CHAR* run = nullptr;
   int offset = 0;
-  if (from >= to || !field_.Locate(from, &run, &offset)) return false;
+  if (from > to || !field_.Locate(from, &run, &offset)) return false;
   for (const WCodeSpan& span : field_.Spans())
     if (from >= span.text_from && from < span.text_from + span.count)
       to = std::min(to, span.text_from + span.count);

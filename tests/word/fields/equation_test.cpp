@@ -92,9 +92,14 @@ TEST(EqField, PiecesStayInOneRunAndIncompleteShapesMakeNothing) {
   Owned<_W_EQ_FORMULA> f = Formula("{EQ \\o\\ac(O,ab~cd)}");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->pieces[1].to - f->pieces[1].from, 2);
-  for (const char* markup : {"{EQ \\o\\ac(OO,1)}", "{EQ \\ac(O,1)}", "{EQ \\o\\xy(O,1)}", "{EQ \\o\\ac(O,)}",
+  for (const char* markup : {"{EQ \\o\\ac(OO,1)}", "{EQ \\ac(O,1)}", "{EQ \\o\\xy(O,1)}",
                              "{EQ \\o\\ad(\\s\\up 3(ruby) base)}", "{EQ}"})
     EXPECT_FALSE(Formula(markup)) << markup;
+  // An empty text leaves the symbol alone.
+  Owned<_W_EQ_FORMULA> alone = Formula("{EQ \\o\\ac(O,)}");
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->pieces[1].width, 0);
+  EXPECT_EQ(alone->width, 10);
 }
 
 }  // namespace
