@@ -130,7 +130,9 @@ class _7_W_Level_P_Hcy final : public _XML_Prog_Hcy {
         }
         break;
       case kJustify:
-        l->jc = static_cast<uint8_t>(Val(tag) ? WordParaAlign(Val(tag)) : 0);
+        // A bare element is justified (3), which places the number as a centred one; "start" and
+        // "end", as in paragraphs, are left and right.
+        l->jc = static_cast<uint8_t>(WordParaAlign(Val(tag)));
         break;
       case kSuffix:
         l->ixchFollow = static_cast<uint8_t>(_XML_W_Value::ToLevelSuffix(Val(tag), 0));

@@ -110,6 +110,10 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// Framed paragraphs met in the range are drawn (frames and text boxes), or skipped because the
   /// page draws them as objects (columns and notes).
   bool draw_frames = true;
+  /// The character-width kind of centred vertical text, 4 or 5: the one its lines were measured
+  /// with, so that every glyph stands where layout put it.
+  int centred_width_kind = kCentredWidthKind;
+  static constexpr int kCentredWidthKind = 5;
 
  private:
   enum State { kBeginPara, kStartPara, kLines, kRowPieces, kEndPara };
@@ -181,7 +185,9 @@ class _W_Para_Drawer final : public _W_Drawer {
   int NextItemBrc(const _W_P_L_Item* item) const;
   WDecoLine LineFrame() const;
   WAxis Axis() const { return kind_ == kTextHorizontal ? kAxisHorizontal : kAxisVertical; }
-  int CharWidthKind() const { return kind_ == kTextHorizontal ? 1 : kind_ == kTextVertical ? 2 : 5; }
+  int CharWidthKind() const {
+    return kind_ == kTextHorizontal ? 1 : kind_ == kTextVertical ? 2 : centred_width_kind;
+  }
   /// Moves the across-position on by `d` (down, or left in vertical text).
   void Advance(int d) { cross_ = kind_ == kTextHorizontal ? cross_ + d : cross_ - d; }
 

@@ -95,8 +95,11 @@ _DRAW_Hcy* _W_Tbl_Drawer::DrawCell(_DC* dc, const _W_CellLInfo_Item* item, int* 
   const _W_Cell_LInfo::ContentPlace at = slice->PlaceIn(cell, x, y, w, height);
   const _W_Para_Drawer::Place place{at.origin, at.cross, at.length};
   WTextKind kind = kTextHorizontal;
-  if (at.vertical) kind = tc && tc->GetCharWidthAlgorism() >= 4 ? kTextCentred : kTextVertical;
-  return AdoptChild(_W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err), err);
+  const int width_kind = tc ? tc->GetCharWidthAlgorism() : 1;
+  if (at.vertical) kind = width_kind >= 4 ? kTextCentred : kTextVertical;
+  Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err);
+  if (drawer && kind == kTextCentred) drawer->centred_width_kind = width_kind;
+  return AdoptChild(std::move(drawer), err);
 }
 
 void _W_Tbl_Drawer::DrawDiagonals(_DC* dc, const _W_CellLInfo_Item* item, int* err) {

@@ -7,7 +7,8 @@
 namespace zq {
 namespace {
 
-constexpr int kPointUnits = 600 / 72;  // document units per point, as the formula's raise counts
+// A raise in points becomes document units as points * 600 / 72, rounded toward zero once.
+int PointsToUnits(int points) { return points * 600 / 72; }
 
 bool IsLetter(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
@@ -89,7 +90,7 @@ bool Builder::Parse(int* err) {
     int j = i + 1;
     if (r_.At(j) == '*') {
       j = r_.SkipSpaces(j + 1);
-      if (r_.At(j) == 'j' && r_.At(j + 1) == 'c') {  // the digit follows the name directly
+      if (r_.Name(j, "jc")) {  // the digit follows the name directly
         const int digit = r_.At(j + 2);
         formula_->alignment = digit >= '0' && digit <= '9' ? digit - '0' : 0;
       }
@@ -123,7 +124,7 @@ bool Builder::RaisedPiece(int at, int sign, int* close, int* err) {
   const int open = r_.Find('(', k);
   if (open < 0) return false;
   *close = r_.PieceEnd(open + 1);
-  return AddPiece(open + 1, *close, sign * points * kPointUnits, err);
+  return AddPiece(open + 1, *close, sign * PointsToUnits(points), err);
 }
 
 // \ad(\s\up n(ruby),base)
@@ -155,11 +156,12 @@ bool Builder::Combined(int at, int* err) {
   return d >= 0 && RaisedPiece(d, 1, &close, err);
 }
 
-// A piece is characters of one run: text past the run of its first character is left out.
+// A piece is characters of one run: text past the run of its first character is left out. A
+// piece may be empty, as the text of "\o\ac(S,)": the other piece is shown alone.
 bool Builder::AddPiece(int from, int to, int y, int* err) {
   _W_BASE_CHAR* run = nullptr;
   int offset = 0;
-  if (from >= to || !field_.Locate(from, &run, &offset)) return false;
+  if (from > to || !field_.Locate(from, &run, &offset)) return false;
   for (const WCodeSpan& span : field_.Spans())
     if (from >= span.text_from && from < span.text_from + span.count)
       to = std::min(to, span.text_from + span.count);

@@ -119,8 +119,13 @@ void _W_LInfo_Align::PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err) {
     }
     case WValueKind::kEquation: {
       if (!value->equation) return;
-      const int ascent = value->equation->ascent, height = value->equation->height;
-      const int raw = value->equation->raw_height;
+      // The formula stands in the line as one tall character: the paragraph's line spacing
+      // applies to its height and ascent, not to its raw height.
+      _W_EQ_FORMULA* formula = value->equation.get();
+      if (measure_)
+        measure_->calcLine(cur_para_ ? cur_para_->ParaStyle() : nullptr, &formula->ascent, &formula->height);
+      const int ascent = formula->ascent, height = formula->height;
+      const int raw = formula->raw_height;
       Owned<_W_LINEINFO_EQ> item =
           _W_LINEINFO_EQ::New(app(), cur_run_, cur_idx_ - 1, pen_x_, std::move(value->equation), err);
       if (!item) return;

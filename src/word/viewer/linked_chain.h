@@ -51,6 +51,8 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   void SetOpen(bool open) { open_ = open; }
   bool IsOpen() const { return open_; }
   int HeadId() const { return boxes_.Empty() ? -1 : boxes_[0].id; }
+  /// The first box's text style, whose flow the whole chain takes; null for horizontal text.
+  _TEXT_STYLE* HeadStyle() const { return boxes_.Empty() ? nullptr : boxes_[0].style; }
   /// The next box of an open chain, as the reader meets it.
   void AddBox(const WLinkedBox& box, int* err) { boxes_.Add(box, err); }
   void Close() { open_ = false; }

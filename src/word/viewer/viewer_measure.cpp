@@ -1,6 +1,8 @@
 #include "word/viewer/viewer_measure.h"
 
 #include "framework/viewer/viewer.h"
+#include "graphics/font/char_width.h"
+#include "graphics/font/font_lib.h"
 
 namespace zq {
 
@@ -64,7 +66,12 @@ void WViewerMeasure::SelectFont(const _W_CHAR_STYLE* props, int script, int* asc
 float WViewerMeasure::CharAdvance(int ch) {
   if (engine_) {
     Lock hold(viewer_->FontMutex());
-    return viewer_->FontEngine()->CharWidth(static_cast<uint16_t>(ch));
+    _FontLib* engine = viewer_->FontEngine();
+    // Advances are the ones the text is drawn with: in vertical text an upright character takes
+    // the font's size, whatever its glyph's width.
+    if (const _CHAR_WIDTH_ALGORISM* policy = viewer_->CurrentWidthPolicy())
+      return policy->CharWidth(engine, static_cast<uint16_t>(ch));
+    return engine->CharWidth(static_cast<uint16_t>(ch));
   }
   return static_cast<float>(size_ * kFallbackAdvance) / 100.0f;
 }

@@ -124,11 +124,15 @@ bool WWordView::IsDrawablePage() const {
 
 namespace {
 
+/// The character-width kind of a text box's text: its style's flow, horizontal without one.
+int TextBoxFlow(_TEXT_STYLE* style) {
+  return style && style->Type() == TEXT_STYLE_MS ? style->CharWidthAlgorismType() : 1;
+}
+
 /// How a text box's text runs: the drawing kind for its style's text flow, or false when no
 /// drawer shows that flow.
 bool TextBoxKind(_TEXT_STYLE* style, WTextKind* kind) {
-  const int flow = style && style->Type() == TEXT_STYLE_MS ? style->CharWidthAlgorismType() : 1;
-  switch (flow) {
+  switch (TextBoxFlow(style)) {
     case 1:
       *kind = kTextHorizontal;
       return true;
@@ -144,6 +148,27 @@ bool TextBoxKind(_TEXT_STYLE* style, WTextKind* kind) {
   }
 }
 
+/// Measures a text box's lines with the width kind its drawer draws them with, for as long as
+/// it lives, then gives the viewer's policy back.
+class BoxWidthPolicy {
+ public:
+  BoxWidthPolicy(_VIEWER* viewer, _TEXT_STYLE* style, int* err)
+      : viewer_(viewer), saved_(viewer->CharWidthAlgorismType()) {
+    viewer_->SetCharWidthAlgorism(TextBoxFlow(style), err);
+    if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // without the policy the builder measures with its own
+  }
+  ~BoxWidthPolicy() {
+    int ignored = ERR_OK;
+    viewer_->SetCharWidthAlgorism(saved_, &ignored);
+  }
+  BoxWidthPolicy(const BoxWidthPolicy&) = delete;
+  BoxWidthPolicy& operator=(const BoxWidthPolicy&) = delete;
+
+ private:
+  _VIEWER* viewer_;
+  int saved_;
+};
+
 }  // namespace
 
 int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, int width, int height,
@@ -156,7 +181,12 @@ int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
   WBlockLayout block(builder.get(), document_.get(), 0, std::max(1, width), 0);
   WTextKind kind = kTextHorizontal;
   if (TextBoxKind(style, &kind) && kind != kTextHorizontal) block.SetVertical(std::max(1, height));
-  const int extent = block.Layout(first, last, &steps, err);
+  int extent = 0;
+  {
+    const BoxWidthPolicy policy(viewer_, style, err);
+    if (*err) return 0;
+    extent = block.Layout(first, last, &steps, err);
+  }
   if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
   if (*err) return 0;
   if (!last) {
@@ -221,7 +251,12 @@ void WWordView::AdvanceLinkedChains(int* err) {
   const bool more_may_come = !MainLayoutEnded();
   // The first chain that can go on takes the step; chains waiting for a box let it pass.
   for (int i = 0; i < chains_.Size(); ++i) {
-    const WLinkedChain::StepResult result = chains_[i]->Step(viewer_, more_may_come, err);
+    WLinkedChain::StepResult result = WLinkedChain::kStepDone;
+    {
+      const BoxWidthPolicy policy(viewer_, chains_[i]->HeadStyle(), err);
+      if (*err) return;
+      result = chains_[i]->Step(viewer_, more_may_come, err);
+    }
     // A chain that fails leaves its boxes undrawn; the others go on.
     if (result == WLinkedChain::kStepDone || *err) chains_.RemoveAt(i);
     if (result != WLinkedChain::kStepWaiting || *err) break;
@@ -245,6 +280,7 @@ void WWordView::DrawTxtbox(_DRAW_Hcy* node, _DC* dc, _TEXT_STYLE* style, _DRAW_I
   const _W_Para_Drawer::Range range{info->first, info->first_pos, info->last, info->last_pos};
   Owned<_W_Para_Drawer> drawer = _W_Para_Drawer::New(app(), viewer_, dc, range, place, kind, false, err);
   if (*err) return;
+  if (kind == kTextCentred) drawer->centred_width_kind = frame.flow;
   const int level = dc->InsertClip(frame.x, frame.y, frame.width, frame.height, err);
   if (*err) return;
   drawer->SetParent(node);

@@ -229,6 +229,30 @@ TEST_F(NumberingPartTest, LevelsAndInstances) {
   EXPECT_EQ(doc_->LfoAt(2)->lsid, -1);
 }
 
+TEST_F(NumberingPartTest, LevelAlignment) {
+  struct Case {
+    const char* element;
+    int jc;  // 0 left, 2 right, any other value centres the number
+  } cases[] = {
+      {"<w:lvlJc/>", 3},
+      {"<w:lvlJc w:val=\"both\"/>", 3},
+      {"<w:lvlJc w:val=\"center\"/>", 1},
+      {"<w:lvlJc w:val=\"right\"/>", 2},
+      {"<w:lvlJc w:val=\"start\"/>", 0},
+      {"<w:lvlJc w:val=\"end\"/>", 2},
+      {"", 0},  // no element: left
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(Read(std::string("<w:abstractNum w:abstractNumId=\"1\"><w:lvl w:ilvl=\"0\">") + c.element +
+                   "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"),
+              ERR_OK)
+        << c.element;
+    ASSERT_NE(Level(1, 0), nullptr) << c.element;
+    EXPECT_EQ(Level(1, 0)->jc, c.jc) << c.element;
+  }
+}
+
 TEST_F(NumberingPartTest, OverridesRestartOrReplaceTheirLevel) {
   // One list of two levels; a level without "w:start" counts from 0.
   ASSERT_EQ(Read("<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"

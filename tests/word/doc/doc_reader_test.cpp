@@ -203,6 +203,16 @@ TEST(DocReader, ParagraphsTakeTheirMarksProperties) {
     EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[ab#]after/");
   }
   {
+    // A stray row mark with no cell before it does not end the story: the text after it is read.
+    SCOPED_TRACE("a row mark without a cell");
+    DocBuilder b;
+    b.Para(u"before\r").Para(u"\a", RowMark(1)).Para(u"after\r");
+    Opened o = Read(b);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.status, ERR_OK);
+    EXPECT_EQ(Narrow(Outline(o.main()->FirstPara())), "before/[#]after/");
+  }
+  {
     SCOPED_TRACE("a cell without its row at the end");
     DocBuilder b;
     b.Para(u"before\r").Para(u"last\a", CellMark());

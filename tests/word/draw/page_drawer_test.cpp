@@ -852,6 +852,32 @@ TEST_F(PageDrawerTest, EquationPiecesStandWhereTheFormulaPlacedThem) {
   EXPECT_EQ(canvas.InkCount(360, 100, 420, 200), 0) << "not on the baseline";
 }
 
+TEST_F(PageDrawerTest, InVerticalTextARaisedEquationPieceStandsRightOfItsLine) {
+  section->SecStyle()->textFlow = 1;
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 120;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -60, 60, 80, 60, false, 0}, &err);
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  Column(page, 1, para.get(), 0, para.get(), -1, 100, 40, 400, 600);
+  ASSERT_EQ(Draw(1), 0);
+  // The line's centre column is 500 - 200 / 2; the piece 60 up stands 60 right of it (the side
+  // East Asian ruby takes), from 40 + 50 + 300 down.
+  EXPECT_GT(canvas.InkCount(430, 395, 490, 455), 30) << "right of the centre column";
+  EXPECT_EQ(canvas.InkCount(310, 395, 370, 455), 0) << "not left of it";
+}
+
 }  // namespace
 }  // namespace zq
 

@@ -64,10 +64,10 @@ TEST(EqField, PhoneticGuideAlignsTheRuby) {
     ASSERT_TRUE(f) << c.markup;
     EXPECT_EQ(f->shape, WEqShape::kPhonetic);
     EXPECT_EQ(f->width, 40) << c.markup;
-    EXPECT_EQ(f->pieces[0].y, -80) << c.markup;  // raised 10 points
+    EXPECT_EQ(f->pieces[0].y, -83) << c.markup;  // raised 10 points: 10 * 600 / 72
     EXPECT_EQ(f->pieces[0].x, c.ruby_x) << c.markup;
     EXPECT_FLOAT_EQ(f->pieces[0].letter_spacing, c.spacing) << c.markup;
-    EXPECT_EQ(f->ascent, 100) << c.markup;
+    EXPECT_EQ(f->ascent, 20 + 83) << c.markup;
     EXPECT_TRUE(f->pieces[1].baseline);
   }
 }
@@ -77,10 +77,10 @@ TEST(EqField, CombinedCharactersStackTwoTexts) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->shape, WEqShape::kCombined);
   EXPECT_EQ(f->width, 30);
-  EXPECT_EQ(f->pieces[0].y, -48);
-  EXPECT_EQ(f->pieces[1].y, 24);
-  EXPECT_EQ(f->ascent, 68);
-  EXPECT_EQ(f->height, 68 + 24 + 4);
+  EXPECT_EQ(f->pieces[0].y, -50);  // 6 points up: 6 * 600 / 72
+  EXPECT_EQ(f->pieces[1].y, 25);   // 3 points down
+  EXPECT_EQ(f->ascent, 20 + 50);
+  EXPECT_EQ(f->height, 70 + 25 + 4);
 
   // Without the second switch the text after the comma is the base of a phonetic guide.
   Owned<_W_EQ_FORMULA> g = Formula("{EQ \\o(\\s\\up 6(ab), base)}");
@@ -92,9 +92,14 @@ TEST(EqField, PiecesStayInOneRunAndIncompleteShapesMakeNothing) {
   Owned<_W_EQ_FORMULA> f = Formula("{EQ \\o\\ac(O,ab~cd)}");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->pieces[1].to - f->pieces[1].from, 2);
-  for (const char* markup : {"{EQ \\o\\ac(OO,1)}", "{EQ \\ac(O,1)}", "{EQ \\o\\xy(O,1)}", "{EQ \\o\\ac(O,)}",
+  for (const char* markup : {"{EQ \\o\\ac(OO,1)}", "{EQ \\ac(O,1)}", "{EQ \\o\\xy(O,1)}",
                              "{EQ \\o\\ad(\\s\\up 3(ruby) base)}", "{EQ}"})
     EXPECT_FALSE(Formula(markup)) << markup;
+  // An empty text leaves the symbol alone.
+  Owned<_W_EQ_FORMULA> alone = Formula("{EQ \\o\\ac(O,)}");
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->pieces[1].width, 0);
+  EXPECT_EQ(alone->width, 10);
 }
 
 }  // namespace

@@ -500,6 +500,38 @@ TEST(LineBuilder, APageFieldShowsTheCurrentPageInPlaceOfItsResult) {
   EXPECT_EQ(testing_support::Lines(para), std::vector<std::string>{"pq"});  // the stored "9" is hidden
 }
 
+TEST(LineBuilder, AnEquationTakesTheParagraphsLineSpacing) {
+  // Stacked pieces 12 points up and down: ascent 80 + 100, height 200 + 100 + 100 - 80 = 320.
+  struct Case {
+    int dya_line;
+    bool multiple;
+    int height;
+  } cases[] = {
+      {240, true, 345},    // single: 320 at 108%
+      {480, true, 690},    // double
+      {-720, false, 300},  // exactly 300 units, the formula included
+  };
+  for (const Case& c : cases) {
+    testing_support::LineDoc d;
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->dyaLine = static_cast<int16_t>(c.dya_line);
+    props->grfPap = c.multiple ? static_cast<uint32_t>(kPapMultLinespace) : 0u;
+    _W_TEXT_CHAR* first = d.Text("p");
+    d.Spec({kSpecFieldBegin});
+    d.Text(" EQ \\o(\\s\\up 12(b),\\s\\do 12(c)) ");
+    d.Spec({kSpecFieldEnd});
+    d.Text("q\r");
+    _W_TEXT_PARA* para = d.Para(first, props);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.dya_line;
+    const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
+    ASSERT_NE(line, nullptr);
+    bool has_equation = false;
+    for (const _W_P_L_Item* i = line->First(); i; i = i->Next()) has_equation |= i->Type() == kItemEquation;
+    EXPECT_TRUE(has_equation) << c.dya_line;
+    EXPECT_EQ(line->Height(), c.height) << c.dya_line;
+  }
+}
+
 TEST(LineBuilder, AParagraphResumesAtTheStartOfALineWhenNothingButTextMovedOn) {
   // Lines of 1000 units: "aaaa bbbb " and the rest. A line that a field acted on, or that
   // starts inside an open field, cannot be come back to: the field's state has moved on.

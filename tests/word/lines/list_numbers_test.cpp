@@ -10,7 +10,7 @@ using testing_support::Lines;
 using Strings = std::vector<std::string>;
 
 // A one-level decimal list "<n>." with a 300-unit indent; the number hangs `hang` twips.
-void AddList(LineDoc& d, int follow, int hang_twips) {
+void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0) {
   int err = ERR_OK;
   Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
   Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
@@ -18,6 +18,7 @@ void AddList(LineDoc& d, int follow, int hang_twips) {
   const uint16_t text[] = {0, '.'};
   level->SetNumberText(text, 2, &err);
   level->ixchFollow = static_cast<uint8_t>(follow);
+  level->jc = static_cast<uint8_t>(jc);
   level->left_indent = 720;
   level->first_indent = -hang_twips;
   level->number_pos = 720;
@@ -63,6 +64,22 @@ TEST(LineBuilderLists, NumberThenTextAtTheFollowPosition) {
     uint16_t buffer[8];
     const int n = two->Numbering()->toString(buffer, 8);
     EXPECT_EQ(std::string(buffer, buffer + n), "2.") << c.name;
+  }
+}
+
+TEST(LineBuilderLists, NumberAlignsOnItsPosition) {
+  // The 200-wide "1." at 300: left from there, right up to it, any other alignment centred on it.
+  const int cases[][2] = {{0, 300}, {1, 200}, {2, 100}, {3, 200}};
+  for (const auto& [jc, number_x] : cases) {
+    LineDoc d(3000);
+    AddList(d, 2, 0, jc);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->ilfo = 1;
+    props->ilvl = 0;
+    _W_TEXT_PARA* para = d.Para(d.Text("ab\r"), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << jc;
+    ASSERT_NE(para->Numbering(), nullptr) << jc;
+    EXPECT_EQ(para->Numbering()->x, number_x) << jc;
   }
 }
 

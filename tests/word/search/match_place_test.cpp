@@ -207,6 +207,27 @@ TEST(MatchPlace, MatchesInCellsStandInTheirCellsTableLine) {
     EXPECT_EQ(r.x1, 50 + 520);
     EXPECT_EQ(r.y1, 70) << "no top margin where the cell goes on";
   }
+  {
+    // A left-aligned row indented by its first boundary stands where the table drawer draws it.
+    Ref<_W_TABLE_STYLE> table = _W_TABLE_STYLE::New(nullptr, &err);
+    table->AllocTableInfo(2, &err);
+    table->SetDxaCenter(0, 240, &err);  // 100 units
+    table->SetDxaCenter(1, 1440, &err);
+    table->SetDxaCenter(2, 2640, &err);
+    ASSERT_EQ(err, ERR_OK);
+    const_cast<_W_PARA_STYLE*>(row->ParaStyle())->SetTableStyle(table);
+    row->DeleteLines(0);
+    for (_W_CELL_PARA* cell = row->BeginCell(); cell; cell = cell->NextCell()) {
+      cell->CleanLines();
+      cell->used_height = 0;
+    }
+    WAddRowPiece(row, 220, 0, nullptr, true, false, &err);
+    row->height = 220;
+    Pages pages;
+    pages.Add(before, 0, row, -1);
+    ASSERT_TRUE(place(u"gamma", pages, &r));
+    EXPECT_EQ(r.x1, 100 + 100 + 500 + 20) << "column, indent, cell and its padding";
+  }
 }
 
 TEST(MatchPlace, NoPageForTextNotShown) {
@@ -624,6 +645,12 @@ TEST(MatchPlace, InlineDrawingsStandWhereTheirLineIsDrawn) {
   WCalcDrawObjPosition(*pages.pages[0]);
   EXPECT_EQ(shape->draw_x, 100 + 40);
   EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 50);
+  // A raised character raises its drawing, as the drawer stands it.
+  auto* item = static_cast<_W_LInfo_Draw*>(line->Items().Last());
+  item->raise = 20;
+  WCalcDrawObjPosition(*pages.pages[0]);
+  EXPECT_EQ(shape->draw_y, 200 + 100 + 80 - 20 - 50);
+  item->raise = 0;
   // Right to left: 40 in from the column's right end, the shape's right edge there.
   WCalcDrawObjPosition(*pages.pages[0], true);
   EXPECT_EQ(shape->draw_x, 1100 - 40 - 300);

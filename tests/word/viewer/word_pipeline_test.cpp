@@ -6,6 +6,9 @@
 #include <string>
 
 #include "../pages/layout_fixture.h"
+#include "drawing/model/draw_object.h"
+#include "drawing/style/text_style.h"
+#include "graphics/colour/index_color.h"
 #include "graphics/device/image_dc.h"
 #include "graphics/font/freetype_lib.h"
 #include "support/draw_job.h"
@@ -157,6 +160,63 @@ TEST(WordPipeline, AParagraphsHeightHoldsItsSpaceBeforeAndAfter) {
   int sum = 0;
   for (const _W_BASE_PARA* p = first; p; p = p->Next()) sum += p->height;
   EXPECT_EQ(sum, column->usedHeight);
+}
+
+TEST(WordPipeline, AVerticalTextBoxIsMeasuredAndDrawnWithItsFlowsWidthKind) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  // Narrow letters down a box: turned (kind 5) each takes its own advance; in the flow that keeps
+  // every character upright in its cell (kind 4) each takes the font's size. Layout and drawing
+  // agree, so the ink runs down as far as the line was measured.
+  struct Case {
+    int flow;  // of the shape's text
+    float width = 0;
+    int ink_length = 0;
+  } cases[] = {{1}, {102}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.flow);
+    LayoutDoc d;
+    int err = ERR_OK;
+    UseFont(d, &err);
+    ASSERT_EQ(err, ERR_OK);
+    Ref<_W_TEXT_PARA> para = d.MakePara("iiii");
+    d.doc->Story(kStoryTextBoxes)->AppendPara(para.get());
+    Ref<_MS_TEXT_STYLE> style = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+    style->flow = c.flow;
+    d.viewer->LayoutTextBox(7, para.get(), para.get(), 2000, 2000, style.get(), &err);
+    ASSERT_EQ(err, ERR_OK);
+    c.width = para->FirstRun()->Widths(0, 4);
+
+    Ref<_DRAW_ITEM> shape = _DRAW_ITEM::New(nullptr, &err);
+    shape->id = 7;
+    Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+    font->SetFontPath(kFont, &err);
+    font->OpenFont(&err);
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 2000, 2000, COLOR_RGB24, &err);
+    dc->SetDevideDPI(600, &err);
+    dc->SetFontLib(font.get());
+    dc->Start();
+    dc->ResetClip(0);
+    if (_IndexColor* table = d.viewer->getIndexColor()) dc->setIndexColor(table, 1);
+    for (int y = 0; y < 2000; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), 2000 * 3, 0xFF);
+    d.viewer->DrawTxtbox(nullptr, dc.get(), style.get(), shape.get(), 0, 0, 2000, 2000, &err);
+    ASSERT_EQ(err, ERR_OK);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 2000; ++y)
+      for (int x = 0; x < 2000; ++x) {
+        const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + x * 3;
+        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+    ASSERT_GE(top, 0) << "nothing drawn";
+    c.ink_length = bottom - top;
+  }
+  const Case& turned = cases[0];
+  const Case& upright = cases[1];
+  EXPECT_GT(upright.width, 3 * turned.width) << "four font sizes against four narrow advances";
+  EXPECT_GT(upright.ink_length, upright.width * 3 / 4);
+  EXPECT_LT(turned.ink_length, upright.width / 2);
 }
 
 }  // namespace
