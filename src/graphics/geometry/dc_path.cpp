@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers/saturate.h"
+#include "base/numbers/std_lib.h"
 
 namespace zq {
 namespace {
@@ -20,10 +21,8 @@ float Tame(float v) {
 constexpr int kKeptSegments = 512;
 /// Bezier subdivision stops at this depth (2048 pieces), as the dyadic grid of 2049 slots would.
 constexpr int kCurveDepth = 11;
-/// Arcs and ellipses never make more pieces than this.
-constexpr int kArcPieces = 4096;
-
-constexpr double kPi = 3.14159265358979323846;
+/// A quadrant of a circular arc is cut at most this deep (2048 pieces), the grid of Beziers.
+constexpr int kArcDepth = 11;
 
 }  // namespace
 
@@ -43,7 +42,12 @@ void _DC_PATH::Grow(int n, int* err) {
 
 void _DC_PATH::RemoveAllItems() {
   items_.Clear();
-  if (items_.Capacity() > kKeptSegments) items_.Free();
+  if (items_.Capacity() > kKeptSegments) {
+    // A smaller block is enough for most outlines; without one the next segment grows anew.
+    int err = ERR_OK;
+    items_.Free();
+    items_.Reserve(kKeptSegments, &err);
+  }
   left_ = right_ = top_ = bottom_ = 0;
 }
 
@@ -147,56 +151,105 @@ void _DC_PATH::AddCurve(float x0, float y0, float x1, float y1, float x2, float 
   }
 }
 
-void _DC_PATH::AddArc(float sx, float sy, float cx, float cy, float ex, float ey, int* err) {
-  const double rs = std::hypot(double{sx} - cx, double{sy} - cy);
-  const double re = std::hypot(double{ex} - cx, double{ey} - cy);
-  const double a0 = std::atan2(double{sy} - cy, double{sx} - cx);
-  double sweep = std::atan2(double{ey} - cy, double{ex} - cx) - a0;
-  // Clockwise on a y-down page is increasing angle; an end on the start runs the whole circle.
-  while (sweep <= 1e-12) sweep += 2 * kPi;
-  const double r = std::max(rs, re);
-  // Chords within the flatness, and never fewer than eight to a circle, so small arcs stay round.
-  double theta = kPi / 4;
-  if (r > flatness_) theta = std::min(theta, 2 * std::acos(1 - flatness_ / r));
-  int pieces = static_cast<int>(std::min<double>(kArcPieces, std::ceil(sweep / theta)));
-  if (pieces < 1) pieces = 1;
-  float px = sx, py = sy;
-  for (int i = 1; i <= pieces && !*err; ++i) {
-    float nx = ex, ny = ey;
-    if (i < pieces) {
-      const double f = static_cast<double>(i) / pieces;
-      const double rad = rs + (re - rs) * f, a = a0 + sweep * f;
-      nx = static_cast<float>(cx + rad * std::cos(a));
-      ny = static_cast<float>(cy + rad * std::sin(a));
+namespace {
+
+/// The quadrant an arc leaves from (0 upper left, 1 upper right, 2 lower right, 3 lower left, y
+/// growing downwards): a point on an axis belongs to the quadrant it starts.
+int StartQuadrant(float x, float y, float cx, float cy) {
+  if (x < cx && y <= cy) return 0;
+  if (x >= cx && y < cy) return 1;
+  if (x > cx && y >= cy) return 2;
+  return 3;
+}
+
+/// The quadrant an arc ends in: a point on an axis belongs to the quadrant it closes.
+int EndQuadrant(float x, float y, float cx, float cy) {
+  if (x <= cx && y < cy) return 0;
+  if (x > cx && y <= cy) return 1;
+  if (x >= cx && y > cy) return 2;
+  return 3;
+}
+
+}  // namespace
+
+void _DC_PATH::ArcTo(float sx, float sy, float cx, float cy, float ex, float ey, int* err) {
+  const float r = static_cast<float>(std::sqrt(double{ex - cx} * (ex - cx) + double{ey - cy} * (ey - cy)));
+  const int from = StartQuadrant(sx, sy, cx, cy), to = EndQuadrant(ex, ey, cx, cy);
+  int crossings = (to - from + 4) % 4;
+  if (from == to) {
+    const bool after = from <= 1 ? sx < ex : sx > ex;
+    crossings = after ? 0 : 4;  // an end on the start runs the whole circle
+  }
+  cur_x_ = sx, cur_y_ = sy;
+  int q = from;
+  for (int i = 0; i < crossings && !*err; ++i) {
+    // The point where the arc leaves quadrant q.
+    const float qx = q == 1 ? cx + r : q == 3 ? cx - r : cx;
+    const float qy = q == 0 ? cy - r : q == 2 ? cy + r : cy;
+    AddArc(cx, cy, r, q, qx, qy, false, err);
+    cur_x_ = qx, cur_y_ = qy;
+    q = (q + 1) % 4;
+  }
+  if (!*err) AddArc(cx, cy, r, q, ex, ey, true, err);
+  cur_x_ = ex, cur_y_ = ey;
+}
+
+void _DC_PATH::AddArc(float cx, float cy, float r, int quadrant, float ex, float ey, bool last, int* err) {
+  // Midpoint subdivision on a dyadic grid of at most 2048 pieces, walked left to right: `ends`
+  // holds the end points of the pieces still to emit, the nearest on top.
+  struct End {
+    float x, y;
+    int depth;
+  };
+  End ends[kArcDepth + 2];
+  int top = 0;
+  ends[0] = End{ex, ey, 0};
+  const double rr = double{r} * r;
+  const float tol = flatness_ * flatness_;
+  const float sx = quadrant == 1 || quadrant == 2 ? 1.0f : -1.0f;
+  const float sy = quadrant >= 2 ? 1.0f : -1.0f;
+  float ax = cur_x_, ay = cur_y_;
+  while (top >= 0 && !*err) {
+    End& b = ends[top];
+    // The arc's midpoint between a and b, from the half-angle of their directions.
+    const double v = (double{ax} - cx) * (double{b.x} - cx) - (double{ay} - cy) * (double{b.y} - cy);
+    const float mx = cx + sx * static_cast<float>(rr + v > 0 ? std::sqrt((rr + v) * 0.5) : 0.0);
+    const float my = cy + sy * static_cast<float>(rr - v > 0 ? std::sqrt((rr - v) * 0.5) : 0.0);
+    const float hx = (ax + b.x) * 0.5f - mx, hy = (ay + b.y) * 0.5f - my;
+    const float d = hx * hx + hy * hy;
+    if (b.depth >= kArcDepth || d <= tol || !(d == d)) {
+      Segment(ax, ay, b.x, b.y, last && top == 0, err);
+      ax = b.x, ay = b.y;
+      --top;
+      continue;
     }
-    Segment(px, py, nx, ny, i == pieces, err);
-    px = nx, py = ny;
+    b.depth += 1;
+    ends[++top] = End{mx, my, b.depth};
   }
 }
 
 void _DC_PATH::AddEllipse(float cx, float cy, float ax, float ay, float bx, float by, int start, int end,
                           bool reverse, int* err) {
   const double ux = double{ax} - cx, uy = double{ay} - cy, wx = double{bx} - cx, wy = double{by} - cy;
-  if (start > end) end += 3600;
-  if (int64_t{end} - start > 3600 * 4) end = start + 3600 * 4;  // never more than a few turns
-  auto at = [&](int t, float& x, float& y) {
-    const double rad = (t % 3600) * (kPi / 1800.0);
-    x = static_cast<float>(cx + ux * std::cos(rad) - wx * std::sin(rad));
-    y = static_cast<float>(cy + uy * std::cos(rad) - wy * std::sin(rad));
+  int64_t last = end;
+  if (start > end) last += 3600;
+  if (last - start > 3600 * 4) last = start + 3600 * 4;  // never more than a few turns
+  // P(t) = P0 + U cos t - W sin t, from the sine table of tenths of a degree.
+  auto at = [&](int64_t t, float& x, float& y) {
+    const int a = static_cast<int>(t % 3600);
+    const float cs = static_cast<float>(_StdLib::exp_angle2cos(a));
+    const float sn = static_cast<float>(_StdLib::exp_angle2sin(a));
+    x = static_cast<float>(cx + ux * cs + wx * sn);
+    y = static_cast<float>(cy + uy * cs + wy * sn);
   };
-  const double r = std::max(std::hypot(ux, uy), std::hypot(wx, wy));
-  int step = r > 1000 ? 10 : r > 500 ? 30 : r <= 40 ? 100 : 50;
-  if (r > 1000) {
-    // Keep the chords within the flatness on very large ellipses too.
-    const double theta = 2 * std::acos(std::max(-1.0, 1 - flatness_ / r)) * 1800.0 / kPi;
-    step = std::clamp(static_cast<int>(theta), 1, 10);
-  }
-  const int from = reverse ? end : start, to = reverse ? start : end;
+  const int r = Saturate(std::max(std::sqrt(ux * ux + uy * uy), std::sqrt(wx * wx + wy * wy)));
+  const int step = r > 1000 ? 10 : r > 500 ? 30 : r <= 40 ? 100 : 50;
+  const int64_t from = reverse ? last : start, to = reverse ? start : last;
   const int dir = reverse ? -step : step;
   float px, py;
   at(from, px, py);
   Segment(cur_x_, cur_y_, px, py, false, err);
-  for (int t = from + dir; !*err && (reverse ? t > to : t < to); t += dir) {
+  for (int64_t t = from + dir; !*err && (reverse ? t > to : t < to); t += dir) {
     float nx, ny;
     at(t, nx, ny);
     if (nx == px && ny == py) continue;
@@ -250,15 +303,14 @@ void _DC_PATH::Flatten(const PathOf<T>& path, char fillMode, const PointMapOf<T>
         }
         case PATH_KIND_ARC: {
           const float ex = mx(c.x[i + 1]), ey = my(c.y[i + 1]);
-          AddArc(cur_x_, cur_y_, mx(c.x[i]), my(c.y[i]), ex, ey, err);
-          cur_x_ = ex, cur_y_ = ey;
+          ArcTo(cur_x_, cur_y_, mx(c.x[i]), my(c.y[i]), ex, ey, err);
           break;
         }
         case PATH_KIND_REVERSE_ARC: {
           // The arc's segments run from the element's end around the centre back to where the
           // path stood; the path then stands on the element's end.
           const float ex = mx(c.x[i + 1]), ey = my(c.y[i + 1]);
-          AddArc(ex, ey, mx(c.x[i]), my(c.y[i]), cur_x_, cur_y_, err);
+          ArcTo(ex, ey, mx(c.x[i]), my(c.y[i]), cur_x_, cur_y_, err);
           cur_x_ = ex, cur_y_ = ey;
           break;
         }

@@ -64,7 +64,7 @@ class _DC_PATH final : public _REF_CLASS {
   }
   /// Appends one segment, deriving its slope and direction flags.
   void SegmentTo(float x0, float y0, float x1, float y1, int flags, int* err);
-  /// Inserts one segment record at `index`, or removes the one there.
+  /// Inserts one segment record at `index`.
   void InsertItem(int index, float x0, float y0, float x1, float y1, int flags, int* err);
 
   /// Flattens `path` (`fillMode` closes every sub-path); `map` null takes coordinates as device pixels.
@@ -91,7 +91,10 @@ class _DC_PATH final : public _REF_CLASS {
   template <class T>
   void Flatten(const PathOf<T>& path, char fillMode, const PointMapOf<T>* map, int* err);
   void AddCurve(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, int* err);
-  void AddArc(float sx, float sy, float cx, float cy, float ex, float ey, int* err);
+  /// Clockwise circular arc from (sx, sy) around (cx, cy) to (ex, ey), one quadrant at a time.
+  void ArcTo(float sx, float sy, float cx, float cy, float ex, float ey, int* err);
+  /// The piece of an arc of radius `r` within one quadrant from the current point to (ex, ey).
+  void AddArc(float cx, float cy, float r, int quadrant, float ex, float ey, bool last, int* err);
   void AddEllipse(float cx, float cy, float ax, float ay, float bx, float by, int start, int end,
                   bool reverse, int* err);
   /// Appends a segment of the element being flattened; the first one takes the pending start flags.

@@ -220,5 +220,41 @@ TEST(PathTest, TransformsUseWideProductsAndTurnClockwise) {
   EXPECT_NEAR(f->YAt(0), -50, 1e-3);
 }
 
+TEST(PathTest, FloatPathsCompareAndScaleInFloat) {
+  int err = 0;
+  Ref<_F_PATH> f = _F_PATH::New(nullptr, &err);
+  EXPECT_EQ(f->LastX(), -1.0f);
+  EXPECT_EQ(f->LastY(), -1.0f);
+  f->MoveTo(0.5f, 0.5f, &err);
+  f->LineTo(10.25f, 0.5f, &err);
+  f->Close(&err);
+  ASSERT_EQ(f->Length(), 3);
+  EXPECT_EQ(f->FlagAt(0), PATH_START | PATH_CLOSED);
+  EXPECT_EQ(f->FlagAt(1), 0);
+  EXPECT_EQ(f->FlagAt(2), PATH_END | PATH_CLOSED);
+  EXPECT_EQ(f->XAt(2), 0.5f);
+
+  // Only an exact return to the start saves the closing point.
+  Ref<_F_PATH> near = _F_PATH::New(nullptr, &err);
+  near->MoveTo(1, 1, &err);
+  near->LineTo(5, 1, &err);
+  near->LineTo(1.0001f, 1, &err);
+  near->Close(&err);
+  EXPECT_EQ(near->Length(), 4);
+
+  // The largest coordinates map onto the size; a zero extent changes nothing.
+  Ref<_F_PATH> flat = _F_PATH::New(nullptr, &err);
+  flat->MoveTo(0, 0, &err);
+  flat->LineTo(200, 0, &err);
+  flat->SizeTo2(100, 50);
+  EXPECT_EQ(flat->XAt(1), 200.0f);
+  flat->LineTo(100, 25, &err);
+  flat->SizeTo2(100, 50);
+  EXPECT_EQ(flat->XAt(1), 100.0f);
+  EXPECT_EQ(flat->YAt(2), 50.0f);
+  flat->SizeTo(0, 21600);  // no width: x by 1/43200
+  EXPECT_FLOAT_EQ(flat->XAt(1), 100.0f / 43200);
+}
+
 }  // namespace
 }  // namespace zq

@@ -101,6 +101,82 @@ TEST(DevicePathTest, CurvesAndArcsFlattenWithinTolerance) {
   EXPECT_EQ(Flat(*e, 0)->Count(), 361);
 }
 
+TEST(DevicePathTest, ArcsAreCutAtQuadrantsAndMidpoints) {
+  int err = 0;
+  auto arc = [&](int sx, int sy, int ex, int ey, char fill) {
+    Ref<_PATH> p = _PATH::New(nullptr, &err);
+    p->MoveTo(sx, sy, &err);
+    p->ArcTo(ex, ey, 0, 0, &err);
+    return Flat(*p, fill);
+  };
+  // Within the flatness of 2 pixels a small circle is one chord per quadrant, through the
+  // points where it crosses the axes, starting from the one it stands on.
+  Ref<_DC_PATH> small = arc(5, 0, 5, 0, 1);
+  ASSERT_EQ(small->Count(), 4);
+  const float corners[4][2] = {{0, 5}, {-5, 0}, {0, -5}, {5, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(small->ItemAt(i)->x1, corners[i][0]) << i;
+    EXPECT_FLOAT_EQ(small->ItemAt(i)->y1, corners[i][1]) << i;
+  }
+  // A quarter of radius 100 is halved until the chords lie within the flatness: 4 chords.
+  EXPECT_EQ(arc(0, -100, 100, 0, 0)->Count(), 4);
+  // A huge quarter needs over a thousand chords and still reaches its end.
+  Ref<_DC_PATH> huge = arc(0, -4000000, 4000000, 0, 0);
+  ASSERT_GT(huge->Count(), 1000);
+  EXPECT_FLOAT_EQ(huge->ItemAt(huge->Count() - 1)->x1, 4000000);
+  EXPECT_FLOAT_EQ(huge->ItemAt(huge->Count() - 1)->y1, 0);
+  // A start off the circle joins it at the first cut: the midpoints lie on the end's circle.
+  Ref<_DC_PATH> off = arc(50, 0, 0, 100, 0);
+  ASSERT_GT(off->Count(), 1);
+  for (int i = 0; i < off->Count(); ++i)
+    EXPECT_NEAR(std::hypot(off->ItemAt(i)->x1, off->ItemAt(i)->y1), 100, 0.01) << i;
+  // A whole circle stroked open: one first segment with its start cap, one end cap at the end.
+  Ref<_DC_PATH> ring = arc(100, 0, 100, 0, 0);
+  int firsts = 0, starts = 0, ends = 0;
+  for (int i = 0; i < ring->Count(); ++i) {
+    const int f = ring->ItemAt(i)->flags;
+    firsts += (f & SEG_FIRST) != 0, starts += (f & SEG_START_CAP) != 0, ends += (f & SEG_END_CAP) != 0;
+  }
+  EXPECT_EQ(firsts, 1);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(ring->ItemAt(0)->flags & SEG_START_CAP);
+  EXPECT_TRUE(ring->ItemAt(ring->Count() - 1)->flags & SEG_END_CAP);
+}
+
+TEST(DevicePathTest, EllipseStepsFollowTheRadius) {
+  struct Case {
+    int radius, start, end, segments;
+  };
+  // The joining segment, the steps between, and the final segment back to the end angle.
+  const Case cases[] = {
+      {1200, 0, 3600, 361},
+      {100000, 0, 3600, 361},
+      {600, 0, 3600, 121},
+      {300, 0, 3600, 73},
+      {30, 0, 3600, 37},
+      {1200, 900, 0, 271},
+      {30, 0, 2000000000, 4 * 36 + 1},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_PATH> e = _PATH::New(nullptr, &err);
+    e->MoveTo(0, -c.radius, &err);
+    e->EllipseTo(0, 0, c.radius, c.radius, c.start, c.end, &err);
+    Ref<_DC_PATH> d = Flat(*e, 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(d->Count(), c.segments) << c.radius << " " << c.end;
+  }
+  // The points come from the sine table: the 90-degree point is exact.
+  int err = 0;
+  Ref<_PATH> e = _PATH::New(nullptr, &err);
+  e->MoveTo(0, -1200, &err);
+  e->EllipseTo(0, 0, 1200, 1200, 0, 900, &err);
+  Ref<_DC_PATH> d = Flat(*e, 0);
+  EXPECT_FLOAT_EQ(d->ItemAt(d->Count() - 1)->x1, 1200);
+  EXPECT_FLOAT_EQ(d->ItemAt(d->Count() - 1)->y1, 0);
+}
+
 TEST(ScannerTest, SquareRowsIncludeTheOutline) {
   Ref<_DC_PATH> square = Flat(*Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), 1);
   square->Sort();
@@ -138,6 +214,32 @@ TEST(ScannerTest, WindingAndEvenOddRules) {
   e->Sort();
   s->ScanPath(e.get(), 0);
   EXPECT_EQ(Row(*s, 10, 22), "######.........######.");
+}
+
+TEST(ScannerTest, AnOutlineJustOutsideTheDeviceCoversNoEdgePixel) {
+  // Row 0 holds 0 <= y < 1: a figure lying within a pixel above it (or left of column 0) covers
+  // nothing there. Truncating toward zero would make row 0 and column 0 twice as tall and wide.
+  int err = 0;
+  auto scan = [&](float l, float t, float r, float b, DC_PATH_SCANNER& s, Ref<_DC_PATH>& d) {
+    Ref<_F_PATH> f = _F_PATH::New(nullptr, &err);
+    f->MoveTo(l, t, &err);
+    f->LineTo(r, t, &err);
+    f->LineTo(r, b, &err);
+    f->LineTo(l, b, &err);
+    f->Close(&err);
+    d = _DC_PATH::New(nullptr, &err);
+    d->MakeDCPath(*f, 1, nullptr, &err);
+    d->Sort();
+    s.ScanPath(d.get(), 0);
+  };
+  Owned<DC_PATH_SCANNER> s = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+  Ref<_DC_PATH> d;
+  scan(2, -0.9f, 6, -0.1f, *s, d);
+  EXPECT_EQ(Row(*s, 0, 8), "........");
+  EXPECT_EQ(Row(*s, -1, 8), "..#####.");
+  scan(-0.9f, 2, -0.1f, 6, *s, d);
+  EXPECT_EQ(Row(*s, 4, 8), "........");
+  EXPECT_FALSE(s->Test(0, 4, &err));
 }
 
 TEST(ScannerTest, FarOffAndDegenerateInputStaysDefined) {

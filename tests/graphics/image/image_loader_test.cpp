@@ -74,6 +74,10 @@ TEST(ImageLoaderTest, StopDropsTheQueueAndRefusesNewItems) {
   ASSERT_EQ(err, 0);
   Ref<_IMG_PARSE_ITEM> metafile = _IMG_PARSE_ITEM::New(nullptr, wmf.get(), &err);
   EXPECT_TRUE(metafile->IsEMF());  // known before the job has run
+  // A metafile read from a file of its own is a metafile too, before its job runs as after.
+  Ref<_IMG_DECODER> file = _IMG_DECODER::New(nullptr, nullptr, 2, IMAGE_FILE_EMF_FILE, png, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_TRUE(_IMG_PARSE_ITEM::New(nullptr, file.get(), &err)->IsEMF());
   Ref<_IMG_DECODER> job = _IMG_DECODER::New(nullptr, nullptr, 1, IMAGE_FILE_RASTER, png, &err);
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(nullptr, job.get(), &err);
   EXPECT_FALSE(item->IsEMF());
