@@ -89,9 +89,6 @@ void _TEXT_DOC::Reading(int* err) {
 }
 
 void _TEXT_DOC::Detect(int* err) {
-  // Nothing can be shown before the text is converted: let reading take the next turns too. Kept,
-  // not added: turns banked at every step of a long detection would hold layout back after it.
-  KeepReadBoost(kReadTurnsBeforeText);
   detector_->Progress(err);
   if (*err == ERR_CONTINUE) {
     *err = ERR_OK;
@@ -106,7 +103,6 @@ void _TEXT_DOC::Detect(int* err) {
 }
 
 void _TEXT_DOC::Convert(int* err) {
-  if (!layout_started_) KeepReadBoost(kReadTurnsBeforeText);
   converter_->Progress(err);
   Add_IngBytes();
   if (*err == ERR_CONTINUE) {

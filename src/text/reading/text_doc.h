@@ -45,8 +45,6 @@ class _TEXT_DOC final : public _DOC_READER {
   enum State { kCreated = 0, kStart = 1, kDetecting = 2, kConverting = 3, kDone = 4, kFailed = -1 };
   // Control characters become this in plain text.
   static constexpr int kSubstitute = 0;
-  // Turns of reading in a row while there is no text to lay out yet.
-  static constexpr int kReadTurnsBeforeText = 2;
 
   void Detect(int* err);
   void Convert(int* err);
