@@ -241,7 +241,7 @@ void _TEXT_VIEWER::MeasureRun(_TEXT_STRING* run, int* err) {
   ApplyFont(kMeasureSize, err);
   if (*err) return;
   _FontLib* font = FontEngine();
-  run->Create_Widths([font](char16_t ch) { return ch < 32 ? 0.0f : font->CharWidth(ch); }, err);
+  run->Create_Widths([font](char16_t ch) { return font->CharWidth(ch); }, err);
 }
 
 void _TEXT_VIEWER::TakeLaidOutPage(Owned<TextPageLines> lines, int* err) {

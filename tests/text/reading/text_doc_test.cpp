@@ -332,6 +332,24 @@ TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
   }
 }
 
+// A run keeps its widths in 16 bits: they are the largest part of what a text document holds,
+// and a file is read and laid out whole in five and a half times its size, which 32-bit widths
+// would overrun (about six times).
+TEST_F(TextDocTest, AWholeFileIsLaidOutInFiveAndAHalfTimesItsSize) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "some words on a line\n";
+  const uint64_t held = ext_bytes_in_use();
+  const uint32_t space = get_useable_space();
+  ext_set_useable_space(static_cast<uint32_t>(bytes.size() * 11 / 2));
+  Loaded l = LoadBytes(bytes);
+  const uint64_t used = ext_bytes_in_use() - held;
+  ext_set_useable_space(space);
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.status, 0);
+  _TEXT_VIEWER* viewer = l.doc->TextViewer();
+  EXPECT_EQ(viewer->LaidOutLength(), static_cast<int>(bytes.size())) << used;
+}
+
 TEST_F(TextDocTest, LaysOutWithTheHostsFonts) {
   const std::string bytes = "The quick brown fox jumps over the lazy dog.\nSecond line";
   int err = 0;
