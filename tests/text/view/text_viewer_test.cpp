@@ -216,6 +216,21 @@ TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
   EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
 }
 
+// Each layout that ends draws the view again: after a font change the view shows the new lines.
+TEST_F(TextViewerTest, AFinishedRelayoutDrawsTheViewAgain) {
+  Open({u"some text"});
+  int err = 0;
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  viewer_->CreatDrawer(dc.get(), &err);
+  ASSERT_EQ(err, 0);
+  viewer_->EventSetFontSize(1500, &err);
+  FakeFont::drawn.clear();
+  Run();
+  for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+  ASSERT_FALSE(FakeFont::drawn.empty());
+  EXPECT_EQ(FakeFont::drawn.front().text, u"some ");
+}
+
 std::vector<int> FindAll(_TEXT_VIEWER* viewer, const std::u16string& pattern, int flags) {
   std::vector<int> found;
   int err = 0;
