@@ -295,7 +295,7 @@ void _TEXT_VIEWER::TargetPlaced(int left, int top, int right, int bottom) {
 void _TEXT_VIEWER::Update_PageHeight() {
   // Device pixels: the reflow page is drawn at 100 percent.
   CalcCurPageSize();
-  if (!HasDrawProgressBusy()) scroll_size_changed_ = true;
+  if (!HasDrawProgressBusy()) Set_ScrollBar_Update();
   if (!layout_drawn_) {
     layout_drawn_ = true;
     DrawProgressStart(nullptr);

@@ -192,6 +192,7 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   // 601 units of room, 45.5 a character: 13 characters, broken after a space.
   EXPECT_EQ(lines[0], u"a b c d e f g ");
   EXPECT_TRUE(viewer_->PageLines(1)->complete);
+  EXPECT_TRUE(viewer_->ScrollSizeChanged());  // the page grew while no view drawing ran
   // The page's size in device pixels, as drawn (at 100 percent): 100 px wide.
   EXPECT_EQ(viewer_->CurPageWidth(), 100);
   viewer_->EventZoom(50, &err);
@@ -214,6 +215,7 @@ TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
   Run();
   EXPECT_TRUE(viewer_->IsAlignDone());
   EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
+  EXPECT_FALSE(viewer_->ScrollSizeChanged());  // pages of a set size never grow
 }
 
 // Each layout that ends draws the view again: after a font change the view shows the new lines.
