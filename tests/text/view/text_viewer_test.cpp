@@ -145,6 +145,27 @@ TEST_F(TextViewerTest, PagesKeepTheLastWordAndEndWithTheLineThatCrossesTheBottom
   EXPECT_EQ(second.back(), u"hello world");
 }
 
+// Runs linked as a chain all follow the text before them: each run's start is where the one
+// before it ends, not only the first one's.
+TEST_F(TextViewerTest, AChainOfRunsIsNumberedOnFromTheText) {
+  Open({u"ab"});
+  int err = 0;
+  std::vector<Ref<_TEXT_STRING>> chain;
+  for (const char16_t* piece : {u"cde", u"fg", u"h"}) {
+    chain.push_back(_TEXT_STRING::New(nullptr, TEXT_STORAGE_UTF16, 4, &err));
+    const std::u16string text(piece);
+    chain.back()->AddUniStr({reinterpret_cast<const uint16_t*>(text.data()), text.size()}, &err);
+  }
+  chain[1]->LinkNext(chain[2]);
+  chain[0]->LinkNext(chain[1]);
+  viewer_->Link_String(chain[0]);
+  ASSERT_EQ(err, 0);
+  std::vector<int> starts;
+  for (const _TEXT_STRING* r = viewer_->FirstRun(); r; r = r->Next()) starts.push_back(r->StartOffset());
+  EXPECT_EQ(starts, (std::vector<int>{0, 2, 5, 7}));
+  EXPECT_EQ(viewer_->LastRun(), chain[2].get());
+}
+
 TEST_F(TextViewerTest, EmptyTextHasOnePage) {
   Open({u""});
   EXPECT_EQ(viewer_->PageCount(), 1);
