@@ -122,6 +122,23 @@ TEST_F(PdfSearch, MatchOverTwoLinesHasARectangleEach) {
   EXPECT_EQ(viewer_->FindBlock()->page, -1);
 }
 
+// A document without pages takes the search and answers "not found" at its first step.
+TEST(PdfSearchBegin, NoPagesAnswersNotFoundWhenSearched) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf({}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  ASSERT_EQ(pdf.doc->Viewer()->PageCount(), 0);
+  const std::u16string word = u"alpha";
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->Viewer()->EventFindBegin(reinterpret_cast<const uint16_t*>(word.data()),
+                                      static_cast<int>(word.size()), 0, &err, 0);
+  }
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(RunFind(pdf.doc.get()), ERR_NOT_FOUND);
+}
+
 TEST_F(PdfSearch, CapturesTheFirstLine) {
   uint16_t buffer[32] = {};
   int err = 0;
@@ -132,6 +149,59 @@ TEST_F(PdfSearch, CapturesTheFirstLine) {
   EXPECT_EQ(viewer_->CapturePageFirstLine(2, nullptr, 0, &err), 11);
   viewer_->CapturePageFirstLine(9, buffer, 5, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
+}
+
+// Lines of one text block, each a run of units 10 wide; an empty line keeps its box.
+Owned<PdfTextPage> LinesOfText(std::initializer_list<const char*> lines) {
+  int err = 0;
+  Owned<PdfTextPage> page = Make<PdfTextPage>(nullptr, &err);
+  float top = 0;
+  for (const char* text : lines) {
+    PdfTextLine line;
+    line.first_unit = page->units.Size();
+    line.unit_count = static_cast<int>(std::strlen(text));
+    const float width = line.unit_count > 0 ? 10.0f * static_cast<float>(line.unit_count) : 40.0f;
+    line.box = {100, top, 100 + width, top + 20};
+    for (int i = 0; i < line.unit_count; ++i) {
+      const float left = 100 + 10.0f * static_cast<float>(i);
+      page->units.Add({static_cast<uint16_t>(text[i]), {left, top, left + 10, top + 20}}, &err);
+    }
+    page->lines.Add(line, &err);
+    top += 30;
+  }
+  page->blocks.Add({0, page->lines.Size()}, &err);
+  EXPECT_EQ(err, 0);
+  return page;
+}
+
+// A match over lines gets one rectangle for every line it crosses, an empty one too, and the
+// rectangle around it is its first line's, from the match's first character to the line's end.
+TEST(PdfSearchHighlight, RectanglesOfAMatchOverLines) {
+  Owned<PdfTextPage> page = LinesOfText({"abcd", "", "efgh", "ijkl"});
+  const PdfPageText text(page.get());
+  int err = 0;
+  Owned<_PDF_FINDER_BLOCK> block = Make<_PDF_FINDER_BLOCK>(nullptr, &err);
+  struct Case {
+    int start, end, rects;
+    std::array<int, 4> around;
+  };
+  const Case cases[] = {
+      {1, 3, 1, {110, 0, 130, 20}},   // "bc" on the first line
+      {2, 6, 3, {120, 0, 140, 20}},   // "cd", the empty line, "ef"
+      {3, 12, 4, {130, 0, 140, 20}},  // "d" .. "l": every line
+      {4, 8, 1, {100, 60, 140, 80}},  // "efgh" ends with its line
+  };
+  for (const Case& c : cases) {
+    block->SetBlock(2, text, c.start, c.end, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(block->RectCount(), c.rects) << c.start;
+    EXPECT_EQ((std::array<int, 4>{block->left, block->top, block->right, block->bottom}), c.around)
+        << c.start;
+    EXPECT_EQ(block->page, 2);
+  }
+  block->SetBlock(2, text, 5, 5, &err);
+  EXPECT_EQ(err, ERR_FAILED);
+  EXPECT_EQ(block->page, -1);
 }
 
 /// The box of pixels that differ between two drawings of one size: left, top, right, bottom.

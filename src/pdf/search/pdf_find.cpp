@@ -90,26 +90,22 @@ void _PDF_FINDER_BLOCK::SetBlock(int page_number, const PdfPageText& text, int s
   const PdfBox& first = page_text.units[start].box;
   const PdfBox& last = page_text.units[end - 1].box;
   float l = 0, t = 0, r = 0, b = 0;
-  auto extend = [&](float x0, float y0, float x1, float y1) {
-    if (rects_ == 0) {
-      l = std::min(x0, x1), t = std::min(y0, y1), r = std::max(x0, x1), b = std::max(y0, y1);
-    } else {
-      l = std::min({l, x0, x1}), t = std::min({t, y0, y1}), r = std::max({r, x0, x1}),
-      b = std::max({b, y0, y1});
-    }
+  // The rectangle around the match is that of its first line, which the view scrolls to.
+  auto add = [&](float x0, float y0, float x1, float y1) {
+    if (rects_ == 0) l = std::min(x0, x1), t = std::min(y0, y1), r = std::max(x0, x1), b = std::max(y0, y1);
     AddRect(x0, y0, x1, y1, err);
   };
   if (first_line == last_line) {
-    extend(first.left, first.top, last.right, last.bottom);
+    add(first.left, first.top, last.right, last.bottom);
   } else {
     const PdfBox& line_box = page_text.lines[first_line].box;
-    extend(first.left, first.top, line_box.right, line_box.bottom);
+    add(first.left, first.top, line_box.right, line_box.bottom);
     for (int line = first_line + 1; line < last_line && !*err; ++line) {
       const PdfBox& box = page_text.lines[line].box;
-      if (page_text.lines[line].unit_count > 0) extend(box.left, box.top, box.right, box.bottom);
+      add(box.left, box.top, box.right, box.bottom);
     }
     const PdfBox& end_box = page_text.lines[last_line].box;
-    if (!*err) extend(end_box.left, end_box.top, last.right, last.bottom);
+    if (!*err) add(end_box.left, end_box.top, last.right, last.bottom);
   }
   if (*err) return Clean();
   page = page_number;

@@ -57,8 +57,8 @@ class PdfPageSearch {
   int count_;
 };
 
-/// The highlight of the current match: its page, the rectangle around it and one rectangle a
-/// line (document units relative to the page).
+/// The highlight of the current match: its page, the rectangle of its first line (where the view
+/// goes) and one rectangle a line (document units relative to the page).
 class _PDF_FINDER_BLOCK final : public _BASE_CLASS {
  public:
   void Construct(int* err) { *err = ERR_OK; }

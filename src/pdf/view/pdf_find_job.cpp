@@ -21,10 +21,9 @@ void _PDF_FIND_PROGRESS::SetBeginPosition(int* err) {
   text_ = nullptr;
   const int count = viewer_->PageCount();
   begin_page_ = viewer_->CurrentPage();
-  if (begin_page_ < 1 || begin_page_ > count) return Fail(err, ERR_NOT_FOUND);
   search_.emplace(Flags(), Text(), TextLength());
   page_ = begin_page_;
-  state_ = kNextPage;
+  state_ = begin_page_ >= 1 && begin_page_ <= count ? kNextPage : kEnded;
 }
 
 void _PDF_FIND_PROGRESS::NextPage() {
@@ -37,6 +36,7 @@ void _PDF_FIND_PROGRESS::NextPage() {
 void _PDF_FIND_PROGRESS::DoFindProgress(int* err) {
   *err = ERR_OK;
   if (!search_) return Fail(err, ERR_FAILED);
+  if (state_ == kEnded) return Fail(err, ERR_NOT_FOUND);
   if (state_ == kNextPage) {
     // One page's text per step: extraction is the heavy part.
     const auto* page = static_cast<const _PDF_VIEW_PAGE*>(viewer_->GetPage(page_));

@@ -29,7 +29,8 @@ class _PDF_FIND_PROGRESS final : public _FIND_PROGRESS {
   bool SupportFindFlag(int flag) override;
 
  private:
-  enum State { kNextPage, kSearchPage };
+  // kEnded: the search began outside the pages and answers not found.
+  enum State { kNextPage, kSearchPage, kEnded };
   void NextPage();
 
   _PDF_VIEWER* viewer_ = nullptr;

@@ -15,7 +15,9 @@ bool _TEXT_DOC::IsTextString(_File* file, int* err) {
   for (;;) {
     const int got = file->Read(block, kBlock, err);
     if (*err) return false;
-    if (got <= 0 || !test.Feed({block, static_cast<size_t>(got)})) break;
+    if (got <= 0) break;
+    // A byte-order mark or a control byte answers at once, the file left where it was read to.
+    if (!test.Feed({block, static_cast<size_t>(got)})) return test.IsText();
   }
   file->Seek(0, SEEK_FROM_START, err);
   return !*err && test.IsText();
@@ -74,7 +76,6 @@ void _TEXT_DOC::Reading(int* err) {
       detector_ = _CHARSET_DETECTOR::New(app(), file_.get(), codepage_, err);
       if (*err) return ReadingFail();
       state_ = kDetecting;
-      *err = ERR_CONTINUE;
       return;
     case kDetecting:
       return Detect(err);
@@ -88,22 +89,20 @@ void _TEXT_DOC::Reading(int* err) {
 }
 
 void _TEXT_DOC::Detect(int* err) {
-  // Nothing can be shown before the text is converted: let reading take the next turns too. Kept,
-  // not added: turns banked at every step of a long detection would hold layout back after it.
-  KeepReadBoost(kReadTurnsBeforeText);
   detector_->Progress(err);
-  if (*err == ERR_CONTINUE) return;
+  if (*err == ERR_CONTINUE) {
+    *err = ERR_OK;
+    return;
+  }
   if (*err) return ReadingFail();
   codepage_ = detector_->Result();
   detector_ = nullptr;
   converter_ = _TEXT_CHAR_CONVERT::New(app(), viewer_, file_.get(), codepage_, kSubstitute, err);
   if (*err) return ReadingFail();
   state_ = kConverting;
-  *err = ERR_CONTINUE;
 }
 
 void _TEXT_DOC::Convert(int* err) {
-  if (!layout_started_) KeepReadBoost(kReadTurnsBeforeText);
   converter_->Progress(err);
   Add_IngBytes();
   if (*err == ERR_CONTINUE) {

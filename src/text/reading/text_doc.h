@@ -16,7 +16,8 @@ class _TEXT_DOC final : public _DOC_READER {
   /// Whether `path` names a text file (it ends in ".txt").
   static bool IsTextFile(const char* path);
   /// The content test of a document without a name: a UTF-16 byte-order mark, or no control bytes
-  /// but tab, line feed, carriage return and NUL. The file is read from its start.
+  /// but tab, line feed, carriage return and NUL. The file is read from its start, and set back
+  /// to it only when every byte had to be read.
   static bool IsTextString(_File* file, int* err);
 
   /// Opens a text document from `path`, or from the buffer `data` (which must outlive it) when
@@ -44,8 +45,6 @@ class _TEXT_DOC final : public _DOC_READER {
   enum State { kCreated = 0, kStart = 1, kDetecting = 2, kConverting = 3, kDone = 4, kFailed = -1 };
   // Control characters become this in plain text.
   static constexpr int kSubstitute = 0;
-  // Turns of reading in a row while there is no text to lay out yet.
-  static constexpr int kReadTurnsBeforeText = 2;
 
   void Detect(int* err);
   void Convert(int* err);

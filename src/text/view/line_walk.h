@@ -2,8 +2,8 @@
 // call each, and finds where the current search match starts and ends on the line.
 //
 // A piece ends at every tab and at the end of every run's part of the line; in page mode a tab
-// moves the pen to the next tab stop, in reflow mode it takes no room. Characters below 32 measure
-// nothing and are not drawn by the font engine, so line feeds may stay in a piece.
+// moves the pen to the next tab stop, in reflow mode it takes no room. The font engine gives
+// characters below 32 no width and draws nothing for them, so line feeds may stay in a piece.
 #pragma once
 
 #include "text/layout/line_breaker.h"

@@ -241,7 +241,7 @@ void _TEXT_VIEWER::MeasureRun(_TEXT_STRING* run, int* err) {
   ApplyFont(kMeasureSize, err);
   if (*err) return;
   _FontLib* font = FontEngine();
-  run->Create_Widths([font](char16_t ch) { return ch < 32 ? 0.0f : font->CharWidth(ch); }, err);
+  run->Create_Widths([font](char16_t ch) { return font->CharWidth(ch); }, err);
 }
 
 void _TEXT_VIEWER::TakeLaidOutPage(Owned<TextPageLines> lines, int* err) {
@@ -295,7 +295,7 @@ void _TEXT_VIEWER::TargetPlaced(int left, int top, int right, int bottom) {
 void _TEXT_VIEWER::Update_PageHeight() {
   // Device pixels: the reflow page is drawn at 100 percent.
   CalcCurPageSize();
-  if (!HasDrawProgressBusy()) scroll_size_changed_ = true;
+  if (!HasDrawProgressBusy()) Set_ScrollBar_Update();
   if (!layout_drawn_) {
     layout_drawn_ = true;
     DrawProgressStart(nullptr);

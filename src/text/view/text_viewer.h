@@ -143,6 +143,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   void ViewPosRevision(int left, int top, int right, int bottom);
   void Update_PageHeight();
   void Update_Upper_PageHeight(int height);
+  void Set_ScrollBar_Update() { scroll_size_changed_ = true; }
   bool CalcFindBlock(int start, int end);
   int PageOfIndex(int index);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,24 @@ TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
   }
 }
 
+// A run keeps its widths in 16 bits: they are the largest part of what a text document holds,
+// and a file is read and laid out whole in five and a half times its size, which 32-bit widths
+// would overrun (about six times).
+TEST_F(TextDocTest, AWholeFileIsLaidOutInFiveAndAHalfTimesItsSize) {
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "some words on a line\n";
+  const uint64_t held = ext_bytes_in_use();
+  const uint32_t space = get_useable_space();
+  ext_set_useable_space(static_cast<uint32_t>(bytes.size() * 11 / 2));
+  Loaded l = LoadBytes(bytes);
+  const uint64_t used = ext_bytes_in_use() - held;
+  ext_set_useable_space(space);
+  ASSERT_TRUE(l.doc);
+  EXPECT_EQ(l.status, 0);
+  _TEXT_VIEWER* viewer = l.doc->TextViewer();
+  EXPECT_EQ(viewer->LaidOutLength(), static_cast<int>(bytes.size())) << used;
+}
+
 TEST_F(TextDocTest, LaysOutWithTheHostsFonts) {
   const std::string bytes = "The quick brown fox jumps over the lazy dog.\nSecond line";
   int err = 0;
@@ -425,17 +444,46 @@ TEST_F(TextDocTest, StoppingWhileConvertingKeepsThePagesLaidOut) {
   EXPECT_EQ(PageLines(doc->TextViewer(), 1).front(), u"a line of text\n");
 }
 
-TEST_F(TextDocTest, ContentTestAndPathTest) {
-  int err = 0;
-  for (auto [bytes, text] :
-       std::vector<std::pair<std::string, bool>>{{"plain\ttext\r\n", true},
-                                                 {std::string("\xFF\xFE\x01\x02", 4), true},
-                                                 {std::string(5000, 'a') + "\x07", false},
-                                                 {std::string("nul\0ok", 6), true}}) {
+// Starting, detecting and the end of detection are steps that report nothing; only conversion
+// with bytes left says there is more.
+TEST_F(TextDocTest, ReadingStepsReportMoreOnlyWhileConverting) {
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "a line of text\n";
+  for (const std::string& bytes : {std::string("one line\n"), big}) {
+    int err = 0;
     Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
                                      static_cast<int32_t>(bytes.size()), false, &err);
-    EXPECT_EQ(_TEXT_DOC::IsTextString(file.get(), &err), text);
-    EXPECT_EQ(file->GetCurPosition(&err), 0);
+    Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, Make<FixedFont>(nullptr, &err), &err);
+    ASSERT_EQ(err, 0);
+    std::vector<int> steps;
+    DocumentLock::Hold hold(doc->DocLock());
+    for (int i = 0; i < 10000 && !doc->IsReadingEnded(); ++i) {
+      doc->Reading(&err);
+      steps.push_back(err);
+    }
+    // Detection reads at most 24 KB a step: a 600 KB file takes more than 20 steps.
+    const auto first_more = std::find(steps.begin(), steps.end(), ERR_CONTINUE);
+    EXPECT_GE(first_more - steps.begin(), bytes.size() > 100000 ? 20 : 2) << steps.size();
+    EXPECT_EQ(steps.back(), ERR_OK);
+  }
+}
+
+TEST_F(TextDocTest, ContentTestAndPathTest) {
+  int err = 0;
+  // Only an answer that read every byte sets the file back to its start.
+  struct Case {
+    std::string bytes;
+    bool text;
+    int position;
+  };
+  for (const Case& c : std::vector<Case>{{"plain\ttext\r\n", true, 0},
+                                         {std::string("\xFF\xFE\x01\x02", 4), true, 4},
+                                         {std::string(5000, 'a') + "\x07", false, 5001},
+                                         {std::string("nul\0ok", 6), true, 0}}) {
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                     static_cast<int32_t>(c.bytes.size()), false, &err);
+    EXPECT_EQ(_TEXT_DOC::IsTextString(file.get(), &err), c.text);
+    EXPECT_EQ(file->GetCurPosition(&err), c.position) << c.bytes.size();
   }
   const uint8_t binary[] = {'a', 1, 2, 3};
   EXPECT_FALSE(_TEXT_DOC::Open(nullptr, nullptr, binary, sizeof binary, 0, &err));

@@ -145,6 +145,27 @@ TEST_F(TextViewerTest, PagesKeepTheLastWordAndEndWithTheLineThatCrossesTheBottom
   EXPECT_EQ(second.back(), u"hello world");
 }
 
+// Runs linked as a chain all follow the text before them: each run's start is where the one
+// before it ends, not only the first one's.
+TEST_F(TextViewerTest, AChainOfRunsIsNumberedOnFromTheText) {
+  Open({u"ab"});
+  int err = 0;
+  std::vector<Ref<_TEXT_STRING>> chain;
+  for (const char16_t* piece : {u"cde", u"fg", u"h"}) {
+    chain.push_back(_TEXT_STRING::New(nullptr, TEXT_STORAGE_UTF16, 4, &err));
+    const std::u16string text(piece);
+    chain.back()->AddUniStr({reinterpret_cast<const uint16_t*>(text.data()), text.size()}, &err);
+  }
+  chain[1]->LinkNext(chain[2]);
+  chain[0]->LinkNext(chain[1]);
+  viewer_->Link_String(chain[0]);
+  ASSERT_EQ(err, 0);
+  std::vector<int> starts;
+  for (const _TEXT_STRING* r = viewer_->FirstRun(); r; r = r->Next()) starts.push_back(r->StartOffset());
+  EXPECT_EQ(starts, (std::vector<int>{0, 2, 5, 7}));
+  EXPECT_EQ(viewer_->LastRun(), chain[2].get());
+}
+
 TEST_F(TextViewerTest, EmptyTextHasOnePage) {
   Open({u""});
   EXPECT_EQ(viewer_->PageCount(), 1);
@@ -192,6 +213,7 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   // 601 units of room, 45.5 a character: 13 characters, broken after a space.
   EXPECT_EQ(lines[0], u"a b c d e f g ");
   EXPECT_TRUE(viewer_->PageLines(1)->complete);
+  EXPECT_TRUE(viewer_->ScrollSizeChanged());  // the page grew while no view drawing ran
   // The page's size in device pixels, as drawn (at 100 percent): 100 px wide.
   EXPECT_EQ(viewer_->CurPageWidth(), 100);
   viewer_->EventZoom(50, &err);
@@ -214,6 +236,22 @@ TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
   Run();
   EXPECT_TRUE(viewer_->IsAlignDone());
   EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
+  EXPECT_FALSE(viewer_->ScrollSizeChanged());  // pages of a set size never grow
+}
+
+// Each layout that ends draws the view again: after a font change the view shows the new lines.
+TEST_F(TextViewerTest, AFinishedRelayoutDrawsTheViewAgain) {
+  Open({u"some text"});
+  int err = 0;
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  viewer_->CreatDrawer(dc.get(), &err);
+  ASSERT_EQ(err, 0);
+  viewer_->EventSetFontSize(1500, &err);
+  FakeFont::drawn.clear();
+  Run();
+  for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+  ASSERT_FALSE(FakeFont::drawn.empty());
+  EXPECT_EQ(FakeFont::drawn.front().text, u"some ");
 }
 
 std::vector<int> FindAll(_TEXT_VIEWER* viewer, const std::u16string& pattern, int flags) {
