@@ -907,6 +907,56 @@ TEST(ChartDrawers, AHiddenPrimaryAxisTakesTheSecondaryRange) {
   }
 }
 
+// A shared automatic range spans the series of both groups: the second group's series are drawn
+// on it too, and a range of the first group's alone would put their points beyond the plot.
+TEST(ChartDrawers, ASharedRangeHoldsTheSeriesOfBothGroups) {
+  for (bool radar : {false, true}) {
+    for (bool primary_hidden : {false, true}) {
+      int err = 0;
+      Ref<_XLS_CHART_TYPE> type = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+      Ref<_XLS_CHART_TYPE> second =
+          radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+      ChartBuilder b(type);
+      if (radar) b.Categories({u"a", u"b", u"c"});
+      if (!radar) b.XValues({1, 2, 3});
+      b.Series({1, 10, 3}).Series({20, 100, 40}).Secondary(second);
+      Ref<_XLS_CHART> chart = b.Build();
+      _XLS_AXIS* hidden =
+          primary_hidden ? b.primary()->value_axis.get() : chart->secondary_group->value_axis.get();
+      hidden->axis_line = _XLS_LINE_FMT::New(nullptr, 0, _XLS_LINE_FMT::kSolid, 0, 0, &err);
+      Draw(chart.get(), &err);
+      ASSERT_EQ(err, 0) << radar;
+      const _XLS_VALUERANGE* range = b.primary()->value_axis->value_range.get();
+      ASSERT_NE(range, nullptr);
+      EXPECT_EQ(chart->secondary_group->value_axis->value_range.get(), range) << radar << primary_hidden;
+      EXPECT_GE(range->calc_maximum, 100) << radar << primary_hidden;
+    }
+  }
+}
+
+// With both value axes shown each group has its own scale: a logarithmic primary axis leaves the
+// secondary group's values as they are, so its negative values still lie below zero.
+TEST(ChartDrawers, ALogarithmicAxisLeavesTheOtherGroupsValues) {
+  for (bool radar : {false, true}) {
+    int err = 0;
+    Ref<_XLS_CHART_TYPE> type = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    Ref<_XLS_CHART_TYPE> second = radar ? Ref<_XLS_CHART_TYPE>(_XLS_RADAR::New(nullptr, 1, &err)) : Scatter();
+    ChartBuilder b(type);
+    if (radar) b.Categories({u"a", u"b", u"c"});
+    if (!radar) b.XValues({1, 2, 3});
+    b.Series({1, 10, 100}).Series({-5, 10, 20}).Secondary(second);
+    Ref<_XLS_CHART> chart = b.Build();
+    b.primary()->value_axis->SetValueRange(
+        _XLS_VALUERANGE::New(nullptr, 0, 0, 0, 0, 0, 31 | _XLS_VALUERANGE::kLog, &err).get());
+    Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0) << radar;
+    const _XLS_VALUERANGE* linear = chart->secondary_group->value_axis->value_range.get();
+    ASSERT_NE(linear, nullptr);
+    EXPECT_LE(linear->calc_minimum, -5) << radar;
+    EXPECT_GT(b.primary()->value_axis->value_range->calc_minimum, 0) << radar;
+  }
+}
+
 TEST(RadarDrawer, FilledRadarFillsItsSeries) {
   int err = 0;
   Ref<_XLS_CHART> chart = ChartBuilder(_XLS_RADAR::NewFilled(nullptr, 1, &err))

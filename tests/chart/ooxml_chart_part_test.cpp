@@ -7,6 +7,7 @@
 
 #include "base/io/file.h"
 #include "chart/ooxml/chart_part.h"
+#include "drawing/style/client_anchor.h"
 #include "drawing/style/fill_style.h"
 #include "ooxml/drawingml_fixture.h"
 #include "ooxml/package/zip_archive.h"
@@ -472,7 +473,8 @@ TEST(ChartPart, UserShapesAreAnchoredInTheChart) {
       "<c:userShapes xmlns:c=\"c\" xmlns:a=\"a\" xmlns:cdr=\"cdr\">"
       "<cdr:relSizeAnchor><cdr:from><cdr:x>0.1</cdr:x><cdr:y>0.2</cdr:y></cdr:from>"
       "<cdr:to><cdr:x>0.5</cdr:x><cdr:y>0.6</cdr:y></cdr:to>"
-      "<cdr:sp><cdr:spPr><a:xfrm><a:off x=\"100\" y=\"100\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+      "<cdr:sp><cdr:spPr><a:xfrm><a:off x=\"457200\" y=\"914400\"/><a:ext cx=\"914400\" "
+      "cy=\"914400\"/></a:xfrm>"
       "<a:prstGeom prst=\"rect\"/></cdr:spPr></cdr:sp></cdr:relSizeAnchor>"
       "<cdr:absSizeAnchor><cdr:from><cdr:x>1.5</cdr:x><cdr:y>-0.2</cdr:y></cdr:from>"
       "<cdr:ext cx=\"914400\" cy=\"914400\"/><cdr:grpSp><cdr:grpSpPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
@@ -494,6 +496,14 @@ TEST(ChartPart, UserShapesAreAnchoredInTheChart) {
   EXPECT_EQ(relative->frame_y, 840);
   EXPECT_EQ(relative->frame_width, 1680);
   EXPECT_EQ(relative->frame_height, 1680);
+  // The rectangle lies at the anchor's corner and fills it: its drawing's EMU are scaled to the box.
+  ASSERT_TRUE(relative->IsGroup());
+  ASSERT_EQ(static_cast<_DRAW_GROUP*>(relative)->ChildCount(), 1);
+  _DRAW_BASE* rectangle = static_cast<_DRAW_GROUP*>(relative)->ChildAt(0);
+  EXPECT_EQ(rectangle->frame_x, 0);
+  EXPECT_EQ(rectangle->frame_y, 0);
+  EXPECT_EQ(rectangle->frame_width, 1680);
+  EXPECT_EQ(rectangle->frame_height, 1680);
   // An absolute anchor keeps its corner (held to the chart) and its own size in 1/600 inch; an
   // empty group inside it does not end the group around it.
   _DRAW_BASE* absolute = all->ChildAt(1);
@@ -503,6 +513,19 @@ TEST(ChartPart, UserShapesAreAnchoredInTheChart) {
   ASSERT_TRUE(absolute->IsGroup());
   ASSERT_EQ(static_cast<_DRAW_GROUP*>(absolute)->ChildCount(), 1);
   EXPECT_EQ(static_cast<_DRAW_GROUP*>(static_cast<_DRAW_GROUP*>(absolute)->ChildAt(0))->ChildCount(), 1);
+  // The group of all anchors reaches from the chart's corner to the farthest edges, and is
+  // anchored there.
+  EXPECT_EQ(all->frame_x, 0);
+  EXPECT_EQ(all->frame_y, 0);
+  EXPECT_EQ(all->frame_width, 4200 + 600);
+  EXPECT_EQ(all->frame_height, 840 + 1680);
+  auto* corners = static_cast<_XLS_CLIENT_ANCHOR*>(all->ClientAnchor());
+  ASSERT_NE(corners, nullptr);
+  ASSERT_EQ(corners->Type(), CLIENT_ANCHOR_XLS);
+  EXPECT_EQ(corners->first_column, 0);
+  EXPECT_EQ(corners->first_row, 0);
+  EXPECT_EQ(corners->last_column, 4800);
+  EXPECT_EQ(corners->last_row, 2520);
   EXPECT_EQ(r.viewer->CurrentRelationship(), r.host.get());
 }
 

@@ -103,7 +103,7 @@ class XlsChartTest : public ::testing::Test {
 };
 
 // A series that names a parent (an error bar or a trend line) is not drawn as a series of its
-// own, even when the parent it names is none (0).
+// own, even when the parent it names is none (0); nor is an error bar that names no parent at all.
 TEST_F(XlsChartTest, SeriesNamingAParentAreNotDrawn) {
   struct Case {
     const char* what;
@@ -115,6 +115,7 @@ TEST_F(XlsChartTest, SeriesNamingAParentAreNotDrawn) {
       {"trend line of the first", 1, false, false},
       {"error bar of the first", 1, true, false},
       {"error bar naming none", 0, true, false},
+      {"error bar without a parent record", -1, true, false},
   };
   for (const Case& c : cases) {
     ChartRecords r;

@@ -94,6 +94,7 @@ std::vector<uint8_t> PptBuilder::DocumentStream() {
   doc.insert(doc.end(), document_records.begin(), document_records.end());
   for (int list : {1, 0}) {
     std::vector<std::vector<uint8_t>> entries;
+    if (list == 0) entries = slide_list_before;
     for (size_t i = 0; i < slides_.size(); ++i) {
       const Slide& s = slides_[i];
       if (s.master != (list == 1)) continue;
@@ -104,6 +105,7 @@ std::vector<uint8_t> PptBuilder::DocumentStream() {
         entries.push_back(PptRecord(4000, Utf16(text)));
       }
     }
+    if (list == 0) entries.insert(entries.end(), slide_list_after.begin(), slide_list_after.end());
     if (!entries.empty()) doc.push_back(PptContainer(4080, entries, static_cast<uint16_t>(list)));
   }
   doc.push_back(PptRecord(1002, {}));

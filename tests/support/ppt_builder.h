@@ -56,6 +56,8 @@ class PptBuilder {
   /// Writes the Current User atom without the two user names, as many writers do.
   bool omit_user_names = false;
   uint32_t header_token = 0xE391C05Fu;
+  /// Records written at the start and at the end of the slide list, encoded.
+  std::vector<std::vector<uint8_t>> slide_list_before, slide_list_after;
   /// Extra user edits (older ones) before the newest; each maps the same ids again.
   int older_edits = 0;
 

@@ -412,9 +412,9 @@ class _XLS_SERIES final : public _CHART_ITEM_BASE {
   _XLS_LINKED_DATA* LinkedData(int id) const { return links.Find(id); }
 
   /// A series of its own, drawn with a title and a legend entry. Error-bar and trend-line series
-  /// belong to a parent and are not.
-  bool IsDrawn() const { return parent < 0; }
-  bool IsErrorBar() const { return parent >= 0 && error_bar; }
+  /// belong to a parent and are not; an error bar is never drawn as a series, even naming no parent.
+  bool IsDrawn() const { return parent < 0 && !error_bar; }
+  bool IsErrorBar() const { return error_bar.get() != nullptr; }
 
   int group_index = 0;
   int category_type = 0, value_type = 0;

@@ -113,6 +113,32 @@ TEST(PptReader, CurrentUserAtom) {
   }
 }
 
+// A stray or damaged text record of the slide list costs only its own text: characters with no
+// text header before them, properties that do not read.
+TEST(PptReader, StrayListTextsCostOnlyThemselves) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<uint8_t>> before, after;
+  };
+  const auto chars = PptRecord(4000, {'x', 0});
+  const auto props = PptRecord(4001, {0xFF});
+  const Case cases[] = {
+      {"characters without a text header", {chars}, {}},
+      {"properties that do not read", {}, {props}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PptBuilder b;
+    b.slide_list_before = c.before;
+    b.slide_list_after = c.after;
+    const std::vector<uint8_t> file = Deck(b, 2);
+    const auto o = OpenDeck(file);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_EQ(o.viewer()->PageCount(), 2);
+  }
+}
+
 TEST(PptReader, NewestEditWinsAcrossSeveralEdits) {
   PptBuilder b;
   b.older_edits = 2;

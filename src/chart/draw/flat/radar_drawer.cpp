@@ -69,7 +69,9 @@ void _2D_RADAR_DRAW::CalcValueRange(int* err) {
   _XLS_VALUERANGE* range = axis->value_range.get();
   if (second && !split) second->SetValueRange(range);
   if (second && !second->value_range) second->SetValueRange(range);
-  if (range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
+  // Rescaling for a logarithmic axis lifts values of 0 and below to 1: not for a group with a
+  // scale of its own.
+  if (!split && range->Has(_XLS_VALUERANGE::kLog)) cx_.values->MakeScaleValue(err);
   if (*err) return;
   ValueRange_Calc(range, second && !split ? nullptr : p);
   if (split) ValueRange_Calc(second->value_range.get(), s);

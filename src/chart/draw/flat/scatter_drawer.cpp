@@ -85,9 +85,8 @@ void _2D_SCATTER_DRAW::CalcValueRanges(int* err) {
     _XLS_VALUERANGE* second = RangeOf(s->value_axis.get(), app(), err);
     if (*err) return;
     if (p->value_axis->ShowValue() && s->value_axis->ShowValue()) {
-      if (range->Has(_XLS_VALUERANGE::kLog) || second->Has(_XLS_VALUERANGE::kLog))
-        cx_.values->MakeScaleValue(err);
-      if (*err) return;
+      // Each group on its own scale. The table is not rescaled for a logarithmic one: that would
+      // lift the other group's values of 0 and below to 1; the logarithmic axis leaves them out.
       ValueRange_Calc(range, p);
       ValueRange_Calc(second, s);
       return;
