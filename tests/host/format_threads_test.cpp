@@ -59,5 +59,94 @@ TEST(FormatThreads, EightThreadsDrawEachFormatAsOneThreadDoes) {
   }
 }
 
+// Documents whose finished pages share their drawing: a .doc with a header on every page, a
+// deck whose master shape stands on every slide, and the built samples of the other formats.
+Bytes DocWithHeaders(int pages) {
+  zq::testing::DocBuilder doc;
+  int length = 0;
+  for (int p = 1; p <= pages; ++p)
+    for (int l = 0; l < kLinesPerPage; ++l) {
+      const std::u16string text = Wide(SampleLine(p, l)) + u"\r";
+      doc.Para(text);
+      length += static_cast<int>(text.size());
+    }
+  doc.Section(length);
+  doc.Headers({u"", u"Odd head\r", u"", u"Odd foot\r", u"", u""});
+  return doc.Build();
+}
+
+/// A slide drawing of one rectangle filled with `colour` (0xBBGGRR), in master units.
+Bytes RectangleDrawing(int16_t left, int16_t top, int16_t right, int16_t bottom, int colour) {
+  using zq::testing_support::OfficeArtBuilder;
+  OfficeArtBuilder b;
+  b.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({2, 1026}));
+  b.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  b.Begin(0xF004).Shape(1, 1025, 0xA00);
+  b.Properties({{0x0181, colour}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}});
+  Bytes anchor;
+  for (int16_t v : {top, left, right, bottom}) {
+    anchor.push_back(static_cast<uint8_t>(v));
+    anchor.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  b.Atom(0xF010, 0, anchor);
+  b.End().End().End();
+  return b.Bytes();
+}
+
+Bytes DeckWithMasterShape(int pages) {
+  zq::testing_support::PptBuilder deck;
+  deck.SlideSize(5760, 4320);  // ten inches by seven and a half
+  const int master = deck.AddMaster(RectangleDrawing(0, 0, 2880, 4320, 0xFF0000));
+  for (int p = 1; p <= pages; ++p) {
+    const int16_t at = static_cast<int16_t>(400 * p);
+    deck.AddSlide(master, RectangleDrawing(at, 960, static_cast<int16_t>(at + 800), 1920, 0x0000FF));
+  }
+  return deck.Build();
+}
+
+// Once loading has ended, the pages of each format are drawn by eight threads at once before any
+// thread draws one alone (so that what a first drawing hands over is handed over by several at
+// once), and each picture is the page drawn alone afterwards. The thread sanitizer watches it.
+TEST(FormatThreads, FinishedPagesDrawnFirstByEightThreadsAreThePagesDrawnAlone) {
+  const Sample samples[] = {
+      {"doc", &DocWithHeaders}, {"docx", &DocxSample}, {"ppt", &DeckWithMasterShape},
+      {"pptx", &PptxSample},    {"hwp", &HwpSample},
+  };
+  constexpr int kZoom = 50;
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.name);
+    OpenDocument doc(sample.build(6));
+    ASSERT_EQ(doc.status(), 0);
+    ASSERT_TRUE(doc.WaitLoaded());
+    ASSERT_EQ(doc.LoadStatus(), 0);
+    const int count = _PageCount(doc.viewer());
+    ASSERT_GE(count, 4);
+    std::vector<std::vector<Picture>> drawn(kThreads);
+    std::atomic<int> failures{0};
+    OnEightThreads(count, [&](int t, int round) {
+      const int page = 1 + (t + round) % count;
+      int w = 0, h = 0, err = -1;
+      _PageImageSize(doc.viewer(), page, kZoom, &w, &h, &err);
+      if (err || _IsPortrait(doc.viewer(), page) < 0) ++failures;
+      drawn[t].push_back(doc.Draw(page, kZoom));
+    });
+    EXPECT_EQ(failures.load(), 0);
+    std::vector<Picture> alone;
+    for (int page = 1; page <= count; ++page) {
+      alone.push_back(doc.Draw(page, kZoom));
+      ASSERT_EQ(alone.back().status, 0) << page;
+    }
+    ASSERT_NE(alone[0].pixels, alone[1].pixels)
+        << "the pages must differ for the comparison to mean anything";
+    int mismatches = 0;
+    for (int t = 0; t < kThreads; ++t)
+      for (int round = 0; round < count; ++round) {
+        const Picture& picture = drawn[t][round];
+        mismatches += picture.status != 0 || picture.pixels != alone[(t + round) % count].pixels;
+      }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 }  // namespace
 }  // namespace zq::test
