@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "graphics/image/picture_builders.h"
 #include "samples.h"
 
 namespace zq::test {
@@ -59,8 +60,9 @@ TEST(FormatThreads, EightThreadsDrawEachFormatAsOneThreadDoes) {
   }
 }
 
-// Documents whose finished pages share their drawing: a .doc with a header on every page, a
-// deck whose master shape stands on every slide, and the built samples of the other formats.
+// Documents whose finished pages share what their drawings read: a .doc with a header on every
+// page, one with an inline picture on every page, a deck whose master shape stands on every
+// slide, and the built samples of the other formats.
 Bytes DocWithHeaders(int pages) {
   zq::testing::DocBuilder doc;
   int length = 0;
@@ -72,6 +74,69 @@ Bytes DocWithHeaders(int pages) {
     }
   doc.Section(length);
   doc.Headers({u"", u"Odd head\r", u"", u"Odd foot\r", u"", u""});
+  return doc.Build();
+}
+
+/// A picture record of the "Data" stream: a WordArt shape filled with the picture its host gives
+/// it, then the blip store entry with a decodable 4 x 4 PNG of `colour` (red, green, blue).
+Bytes InlineWordArtPicture(uint32_t colour) {
+  using zq::testing_support::OfficeArtBuilder;
+  Bytes out(68, 0);
+  auto put16 = [&](size_t at, int v) {
+    out[at] = static_cast<uint8_t>(v);
+    out[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  put16(4, 68);     // header size
+  put16(6, 0x64);   // a picture of the Data stream
+  put16(28, 1440);  // one inch square, at full scale
+  put16(30, 1440);
+  put16(32, 1000);
+  put16(34, 1000);
+  OfficeArtBuilder art;
+  art.Begin(0xF004).Shape(136, 1025, 0xA00);
+  art.Properties({{0x0104, 1}, {0x0180, 3}, {0x4186, 1}, {0x01BF, 0x00100010}, {0x01FF, 0x00080000}}).End();
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < 16; ++i)
+    rgba.insert(rgba.end(), {uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 0xFF});
+  Bytes body(17, 0);
+  const Bytes png = test::MakePng(4, 4, rgba);
+  body.insert(body.end(), png.begin(), png.end());
+  const Bytes blip = OfficeArtBuilder::Blip(0x6E0, body);
+  Bytes fbse(36, 0);
+  fbse[0] = fbse[1] = 6;
+  for (int i = 0; i < 4; ++i) fbse[20 + i] = static_cast<uint8_t>(blip.size() >> (8 * i));
+  fbse.insert(fbse.end(), blip.begin(), blip.end());
+  art.Atom(0xF007, 6, fbse, 2);
+  out.insert(out.end(), art.Bytes().begin(), art.Bytes().end());
+  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(out.size() >> (8 * i));
+  return out;
+}
+
+/// A .doc whose pages each begin with an inline WordArt picture: the first drawing of its page
+/// hands the decoded picture to the shape.
+Bytes DocWithInlinePictures(int pages) {
+  using zq::testing::Sprm32;
+  using zq::testing::Sprm8;
+  constexpr uint16_t kSprmCFSpec = 0x0855, kSprmCPicLocation = 0x6A03;
+  zq::testing::DocBuilder doc;
+  Bytes data(8, 0);
+  int cp = 0;
+  for (int p = 1; p <= pages; ++p) {
+    const std::u16string first = u"\x01 picture\r";
+    doc.Para(first).Chars(
+        cp, 1,
+        zq::testing::Concat(
+            {Sprm8(kSprmCFSpec, 1), Sprm32(kSprmCPicLocation, static_cast<uint32_t>(data.size()))}));
+    cp += static_cast<int>(first.size());
+    const Bytes picture = InlineWordArtPicture(p % 2 ? 0xFF0000 : 0x0000FF);
+    data.insert(data.end(), picture.begin(), picture.end());
+    for (int l = 1; l < kLinesPerPage; ++l) {
+      const std::u16string text = Wide(SampleLine(p, l)) + u"\r";
+      doc.Para(text);
+      cp += static_cast<int>(text.size());
+    }
+  }
+  doc.DataStream(data);
   return doc.Build();
 }
 
@@ -108,12 +173,19 @@ Bytes DeckWithMasterShape(int pages) {
 // thread draws one alone (so that what a first drawing hands over is handed over by several at
 // once), and each picture is the page drawn alone afterwards. The thread sanitizer watches it.
 TEST(FormatThreads, FinishedPagesDrawnFirstByEightThreadsAreThePagesDrawnAlone) {
-  const Sample samples[] = {
-      {"doc", &DocWithHeaders}, {"docx", &DocxSample}, {"ppt", &DeckWithMasterShape},
-      {"pptx", &PptxSample},    {"hwp", &HwpSample},
+  struct Case {
+    const char* name;
+    Bytes (*build)(int pages);
+    bool coloured;  // pictures or shapes in colour stand on page 1
   };
+  const Case samples[] = {
+      {"doc", &DocWithHeaders, false}, {"doc pictures", &DocWithInlinePictures, true},
+      {"docx", &DocxSample, false},    {"ppt", &DeckWithMasterShape, true},
+      {"pptx", &PptxSample, false},    {"hwp", &HwpSample, false},
+  };
+
   constexpr int kZoom = 50;
-  for (const Sample& sample : samples) {
+  for (const Case& sample : samples) {
     SCOPED_TRACE(sample.name);
     OpenDocument doc(sample.build(6));
     ASSERT_EQ(doc.status(), 0);
@@ -136,6 +208,7 @@ TEST(FormatThreads, FinishedPagesDrawnFirstByEightThreadsAreThePagesDrawnAlone) 
       alone.push_back(doc.Draw(page, kZoom));
       ASSERT_EQ(alone.back().status, 0) << page;
     }
+    EXPECT_EQ(ColouredPixels(alone[0]) > 0, sample.coloured);
     ASSERT_NE(alone[0].pixels, alone[1].pixels)
         << "the pages must differ for the comparison to mean anything";
     int mismatches = 0;
