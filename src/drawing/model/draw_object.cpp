@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/limits.h"
+#include "base/platform/mutex.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/text_style.h"
@@ -11,6 +12,15 @@
 #include "framework/viewer/viewer.h"
 
 namespace zq {
+namespace {
+
+/// Guards the host pictures of every object: they are handed over by drawings, seldom and briefly.
+Mutex& EmbedImageMutex() {
+  static Mutex mutex;
+  return mutex;
+}
+
+}  // namespace
 
 Owned<_ChildAnchor> _ChildAnchor::New(void* app, int x1, int y1, int x2, int y2, int* err) {
   Owned<_ChildAnchor> anchor = Make<_ChildAnchor>(app, err);
@@ -89,7 +99,11 @@ void _DRAW_BASE::CopyFrom(const _DRAW_BASE& source, int* err) {
   shape_style_ = source.shape_style_;
   group_style_ = source.group_style_;
   client_data_ = source.client_data_;
-  embed_image_ = source.embed_image_;
+  {
+    Lock hold(EmbedImageMutex());
+    embed_image_ = source.embed_image_;
+    has_embed_image = source.has_embed_image;
+  }
   link_ = source.link_;
   id = source.id;
   x = source.x, y = source.y, width = source.width, height = source.height;
@@ -101,7 +115,17 @@ void _DRAW_BASE::CopyFrom(const _DRAW_BASE& source, int* err) {
   order = source.order;
   first_textbox = source.first_textbox;
   hidden = source.hidden;
-  has_embed_image = source.has_embed_image;
+}
+
+void _DRAW_BASE::GiveEmbedImage(_Image* image) {
+  Lock hold(EmbedImageMutex());
+  if (!has_embed_image) SetHasEmbedImage(1);
+  if (image && !embed_image_) embed_image_ = Ref<_Image>(image);
+}
+
+Ref<_Image> _DRAW_BASE::GivenPicture() const {
+  Lock hold(EmbedImageMutex());
+  return has_embed_image ? embed_image_ : Ref<_Image>();
 }
 
 _MS_TRANSFORM_STYLE* _DRAW_BASE::PlacementTransform(int* err) {

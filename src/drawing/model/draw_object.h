@@ -118,7 +118,10 @@ class _DRAW_BASE : public _ID_HASH_ITEM {
   void SetShapeStyle(_SHAPE_STYLE* style) { shape_style_ = Ref<_SHAPE_STYLE>(style); }
   void SetGroupShapeStyle(_MS_GROUPSHAPE_STYLE* style) { group_style_ = Ref<_MS_GROUPSHAPE_STYLE>(style); }
   void SetClientData(_CLIENT_DATA* data) { client_data_ = Ref<_CLIENT_DATA>(data); }
-  void SetEmbedImage(_Image* image) { embed_image_ = Ref<_Image>(image); }
+  /// Marks the object as carrying a picture of its host and, once `image` is given, keeps it
+  /// (the first one stays). Drawings of several pages at once hand it over: this and
+  /// `GivenPicture` take a small lock of their own.
+  void GiveEmbedImage(_Image* image);
   void SetChildAnchor(Owned<_ChildAnchor> anchor) { child_anchor_ = std::move(anchor); }
 
   _CLIENT_ANCHOR* ClientAnchor() const { return client_anchor_.get(); }
@@ -126,7 +129,8 @@ class _DRAW_BASE : public _ID_HASH_ITEM {
   _SHAPE_STYLE* ShapeStyle() const { return shape_style_.get(); }
   _MS_GROUPSHAPE_STYLE* GroupShapeStyle() const { return group_style_.get(); }
   _CLIENT_DATA* ClientData() const { return client_data_.get(); }
-  _Image* EmbedImage() const { return embed_image_.get(); }
+  /// The host's picture to show in the fill: set when the object carries one and it was given.
+  Ref<_Image> GivenPicture() const;
   _ChildAnchor* ChildAnchor() const { return child_anchor_.get(); }
   /// The object's own hyperlink (set by hosts that keep links elsewhere, such as slides), else the
   /// group-shape style's.

@@ -15,8 +15,6 @@ struct Facet {
 };
 constexpr Facet kFacets[] = {{PATH_MODE_DARK_GRAY, 192}, {PATH_MODE_GRAY, 223}, {PATH_MODE_LIGHT_GRAY, 290}};
 
-_Image* GivenPicture(_DRAW_ITEM* item) { return item->has_embed_image ? item->EmbedImage() : nullptr; }
-
 void FillFacets(_DRAW_ITEM* item, _FILL_STYLE* fill, _DC* dc, _MS_VIEWER* viewer, int x, int y, int* err) {
   for (const Facet& facet : kFacets) {
     _PATH* path = item->PathOf(facet.mode);
@@ -39,7 +37,7 @@ bool DrawShapeFill(_DRAW_ITEM* item, _DC* dc, _MS_VIEWER* viewer, int x, int y, 
     _FILL_STYLE* base =
         fill->Type() == FILL_STYLE_BLIP ? static_cast<_MS_BLIP_FILL_STYLE*>(fill)->BaseFill() : nullptr;
     if (base && !base->IsNull(viewer)) {
-      base->SetFillPalette(dc, viewer, item->ShapeType(), err, GivenPicture(item));
+      base->SetFillPalette(dc, viewer, item->ShapeType(), err, item->GivenPicture().get());
       if (!*err) dc->DrawFill(path, x, y, err, 1);
     }
     return true;
@@ -48,7 +46,7 @@ bool DrawShapeFill(_DRAW_ITEM* item, _DC* dc, _MS_VIEWER* viewer, int x, int y, 
     FillFacets(item, fill, dc, viewer, x, y, err);
     if (*err) return false;
   }
-  fill->SetFillPalette(dc, viewer, item->ShapeType(), err, GivenPicture(item));
+  fill->SetFillPalette(dc, viewer, item->ShapeType(), err, item->GivenPicture().get());
   if (!*err) dc->DrawFill(path, x, y, err, 1);
   if (*err) return false;
   if (!item->facets_below) FillFacets(item, fill, dc, viewer, x, y, err);
@@ -118,7 +116,7 @@ bool DrawShapeGeoText(_DRAW_ITEM* item, _DC* dc, _MS_VIEWER* viewer, int x, int 
   }
   _FILL_STYLE* fill = item->FillStyle();
   if (fill && !fill->IsNull(viewer)) {
-    fill->SetFillPalette(dc, viewer, item->ShapeType(), err, GivenPicture(item));
+    fill->SetFillPalette(dc, viewer, item->ShapeType(), err, item->GivenPicture().get());
     if (!*err) viewer->DrawGeoText(dc, item, style, x, y, path, 0, err);
   }
   return !*err;

@@ -16,18 +16,19 @@ void _IMG_PARSE_ITEM::SetImageName(std::span<const uint16_t> name, int* err) {
 
 void _IMG_PARSE_ITEM::DoProgress(int* err) {
   *err = ERR_OK;
-  if (finished_ || !job_) return;
+  if (finished_.load(std::memory_order_relaxed) || !job_) return;
   job_->DoProgress(err);
   if (*err == ERR_CONTINUE) {
     *err = ERR_OK;
     return;
   }
-  finished_ = true;
   if (*err == ERR_OK) {
     draw_item_ = Ref<_IMG_DRAW_ITEM>(job_->DrawItem());
     if (draw_item_ && !name_.Empty()) draw_item_->SetImageName(job_->Registry(), name_.Span(), err);
   }
   job_.reset();
+  // Published last: a drawing that sees the job finished finds its draw item in place.
+  finished_.store(true, std::memory_order_release);
 }
 
 bool _IMG_PARSE_ITEM::IsEMF() const {

@@ -37,7 +37,10 @@ class _IMG_PARSE_ITEM final : public _REF_CLASS {
   /// One step of the job; status 0 while it wants more, its final status once it ends.
   void DoProgress(int* err);
 
-  bool Finished() const { return finished_; }
+  /// Any thread: once true, the draw item is set and stays as it is. Drawings of finished pages
+  /// ask while a loading turn decodes the picture.
+  bool Finished() const { return finished_.load(std::memory_order_acquire); }
+  /// The decoded picture; ask only once `Finished` (or on the loading thread).
   _IMG_DRAW_ITEM* DrawItem() const { return draw_item_.get(); }
   _Image* Image() const { return DrawItemImage(draw_item_.get()); }
   int ImageID() const { return job_ ? job_->ImageId() : -1; }
@@ -48,7 +51,7 @@ class _IMG_PARSE_ITEM final : public _REF_CLASS {
   Ref<_IMG_DECODER> job_;
   Ref<_IMG_DRAW_ITEM> draw_item_;
   Array<uint16_t> name_;
-  bool finished_ = false;
+  std::atomic<bool> finished_{false};
 };
 
 class _IMG_PARSE final : public _BASE_CLASS {

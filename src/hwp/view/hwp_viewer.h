@@ -32,6 +32,8 @@ class _HWP_VIEWER final : public _MS_VIEWER {
 
   // ---- _VIEWER
   int ViewerType() override { return VIEWER_TYPE_HWP; }
+  /// Page drawings read the laid-out pages and keep their cursors and find mark in the job.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
   void DoProgress(int* err) override;
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;

@@ -223,6 +223,9 @@ class PptViewer : public Base, public PptDeck {
     DrawDeckText(caller, dc, style, item, x, y, w, h, err);
   }
   bool isRotateTxbx() override { return true; }
+  /// Each slide drawing has its own colour table, scheme and background copy; link areas are
+  /// added under the drawing mutex.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
   bool RotatedShapeToggle() override { return true; }
   bool SupportFindFlag(int flag) override { return DeckFindFlag(flag); }
   void CreatDrawer(_DC* dc, int* err) override { DeckDrawer(dc, err); }

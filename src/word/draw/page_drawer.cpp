@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "base/numbers/saturate.h"
 #include "drawing/model/draw_object.h"
@@ -451,7 +452,10 @@ Owned<_DRAW_Hcy> _W_DRAW_PROGRESS::NewRoot(_VIEWER* viewer, _DC* dc, bool contin
 void _W_DRAW_PROGRESS::DoProgress(int* err) {
   _VIEWER* viewer = Viewer();
   if (!viewer) return _DRAW_PROGRESS::DoProgress(err);
-  Lock hold(viewer->LayoutMutex());
+  // A page that layout may still change is drawn in the layout's hold; a finished page is drawn
+  // beside the other drawings of the document.
+  std::optional<Lock> hold;
+  if (holds_document_lock) hold.emplace(viewer->LayoutMutex());
   // Drawing never waits for input, so the loop ends with the page, a failure or a stop.
   do {
     _DRAW_PROGRESS::DoProgress(err);

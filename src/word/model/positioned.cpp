@@ -279,11 +279,9 @@ void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PIC
 _DRAW_BASE* _W_EMBED_DRAW::SetEmbedImage() {
   _DRAW_BASE* shape = Shape();
   if (!shape || !picture_) return shape;
-  if (!shape->has_embed_image) shape->SetHasEmbedImage(1);
   const _IMG_PARSE_ITEM* job = picture_->Image();
   // A metafile has no raster image: such a picture is never given to the shape.
-  if (!shape->EmbedImage() && job && job->Finished())
-    if (_Image* image = job->Image()) shape->SetEmbedImage(image);
+  shape->GiveEmbedImage(job && job->Finished() ? job->Image() : nullptr);
   return shape;
 }
 

@@ -289,8 +289,7 @@ class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
   _W_PICTURE* Picture() const { return picture_.get(); }
   /// The shape to draw. With a picture, the shape shows it where its fill asks for the picture
   /// given by its host: the shape is marked so, and takes the picture's raster image once that
-  /// is decoded. It writes into the shape, so the caller holds the layout mutex, as every Word
-  /// drawing step and layout turn does.
+  /// is decoded. Drawings of several pages may ask at once: the shape guards the hand-over.
   _DRAW_BASE* SetEmbedImage();
 
  private:

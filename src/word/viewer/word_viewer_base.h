@@ -51,6 +51,9 @@ class WWordViewer : public Base {
   bool IsPageFinal(int page) override {
     return Base::IsPageFinal(page) && (!word_ || word_->TextBoxesSettled());
   }
+  /// A finished page's drawing writes nothing of the document but the host pictures of inline
+  /// drawings, which the shapes hand over under their own lock.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
 
   // ---- Drawing objects and text boxes
   void AddDrawObject(_DRAW_BASE* object, int* err) override { word_->AddDrawObject(object, err); }

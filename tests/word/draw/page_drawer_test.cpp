@@ -1412,7 +1412,7 @@ TEST_F(PageDrawerTest, InlineShapeFilledWithItsOwnPictureShowsItOnceDecoded) {
     ASSERT_EQ(Draw(viewer->PageCount()), 0);
     // Origin (50, 50): the shape spans x 70-170 and y 60-110.
     EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
-    EXPECT_EQ(shape->EmbedImage() != nullptr, decoded);
+    EXPECT_EQ(shape->GivenPicture() != nullptr, decoded);
     EXPECT_EQ(shape->has_embed_image != 0, decoded);
     Ref<_UN_DRAW_ID_LIST> waiting, boxes;
     canvas.dc->TakeUndrawnLists(&waiting, &boxes, &err);
