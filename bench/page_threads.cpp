@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
       many.push_back(DrawAll(lib, viewer, pages, zoom, threads, &buffers, &hashes, &failed));
       failures += failed;
       same = same && hashes == reference;
+      for (size_t i = 0; i < hashes.size() && i < reference.size(); ++i)
+        if (hashes[i] != reference[i]) std::fprintf(stderr, "page %d differs\n", pages[i].number);
     }
     const char* name = std::strrchr(file.c_str(), '/');
     const double a = Median(one), b = Median(many);

@@ -186,7 +186,10 @@ void _XLS_DRAW_Hcy::DrawShade(_DC* dc, const CellBoxes& b, int* err) {
   }
   // The fill frame spans the whole area, so gradients and patterns run on across it.
   dc->SetDrawXYHint(b.ax, b.ay, b.ax + b.aw, b.ay, b.ax, b.ay + b.ah);
-  SetFillPalette(dc, viewer_, xf->fill.get(), book_->ColorTable(), err);
+  // A fill makes its back colour the table's background: the job's own copy, never the
+  // workbook's, which drawings on other threads read.
+  _IndexColor* table = dc->IndexColorTable() ? dc->IndexColorTable() : book_->ColorTable();
+  SetFillPalette(dc, viewer_, xf->fill.get(), table, err);
   if (!*err) FillRect(dc, b.x, b.y, b.w, b.h, err);
   dc->SetClientXYHint();
 }

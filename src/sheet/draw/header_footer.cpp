@@ -63,7 +63,8 @@ size_t SectionEnd(std::span<const uint16_t> text, size_t pos) {
 
 bool SameFont(const _X_FONT& a, const _X_FONT& b) {
   if (a.height != b.height || a.flags != b.flags || a.weight != b.weight || a.underline != b.underline ||
-      a.escapement != b.escapement || a.colour_index != b.colour_index || a.colour != b.colour)
+      a.escapement != b.escapement || a.colour_index != b.colour_index ||
+      a.ResolvedColour() != b.ResolvedColour())
     return false;
   const std::span<const uint16_t> x = a.Name(), y = b.Name();
   return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
@@ -74,14 +75,7 @@ bool SameFont(const _X_FONT& a, const _X_FONT& b) {
 // ---- Fonts
 
 int InternFont(_X_WORKBOOK* book, const _X_FONT& font, int* err) {
-  if (!book) return -1;
-  for (int i = 0; i <= book->HighestFontId(); ++i) {
-    const _X_FONT* f = book->FindFont(i);
-    if (f && SameFont(*f, font)) return i;
-  }
-  Ref<_X_FONT> copy = font.Clone(err);
-  if (*err) return -1;
-  return book->AddHeaderFont(std::move(copy), err);
+  return book ? book->InternDrawnFont(font, SameFont, err) : -1;
 }
 
 int HeaderBaseFont(_X_WORKBOOK* book, int* err) {

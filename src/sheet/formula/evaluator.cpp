@@ -588,6 +588,11 @@ void FormulaCell::Read(FormulaValue* out) const {
 }
 
 void FormulaCell::CalcFuncValue(FormulaCells* cells, int row, int col, int depth, int* err) {
+  Compute(cells, row, col, depth, err);
+  if ((evaluated || !formula) && !busy) Settle();
+}
+
+void FormulaCell::Compute(FormulaCells* cells, int row, int col, int depth, int* err) {
   *err = ERR_OK;
   if (busy) {
     // This cell is being evaluated further up: a circular reference.
@@ -621,7 +626,7 @@ void FormulaCell::CalcFuncValue(FormulaCells* cells, int row, int col, int depth
       error = static_cast<uint8_t>(result.error);
       return;
     case Result::kNumber:
-      text.reset();
+      DropText();
       SetValue(result.number);
       break;
     case Result::kText:

@@ -8,6 +8,7 @@
 // time at which the workbook was opened.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/objects/object.h"
@@ -64,7 +65,9 @@ class FormulaCells {
 };
 
 /// The evaluation state and result of a number cell that carries a formula. The sheet model
-/// keeps one for each such cell that can be evaluated at all (`CanEvaluate`).
+/// keeps one for each such cell that can be evaluated at all (`CanEvaluate`). Evaluations run
+/// one at a time under the workbook's formula lock; a cell whose result is settled is never
+/// written again, so it is read without that lock.
 class FormulaCell {
  public:
   /// Whether `formula` has the shape of a call the evaluator computes: one function of the
@@ -81,8 +84,10 @@ class FormulaCell {
   void SetFormulaString(Ref<_STRING> result) {
     evaluated = 1;
     SetString(std::move(result));
+    Settle();
   }
   void SetString(Ref<_STRING> result) {
+    DropText();
     text = std::move(result);
     value_type = FormulaValue::kText;
   }
@@ -95,6 +100,8 @@ class FormulaCell {
   bool IsError() const { return error != CELL_ERROR_NONE; }
   /// What a formula that reads this cell sees.
   void Read(FormulaValue* out) const;
+  /// Evaluated for good: no evaluation writes the cell any more.
+  bool IsSettled() const { return settled_.load(std::memory_order_acquire) != 0; }
 
   Ref<_XLS_EXPRESSIONS> formula;
   Ref<_STRING> text;  // the text result, from the file or evaluated
@@ -103,6 +110,17 @@ class FormulaCell {
   uint8_t busy = 0;
   uint8_t error = CELL_ERROR_NONE;
   uint8_t value_type = FormulaValue::kNumber;
+
+ private:
+  void Compute(FormulaCells* cells, int row, int col, int depth, int* err);
+  void Settle() { settled_.store(1, std::memory_order_release); }
+  /// A text that readers outside the formula lock may still be showing stays alive with the
+  /// cell: it is replaced at most once, when the result settles.
+  void DropText() {
+    if (text) replaced_ = std::move(text);
+  }
+  Ref<_STRING> replaced_;
+  std::atomic<uint8_t> settled_{0};
 };
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #include "sheet/model/cell_format.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "graphics/colour/index_color.h"
 
@@ -20,15 +21,18 @@ bool IsPaletteWord(int colour) { return ColorTagOf(colour) == COLOR_TAG_INDEX; }
 
 /// The colour of a border or font: resolved once through the table and kept in `*colour` (-1
 /// until then); `automatic` stands for the automatic colour.
+/// Drawings on several threads may resolve one colour at once: they store the same value.
 int ResolveColour(_IndexColor* table, int index, const ColorExt& ext, int automatic, int* colour) {
-  if (*colour == -1) {
+  std::atomic_ref<int> kept(*colour);
+  int c = kept.load(std::memory_order_relaxed);
+  if (c == -1) {
     if (!table) return -1;
-    if (ext.Present())
-      *colour = ext.Color(table, index, false);
-    else
-      *colour = index == -1 ? kAutoColor : table->XlsIndexColor(index);
+    c = ext.Present() ? ext.Color(table, index, false)
+        : index == -1 ? kAutoColor
+                      : table->XlsIndexColor(index);
+    kept.store(c, std::memory_order_relaxed);
   }
-  return *colour == kAutoColor ? automatic : *colour;
+  return c == kAutoColor ? automatic : c;
 }
 
 }  // namespace
@@ -154,27 +158,33 @@ bool _X_FILL_97::IsNull(_VIEWER* viewer) const {
   return pattern == 0;
 }
 
+// Resolved once and kept; drawings on several threads may resolve one fill at once, storing
+// the same value.
 int _X_FILL_97::ForeColor(_IndexColor* table) {
-  if (fore == -1) {
+  std::atomic_ref<int> kept(fore);
+  int c = kept.load(std::memory_order_relaxed);
+  if (c == -1) {
     if (!table) return -1;
-    if (fore_ext.Present())
-      fore = fore_ext.Color(table, fore_index, false);
-    else
-      fore = fore_index == -1 ? kNoFillColor : table->XlsIndexColor(fore_index);
+    c = fore_ext.Present() ? fore_ext.Color(table, fore_index, false)
+        : fore_index == -1 ? kNoFillColor
+                           : table->XlsIndexColor(fore_index);
+    kept.store(c, std::memory_order_relaxed);
   }
-  return fore;
+  return c;
 }
 
 int _X_FILL_97::BackColor(_IndexColor* table) {
-  if (back == -1) {
+  std::atomic_ref<int> kept(back);
+  int c = kept.load(std::memory_order_relaxed);
+  if (c == -1) {
     if (!table) return -1;
-    if (back_ext.Present())
-      back = back_ext.Color(table, back_index, true);
-    else
-      back = back_index == -1 ? kNoFillColor : table->XlsIndexColor(back_index);
+    c = back_ext.Present() ? back_ext.Color(table, back_index, true)
+        : back_index == -1 ? kNoFillColor
+                           : table->XlsIndexColor(back_index);
+    kept.store(c, std::memory_order_relaxed);
   }
-  table->SetBackColor(back);
-  return back;
+  table->SetBackColor(c);
+  return c;
 }
 
 // ---- Fonts

@@ -7,6 +7,7 @@
 // word whose top byte is 8 is a palette index in its low 24 bits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -153,6 +154,10 @@ class _X_FONT final : public _REF_CLASS {
   void SetColor(int colour);
   /// The text colour; `automatic` stands for an automatic colour. -1 without a table.
   int Color(_IndexColor* table, int automatic);
+  /// The colour `Color` resolved, -1 before; drawings may be resolving it meanwhile.
+  int ResolvedColour() const {
+    return std::atomic_ref<int>(const_cast<int&>(colour)).load(std::memory_order_relaxed);
+  }
   /// Size in document units (1/600 inch) under the workbook's divisor (1600 for .xls, 1440
   /// for .xlsx).
   int Size(int divisor) const { return divisor > 0 ? static_cast<int>(int64_t{height} * 600 / divisor) : 0; }

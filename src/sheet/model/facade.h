@@ -121,10 +121,11 @@ class _X_Func final {
   }
   /// The heading bands' sizes of the page being drawn, kept by the spreadsheet viewers.
   static void Set_Header_ColWidth(_VIEWER* viewer, int width) {
-    if (_X_WORKBOOK* b = Book(viewer)) b->Settings().header_col_width = width;
+    if (_X_WORKBOOK* b = Book(viewer)) b->Settings().header_col_width.store(width, std::memory_order_relaxed);
   }
   static void Set_Header_RowHeight(_VIEWER* viewer, int height) {
-    if (_X_WORKBOOK* b = Book(viewer)) b->Settings().header_row_height = height;
+    if (_X_WORKBOOK* b = Book(viewer))
+      b->Settings().header_row_height.store(height, std::memory_order_relaxed);
   }
   /// The external-sheet entry of a sheet named in formula text; -1 for none, and always for
   /// workbooks whose formulas carry their entries in the tokens. The status starts at 0.
@@ -235,7 +236,7 @@ class _X_Func final {
     *value = FormulaValue();
     _X_WORKBOOK* b = Book(viewer);
     if (!b) return Fail(err, ERR_FAILED);
-    b->QueryCell(sheet, row, col, 0, value, err);
+    b->QueryCellValue(sheet, row, col, value, err);
   }
 
   /// Registers a header or footer font; -1 for other viewers.

@@ -66,40 +66,59 @@ int _Xls_Sheet::RowLowerBound(int row) const {
   return static_cast<int>(it - rows_.begin());
 }
 
-_XLS_ROW* _Xls_Sheet::FindRow(int row) const {
+namespace {
+
+/// The row index a thread found last, with its sheet: layout, reading and each drawing walk
+/// rows in order, and threads drawing pages at once walk different rows, so the hint is the
+/// thread's own. A hint left by a sheet since freed is only a guess that fails its check.
+struct RowHint {
+  const void* sheet = nullptr;
+  int index = 0;
+};
+thread_local RowHint t_row_hint;
+
+}  // namespace
+
+int _Xls_Sheet::FindRowIndex(int row) const {
   const int n = rows_.Size();
-  if (n == 0) return nullptr;
-  // Layout and reading walk rows in order: try the last row found and its successor first.
-  for (int i : {last_row_, last_row_ + 1}) {
+  if (n == 0) return -1;
+  RowHint& hint = t_row_hint;
+  const int last = hint.sheet == this ? hint.index : 0;
+  // Try the last row found and its successor first.
+  for (int i : {last, last + 1}) {
     if (i >= 0 && i < n && rows_[i]->row == row) {
-      last_row_ = i;
-      return rows_[i].get();
+      hint = {this, i};
+      return i;
     }
   }
   // Nor is there one between the last row found and its successor.
-  if (last_row_ >= 0 && last_row_ < n && rows_[last_row_]->row < row &&
-      (last_row_ + 1 == n || rows_[last_row_ + 1]->row > row))
-    return nullptr;
+  if (last >= 0 && last < n && rows_[last]->row < row && (last + 1 == n || rows_[last + 1]->row > row))
+    return -1;
   const int i = RowLowerBound(row);
   if (i < n && rows_[i]->row == row) {
-    last_row_ = i;
-    return rows_[i].get();
+    hint = {this, i};
+    return i;
   }
-  return nullptr;
+  return -1;
+}
+
+_XLS_ROW* _Xls_Sheet::FindRow(int row) const {
+  const int i = FindRowIndex(row);
+  return i >= 0 ? rows_[i].get() : nullptr;
 }
 
 _XLS_ROW* _Xls_Sheet::GetRow(int row, int* err) {
   if (row < 0 || row >= kMaxSheetRows) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
-  if (_XLS_ROW* found = FindRow(row)) {
-    RowsChangedFrom(last_row_ + 1);  // the caller may change its height
-    return found;
+  if (const int found = FindRowIndex(row); found >= 0) {
+    RowsChangedFrom(found + 1);  // the caller may change its height
+    return rows_[found].get();
   }
   Owned<_XLS_ROW> made = _XLS_ROW::New(app(), row, err);
   if (!made) return nullptr;
   const int i = rows_.Empty() || rows_.Last()->row < row ? rows_.Size() : RowLowerBound(row);
   Owned<_XLS_ROW>* slot = rows_.Insert(i, std::move(made), err);
   if (!slot) return nullptr;
-  last_row_ = i;
+  t_row_hint = {this, i};
   RowsChangedFrom(i);
   GrowBounds(row, -1);
   Changed();
@@ -185,21 +204,33 @@ _X_STRING* _Xls_Sheet::CellString(const XlsCell& cell) const {
   return cell.kind == CELL_TEXT ? book_->String(cell.string) : nullptr;
 }
 
+namespace {
+
+/// What a formula cell shows, `stored` being the number the file gave it.
+CellValue FormulaResult(const FormulaCell& f, double stored) {
+  // A circular reference leaves its loop in error without counting as evaluated.
+  if (f.IsError()) return CellValue::Error(f.error);
+  // A text result, evaluated or stored in place of the number, is shown as text.
+  if (f.value_type == FormulaValue::kText) {
+    const _TEXT_STR* t = f.text ? f.text->Text() : nullptr;
+    return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
+                            : CellValue::Text({});
+  }
+  return CellValue::Number(f.evaluated ? f.value : stored);
+}
+
+}  // namespace
+
 CellValue _Xls_Sheet::Value(int row, const XlsCell& cell) const {
   switch (cell.kind) {
     case CELL_NUMBER: {
       const FormulaCell* f =
           cell.Has(XlsCell::kExtra) ? const_cast<_Xls_Sheet*>(this)->Formula(row, cell.col) : nullptr;
-      // A circular reference leaves its loop in error without counting as evaluated.
-      if (f && f->IsError()) return CellValue::Error(f->error);
-      // A text result, evaluated or stored in place of the number, is shown as text.
-      if (f && f->value_type == FormulaValue::kText) {
-        const _TEXT_STR* t = f->text ? f->text->Text() : nullptr;
-        return t && t->Length() ? CellValue::Text({t->Units(), static_cast<size_t>(t->Length())})
-                                : CellValue::Text({});
-      }
-      if (f && f->evaluated) return CellValue::Number(f->value);
-      return CellValue::Number(cell.number);
+      if (!f) return CellValue::Number(cell.number);
+      if (f->IsSettled()) return FormulaResult(*f, cell.number);
+      // An evaluation on another thread may be writing it.
+      Lock hold(book_->FormulaLock());
+      return FormulaResult(*f, cell.number);
     }
     case CELL_BOOL:
       return CellValue::Bool(cell.code != 0);
@@ -441,6 +472,7 @@ int _Xls_Sheet::RowPixel(int row, int zoom) const { return book_->RowPixel(RowTw
 int _Xls_Sheet::ColPixel(int col, int zoom) const { return book_->ColPixel(ColUnits(col), zoom); }
 
 void _Xls_Sheet::SizesChanged() const {
+  Lock hold(sizes_lock_);
   for (SizeCache& c : caches_) {
     c.rows_valid = 0;
     c.cols_valid = false;
@@ -448,6 +480,7 @@ void _Xls_Sheet::SizesChanged() const {
 }
 
 void _Xls_Sheet::RowsChangedFrom(int index) const {
+  Lock hold(sizes_lock_);
   for (SizeCache& c : caches_) c.rows_valid = std::min(c.rows_valid, index);
 }
 
@@ -463,6 +496,16 @@ _Xls_Sheet::SizeCache& _Xls_Sheet::Sizes(int zoom) const {
 }
 
 int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
+  Lock hold(sizes_lock_);
+  return RowTopHeld(row, zoom);
+}
+
+int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
+  Lock hold(sizes_lock_);
+  return ColLeftHeld(col, zoom);
+}
+
+int64_t _Xls_Sheet::RowTopHeld(int row, int zoom) const {
   row = std::clamp(row, 0, kMaxSheetRows);
   const int64_t def = book_->RowPixel(default_row_height_, zoom);
   const int k = RowLowerBound(row);
@@ -486,7 +529,7 @@ int64_t _Xls_Sheet::RowTop(int row, int zoom) const {
   return int64_t{row} * def + c.rows[k];
 }
 
-int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
+int64_t _Xls_Sheet::ColLeftHeld(int col, int zoom) const {
   col = std::clamp(col, 0, kMaxSheetCols);
   const int64_t def = book_->ColPixel(default_col_width_, zoom);
   SizeCache& c = Sizes(zoom);
@@ -518,20 +561,23 @@ int64_t _Xls_Sheet::ColLeft(int col, int zoom) const {
 
 int64_t _Xls_Sheet::RowHeight(int first, int last, int zoom) const {
   if (last < first) return 0;
-  return RowTop(last + 1, zoom) - RowTop(first, zoom);
+  Lock hold(sizes_lock_);
+  return RowTopHeld(last + 1, zoom) - RowTopHeld(first, zoom);
 }
 
 int64_t _Xls_Sheet::ColWidth(int first, int last, int zoom) const {
   if (last < first) return 0;
-  return ColLeft(last + 1, zoom) - ColLeft(first, zoom);
+  Lock hold(sizes_lock_);
+  return ColLeftHeld(last + 1, zoom) - ColLeftHeld(first, zoom);
 }
 
 int _Xls_Sheet::RowAt(int64_t y, int zoom) const {
   if (y <= 0) return 0;
   int lo = 0, hi = kMaxSheetRows;  // the answer lies in [lo, hi)
+  Lock hold(sizes_lock_);
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
-    if (RowTop(mid, zoom) <= y)
+    if (RowTopHeld(mid, zoom) <= y)
       lo = mid;
     else
       hi = mid;
@@ -542,9 +588,10 @@ int _Xls_Sheet::RowAt(int64_t y, int zoom) const {
 int _Xls_Sheet::ColAt(int64_t x, int zoom) const {
   if (x <= 0) return 0;
   int lo = 0, hi = kMaxSheetCols;
+  Lock hold(sizes_lock_);
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
-    if (ColLeft(mid, zoom) <= x)
+    if (ColLeftHeld(mid, zoom) <= x)
       lo = mid;
     else
       hi = mid;
@@ -602,14 +649,17 @@ int SnapScroll(int pos, int amount, bool back, int count, Edge edge) {
 int _Xls_Sheet::Scroll_HSpace(int x, int amount, int direction) const {
   if (kind_ == kChartSheet) return amount;
   if (direction != 1 && direction != 3) return 0;
-  return SnapScroll(x, amount, direction == 1, kMaxSheetCols, [&](int i) { return ColLeft(i, kFullZoom); });
+  Lock hold(sizes_lock_);
+  return SnapScroll(x, amount, direction == 1, kMaxSheetCols,
+                    [&](int i) { return ColLeftHeld(i, kFullZoom); });
 }
 
 int _Xls_Sheet::Scroll_VSpace(int y, int amount, int direction) const {
   if (kind_ == kChartSheet) return amount;
   const bool back = direction == 16 || direction == 80;
   if (!back && direction != 48 && direction != 112) return 0;
-  return SnapScroll(y, amount, back, kMaxSheetRows, [&](int i) { return RowTop(i, kFullZoom); });
+  Lock hold(sizes_lock_);
+  return SnapScroll(y, amount, back, kMaxSheetRows, [&](int i) { return RowTopHeld(i, kFullZoom); });
 }
 
 // ---- Merged areas, links, notes, tables

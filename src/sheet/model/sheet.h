@@ -10,6 +10,7 @@
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/objects/object.h"
+#include "base/platform/mutex.h"
 #include "drawing/model/draw_object.h"
 #include "sheet/model/cells.h"
 #include "sheet/model/page_setup.h"
@@ -319,7 +320,6 @@ class _Xls_Sheet final : public _REF_CLASS {
   int kind_ = kWorksheet;
   Ref<_X_SHEET_INFO> entry_;
   Array<Owned<_XLS_ROW>> rows_;
-  mutable int last_row_ = 0;  // index of the last row found
   HashMap<uint64_t, CellExtra> extras_;
   Array<ColInfo> cols_;
   CellRangeIndex merges_;
@@ -350,9 +350,13 @@ class _Xls_Sheet final : public _REF_CLASS {
   Ref<_X_STRING> footers_[3];
   bool complete_ = false;
   bool changed_ = false;
+  /// The index of `row` among the rows, -1 when absent.
+  int FindRowIndex(int row) const;
   // Prefix sums of the truncated sizes at one zoom, for the two zooms used last (layout's
   // and drawing's). Entry i of `rows` holds the document units of rows 0 .. row(i) - 1 beyond
-  // their default height; `cols` the same per column range.
+  // their default height; `cols` the same per column range. Drawings of finished pages fill
+  // and read them at once, so they are taken under `sizes_lock_`; the `...Held` forms expect
+  // it held.
   struct SizeCache {
     int zoom = -1;
     int rows_valid = 0;  // entries of `rows` still right
@@ -362,6 +366,9 @@ class _Xls_Sheet final : public _REF_CLASS {
   };
   SizeCache& Sizes(int zoom) const;
   void RowsChangedFrom(int index) const;
+  int64_t RowTopHeld(int row, int zoom) const;
+  int64_t ColLeftHeld(int col, int zoom) const;
+  mutable Mutex sizes_lock_;
   mutable SizeCache caches_[2];
   mutable int next_cache_ = 0;
 };

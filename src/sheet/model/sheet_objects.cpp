@@ -9,15 +9,15 @@ namespace zq {
 void CellRangeIndex::Add(const CellRange& range, int* err) {
   if (!range.Valid()) return Fail(err, ERR_BAD_ARGUMENT);
   ranges_.Add(range, err);
-  dirty_ = true;
+  dirty_.store(true, std::memory_order_release);
 }
 
-void CellRangeIndex::Rebuild() const {
+bool CellRangeIndex::Rebuild() const {
   by_row_.Clear();
   max_span_ = 0;
   int err = 0;
   by_row_.Reserve(ranges_.Size(), &err);
-  if (err) return;  // without room the index stays empty and lookups scan the list
+  if (err) return false;  // without room the index stays empty and lookups scan the list
   for (int i = 0; i < ranges_.Size(); ++i) {
     const CellRange& r = ranges_[i];
     by_row_.Add({r.first_row, r.last_row, i}, &err);
@@ -25,13 +25,20 @@ void CellRangeIndex::Rebuild() const {
   }
   std::stable_sort(by_row_.begin(), by_row_.end(),
                    [](const Entry& a, const Entry& b) { return a.first_row < b.first_row; });
-  dirty_ = false;
+  return true;
 }
 
 int CellRangeIndex::Find(int row, int col) const {
   if (ranges_.Empty()) return -1;
-  if (dirty_) Rebuild();
-  if (by_row_.Size() != ranges_.Size()) {
+  bool indexed = true;
+  if (dirty_.load(std::memory_order_acquire)) {
+    Lock hold(index_lock_);
+    if (dirty_.load(std::memory_order_relaxed)) {
+      indexed = Rebuild();
+      if (indexed) dirty_.store(false, std::memory_order_release);
+    }
+  }
+  if (!indexed) {
     for (int i = 0; i < ranges_.Size(); ++i)
       if (ranges_[i].Holds(row, col)) return i;
     return -1;

@@ -2,10 +2,12 @@
 // text objects that carry the text of notes and text boxes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "base/platform/mutex.h"
 #include "drawing/style/hyperlink.h"
 #include "sheet/model/x_string.h"
 
@@ -26,7 +28,9 @@ struct CellRange {
 };
 
 /// Ranges found by cell, the first in file order winning where they overlap. Ranges are indexed
-/// by their rows on first lookup after a change, so lookups do not scan the whole list.
+/// by their rows on first lookup after a change, so lookups do not scan the whole list. Ranges
+/// are added only while nothing else reads; drawings of finished pages may look up at once, so
+/// the index is built under its own lock and read without one once built.
 class CellRangeIndex {
  public:
   void SetApp(void* app) {
@@ -44,11 +48,12 @@ class CellRangeIndex {
   struct Entry {
     int first_row, last_row, index;
   };
-  void Rebuild() const;
+  bool Rebuild() const;  // false without room
   Array<CellRange> ranges_;
+  mutable Mutex index_lock_;     // held while the index is built
   mutable Array<Entry> by_row_;  // sorted by first row
   mutable int max_span_ = 0;     // the most rows one range covers
-  mutable bool dirty_ = false;
+  mutable std::atomic<bool> dirty_{false};
 };
 
 /// A hyperlink on a cell range.

@@ -29,6 +29,8 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   format_ = format;
   void* a = app();
   fonts_.SetApp(a);
+  drawn_fonts_.SetApp(a);
+  drawn_keys_.SetApp(a);
   xfs_.SetApp(a);
   dxfs_.SetApp(a);
   lines_.SetApp(a);
@@ -55,8 +57,6 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   BuildDefaultNum(formats_.get(), err);
   if (*err) return;
   highest_format_ = 163;  // the first id a workbook gives its own formats is 164
-  formatter_ = _XLS_FMT_STR::New(a, err);
-  if (*err) return;
   colour_table_ = _XIndexColor::New(a, this, err);
   if (*err) return;
   // Border set 0 and fill 0 are the defaults that formats without their own share.
@@ -88,8 +88,39 @@ void _X_WORKBOOK::AddFont(Ref<_X_FONT> font, int* err) {
 }
 
 _X_FONT* _X_WORKBOOK::FindFont(int id) const {
+  if (id >= kDrawnFontBase) {
+    const int k = id - kDrawnFontBase;
+    return k < drawn_count_.load(std::memory_order_acquire) ? drawn_fonts_[k].get() : nullptr;
+  }
   const Ref<_X_FONT>* f = fonts_.At(id);
   return f ? f->get() : nullptr;
+}
+
+int _X_WORKBOOK::InternDrawnFont(const _X_FONT& font, bool (*same)(const _X_FONT&, const _X_FONT&),
+                                 int* err) {
+  Lock hold(drawn_font_lock_);
+  for (int i = 0; i < fonts_.Size(); ++i)
+    if (fonts_[i] && same(*fonts_[i], font)) return i;
+  // Registered fonts are compared by a copy of their own: drawing resolves the colour of the
+  // one it uses, which would then no longer match the next drawing's unresolved font.
+  const int count = drawn_count_.load(std::memory_order_relaxed);
+  for (int k = 0; k < count; ++k)
+    if (same(*drawn_keys_[k], font)) return kDrawnFontBase + k;
+  if (count >= kMaxDrawnFonts) return -1;
+  if (drawn_fonts_.Size() == 0) {
+    drawn_fonts_.Resize(kMaxDrawnFonts, err);
+    if (!*err) drawn_keys_.Resize(kMaxDrawnFonts, err);
+    if (*err) return -1;
+  }
+  Ref<_X_FONT> copy = font.Clone(err);
+  if (*err) return -1;
+  Ref<_X_FONT> key = font.Clone(err);
+  if (*err) return -1;
+  copy->id = kDrawnFontBase + count;
+  drawn_keys_[count] = std::move(key);
+  drawn_fonts_[count] = std::move(copy);
+  drawn_count_.store(count + 1, std::memory_order_release);
+  return kDrawnFontBase + count;
 }
 
 int _X_WORKBOOK::AddHeaderFont(Ref<_X_FONT> font, int* err) {
@@ -625,7 +656,7 @@ int _X_WORKBOOK::GetCellString(int sheet_index, int col, int row, uint16_t* text
 }
 
 int _X_WORKBOOK::GetSheetName(int sheet_index, uint16_t* name, int* kind) const {
-  const _Xls_Sheet* sheet = sheet_index == -1 ? current_ : SheetAt(sheet_index);
+  const _Xls_Sheet* sheet = sheet_index == -1 ? CurrentSheet() : SheetAt(sheet_index);
   if (!sheet) return -1;
   const _X_SHEET_INFO* e = sheet->Entry();
   if (kind) *kind = e ? (e->kind & 0xFF) << 8 | (e->hidden & 0xFF) : 0;
@@ -638,7 +669,7 @@ int _X_WORKBOOK::GetSheetName(int sheet_index, uint16_t* name, int* kind) const 
 
 void _X_WORKBOOK::QueryCell(int sheet_index, int row, int col, int depth, FormulaValue* value, int* err) {
   *value = FormulaValue();
-  _Xls_Sheet* sheet = sheet_index == -1 ? current_ : XtiSheet(sheet_index);
+  _Xls_Sheet* sheet = sheet_index != -1 ? XtiSheet(sheet_index) : eval_sheet_ ? eval_sheet_ : CurrentSheet();
   if (!sheet) {
     // Another workbook answers with what the file cached of it; the cells it did not cache
     // are empty.
@@ -664,10 +695,10 @@ void _X_WORKBOOK::QueryCell(int sheet_index, int row, int col, int depth, Formul
     case CELL_NUMBER:
       if (FormulaCell* f = sheet->Formula(row, col)) {
         // References without a sheet inside that formula are to its own sheet.
-        _Xls_Sheet* outer = current_;
-        current_ = sheet;
+        _Xls_Sheet* outer = eval_sheet_;
+        eval_sheet_ = sheet;
         f->CalcFuncValue(this, row, col, depth, err);
-        current_ = outer;
+        eval_sheet_ = outer;
         f->Read(value);
         return;
       }
@@ -694,40 +725,49 @@ void _X_WORKBOOK::QueryCell(int sheet_index, int row, int col, int depth, Formul
   }
 }
 
+// Each call formats with a formatter of its own: host queries and evaluations may run at once.
 Ref<_STRING> _X_WORKBOOK::ValueString(double value, int* err) {
-  formatter_->Close();
-  formatter_->ValueString(value, err);
+  Owned<_XLS_FMT_STR> formatter = _XLS_FMT_STR::New(app(), err);
   if (*err) return {};
-  const auto units = formatter_->Units();
+  formatter->ValueString(value, err);
+  if (*err) return {};
+  const auto units = formatter->Units();
   return _STRING::New(app(), units.data(), static_cast<int>(units.size()), err);
 }
 
 Ref<_STRING> _X_WORKBOOK::FormatString(double value, const _STRING* code, int* err) {
-  formatter_->Close();
-  formatter_->Set1904(date1904_);
+  Owned<_XLS_FMT_STR> formatter = _XLS_FMT_STR::New(app(), err);
+  if (*err) return {};
+  formatter->Set1904(date1904_);
   Array<uint16_t> units(app());
   for (int i = 0; code && i < code->Length() && !*err; ++i)
     units.Add(static_cast<uint16_t>(code->GetAt(i)), err);
   Array<uint16_t> reader_form(app());
   MakeFormatString(units.Span(), &reader_form, err);
   if (*err) return {};
-  formatter_->FormatString(value, reader_form.Span(), err);
+  formatter->FormatString(value, reader_form.Span(), err);
   if (*err) return {};
-  const auto out = formatter_->Units();
+  const auto out = formatter->Units();
   return _STRING::New(app(), out.data(), static_cast<int>(out.size()), err);
 }
 
 void _X_WORKBOOK::Evaluate(_Xls_Sheet* sheet, int row, int col, int* err) {
   FormulaCell* f = sheet ? sheet->Formula(row, col) : nullptr;
-  if (!f || f->evaluated) return;
-  _Xls_Sheet* outer = current_;
-  current_ = sheet;
+  if (!f || f->IsSettled()) return;
+  Lock hold(formula_lock_);
+  if (f->evaluated) return;
+  eval_sheet_ = sheet;
   int status = 0;
   f->CalcFuncValue(this, row, col, 0, &status);
-  current_ = outer;
+  eval_sheet_ = nullptr;
   // A circular reference or an area that misses the cell shows as the cell's error; only a
   // shortage of memory reaches the caller.
   if (status == ERR_NO_MEMORY) *err = status;
+}
+
+void _X_WORKBOOK::QueryCellValue(int sheet, int row, int col, FormulaValue* value, int* err) {
+  Lock hold(formula_lock_);
+  QueryCell(sheet, row, col, 0, value, err);
 }
 
 }  // namespace zq

@@ -5,10 +5,13 @@
 // objects, the date system and the host's spreadsheet settings. Formulas read cells through
 // it, and the host's sheet and cell queries are answered by it.
 //
-// Everything here runs under the document lock (reading turns, layout and drawing steps, host
-// queries); per-drawing state belongs to the drawing's own formatter.
+// Reading and layout run under the document lock. Drawings of finished pages and host queries
+// may read at once: what they write is the formula results, evaluated one at a time under the
+// formula lock, and the current sheet, an atomic; per-drawing state belongs to the drawing's
+// own formatter.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -105,8 +108,9 @@ struct WorkbookSettings {
   int sheet_paging = 0;
   uint8_t use_print_area = 1;
   int print_sheet = -1;  // the one sheet to lay out, -1 all
-  int header_row_height = 0;
-  int header_col_width = 0;
+  // The heading bands of the sheet-view page drawn last; drawings on several threads set them.
+  std::atomic<int> header_row_height{0};
+  std::atomic<int> header_col_width{0};
   int locale = 255;
 };
 
@@ -134,6 +138,11 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   int HighestFontId() const { return fonts_.Size() - 1; }
   /// Registers a font made for a header or footer under the next free id and answers it.
   int AddHeaderFont(Ref<_X_FONT> font, int* err);
+  /// The id of a font that `same` finds equal to `font`, registering a copy when there is
+  /// none: for the fonts of header and footer texts, which drawings make. Drawings of several
+  /// pages may ask at once, so they take turns; a font registered so is found without waiting.
+  /// -1 once the fonts so registered have reached their limit.
+  int InternDrawnFont(const _X_FONT& font, bool (*same)(const _X_FONT&, const _X_FONT&), int* err);
   void AddXF(Ref<_X_XF_STYLE> xf, int* err);
   _X_XF_STYLE* FindXF(int id) const;
   int XFCount() const { return xfs_.Size(); }
@@ -293,17 +302,30 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   void QueryCell(int sheet, int row, int col, int depth, FormulaValue* value, int* err) override;
   Ref<_STRING> ValueString(double value, int* err) override;
   Ref<_STRING> FormatString(double value, const _STRING* code, int* err) override;
-  /// The sheet that references without a sheet read (the one being laid out or drawn).
-  void SetCurrentSheet(_Xls_Sheet* sheet) { current_ = sheet; }
-  _Xls_Sheet* CurrentSheet() const { return current_; }
+  /// The sheet that references without a sheet read outside an evaluation (the one laid out
+  /// or drawn last); an evaluation reads its own cell's sheet.
+  void SetCurrentSheet(_Xls_Sheet* sheet) { current_.store(sheet, std::memory_order_relaxed); }
+  _Xls_Sheet* CurrentSheet() const { return current_.load(std::memory_order_relaxed); }
   /// Evaluates a kept formula once, keeping its stored result where it cannot be computed.
   void Evaluate(_Xls_Sheet* sheet, int row, int col, int* err);
+  /// `QueryCell` from outside an evaluation: under the formula lock.
+  void QueryCellValue(int sheet, int row, int col, FormulaValue* value, int* err);
+  /// Held by every evaluation; readers of a formula result that has not settled take it.
+  Mutex& FormulaLock() const { return formula_lock_; }
 
  private:
   _VIEWER* viewer_ = nullptr;
   WorkbookFormat format_{};
   WorkbookSettings settings_;
-  Array<Ref<_X_FONT>> fonts_;                      // by id
+  Array<Ref<_X_FONT>> fonts_;  // by id
+  // Fonts that drawings register, by id from `kDrawnFontBase`: room for all is made once, so
+  // that readers find them while another drawing adds one.
+  static constexpr int kDrawnFontBase = 0xFF00;
+  static constexpr int kMaxDrawnFonts = 0x100;  // ids up to 0xFFFF, what a header text can hold
+  Array<Ref<_X_FONT>> drawn_fonts_;
+  Array<Ref<_X_FONT>> drawn_keys_;  // the same fonts as registered, for comparing
+  std::atomic<int> drawn_count_{0};
+  Mutex drawn_font_lock_;
   Array<Ref<_X_XF_STYLE>> xfs_;                    // by id
   Array<Ref<_X_XF_STYLE>> dxfs_;                   // by id
   HashMap<uint64_t, Ref<_X_BORDER_STYLE>> lines_;  // by key; equal keys chain through `Same`
@@ -324,8 +346,9 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   Array<DefinedName> names_;
   Array<Bookmark> bookmarks_;
   HashMap<int, Ref<_X_TxO>> text_objects_;
-  Owned<_XLS_FMT_STR> formatter_;  // for formula texts, under the document lock
-  _Xls_Sheet* current_ = nullptr;
+  std::atomic<_Xls_Sheet*> current_{nullptr};
+  mutable Mutex formula_lock_;
+  _Xls_Sheet* eval_sheet_ = nullptr;  // the sheet of the formula being evaluated, under the lock
   bool date1904_ = false;
   int hide_objects_ = 0;
   double opening_ = 0;  // 1900 system

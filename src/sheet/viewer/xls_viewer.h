@@ -40,6 +40,8 @@ class XlsViewerBase : public Base, public SheetFindHost {
   _IndexColor* getIndexColor() override { return book_ ? book_->ColorTable() : nullptr; }
   int DefaultFontSize() override { return 75; }
   bool RotatedShapeToggle() override { return true; }
+  /// A finished page only reads the workbook: its lazy lookups have their own locks.
+  bool DrawsFinishedPagesAtOnce() const override { return true; }
 
   /// Hyperlinks into the workbook record where they lead.
   void AddBookmark(_STRING* text, int* err) override { book_->AddBookmark(text, err); }

@@ -90,9 +90,17 @@ TEST(HeaderFooter, FontChangesBecomeRunsOfRegisteredFonts) {
   ASSERT_NE(plain, nullptr);
   EXPECT_FALSE(plain->Bold());
   EXPECT_EQ(plain->height, 240);
-  // Parsing the same header again (every page drawing does) registers no further fonts.
+  // Parsing the same header again (every page drawing does) registers no further fonts, also
+  // after drawing has resolved the colours of the fonts it drew with.
   const int fonts = h.book->HighestFontId();
-  h.Show(u"ab&12&\"Arial,Bold\"cd&Bef");
+  const int ids[] = {h.text.runs[0].font, h.text.runs[1].font};
+  for (int round = 0; round < 3; ++round) {
+    for (int id : ids) h.book->FindFont(id)->Color(h.book->ColorTable(), 0);
+    h.Show(u"ab&12&\"Arial,Bold\"cd&Bef");
+    ASSERT_EQ(h.text.runs.Size(), 2);
+    EXPECT_EQ(h.text.runs[0].font, ids[0]);
+    EXPECT_EQ(h.text.runs[1].font, ids[1]);
+  }
   EXPECT_EQ(h.book->HighestFontId(), fonts);
 }
 
