@@ -507,20 +507,25 @@ void _XLS_CELL_TEXT::PrepareDirection(const _X_XF_STYLE* xf, int* err) {
   _ArabicShaping::dight(display_.Data(), n, err);
 }
 
-void _XLS_CELL_TEXT::Line(_DC* dc, float x, float y, float length, bool down, int style, int thick,
-                          int* err) {
-  // The viewer's pen is centred on the line; the band of a double line is three strokes wide.
-  const float half = (style == kDoubleLine ? thick * 3 : thick) * 0.5f;
-  float px[2] = {down ? x + half : x, down ? x + half : x + length};
-  float py[2] = {down ? y : y + half, down ? y + length : y + half};
-  for (int i = 0; i < 2 && rotation_; ++i) {
-    const float dx = px[i] - rot_cx_, dy = py[i] - rot_cy_;
-    px[i] = static_cast<float>(rot_cx_ + dx * rot_cos_ + dy * rot_sin_);
-    py[i] = static_cast<float>(rot_cy_ - dx * rot_sin_ + dy * rot_cos_);
+void _XLS_CELL_TEXT::Bar(_DC* dc, float x, float top, float width, float height, int* err) {
+  Ref<_PATH> path = _PATH::New(app(), 5, err);
+  if (*err) return;
+  const float xs[4] = {x, x + width, x + width, x};
+  const float ys[4] = {top, top, top + height, top + height};
+  for (int i = 0; i < 4 && !*err; ++i) {
+    float px = xs[i], py = ys[i];
+    if (rotation_) {
+      const float dx = px - rot_cx_, dy = py - rot_cy_;
+      px = static_cast<float>(rot_cx_ + dx * rot_cos_ + dy * rot_sin_);
+      py = static_cast<float>(rot_cy_ - dx * rot_sin_ + dy * rot_cos_);
+    }
+    if (i == 0)
+      path->MoveTo(static_cast<int>(px), static_cast<int>(py), err);
+    else
+      path->LineTo(static_cast<int>(px), static_cast<int>(py), err);
   }
-  const auto at = [](float v) { return static_cast<int>(v); };
-  _X_Func::DrawUnderLine(viewer_, dc, at(px[0]), at(py[0]), at(px[1]), at(py[1]), style, thick,
-                         fonts_->Colour(), 0, err);
+  if (!*err) path->Close(err);
+  if (!*err) dc->DrawFill(path.get(), 0, 0, err, 1);
 }
 
 // Underlines and strike-outs are placed by the font's height at 1440 twips an inch in both
@@ -533,31 +538,39 @@ int _XLS_CELL_TEXT::ScaledFontHeight() const {
 
 void _XLS_CELL_TEXT::Decorate(_DC* dc, float x, int baseline, float width, int* err) {
   if (!fonts_->Strike() && !fonts_->Underline()) return;
-  // Heights in document units at the font scale; lines are height / 50 thick.
+  // Heights in document units at the font scale; lines are filled bars of height / 50. The
+  // viewer's underline pen would do the same job, but on a screen such a line is far below a
+  // pixel, and the pen leaves it a grey trace and merges a double line into one.
   const int h = ScaledFontHeight();
   const int thick = std::max(1, h / 50);
-  if (fonts_->Strike())
-    Line(dc, x, static_cast<float>(baseline - h / 4), width, false, kSingleLine, thick, err);
-  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err)
-    Line(dc, x, static_cast<float>(baseline + int64_t{h} * 80 / 1000), width, false, style, thick, err);
+  dc->SetSolidPalette(fonts_->Colour(), 0);
+  if (fonts_->Strike()) Bar(dc, x, static_cast<float>(baseline - h / 4), width, thick, err);
+  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err) {
+    const float top = static_cast<float>(baseline + int64_t{h} * 80 / 1000);
+    Bar(dc, x, top, width, thick, err);
+    if (style == 3 && !*err) Bar(dc, x, top + thick * 2, width, thick, err);
+  }
 }
 
 void _XLS_CELL_TEXT::DecorateStacked(_DC* dc, float mid, float top, int start, int end, int* err) {
   if (!fonts_->Strike() && !fonts_->Underline()) return;
   const int h = ScaledFontHeight();
   const int thick = std::max(1, h / 50);
+  dc->SetSolidPalette(fonts_->Colour(), 0);
   float y = top;
   for (int i = start; i < end && !*err; ++i) {
     // Every character is struck through on its own, across the column.
     const float step = fonts_->Width(measured_[i]);
     if (fonts_->Strike())
-      Line(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), false, kSingleLine, thick,
-           err);
+      Bar(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), thick, err);
     y += step;
   }
   // The underline runs down the right side of the column.
-  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err)
-    Line(dc, mid + h * 0.5f, top, y - top, true, style, thick, err);
+  if (const int style = UnderLineStyle(fonts_->Underline()); style && !*err) {
+    const float x = mid + h * 0.5f;
+    Bar(dc, x, top, thick, y - top, err);
+    if (style == 3 && !*err) Bar(dc, x + thick * 2, top, thick, y - top, err);
+  }
 }
 
 float _XLS_CELL_TEXT::DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err) {

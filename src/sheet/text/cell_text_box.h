@@ -160,11 +160,8 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void Decorate(_DC* dc, float x, int baseline, float width, int* err);
   /// Strikeout and underline of stacked characters [start, end) drawn down from `top`.
   void DecorateStacked(_DC* dc, float mid, float top, int start, int end, int* err);
-  /// A strike-out or underline of `style` (1 single, 3 double) whose band starts at (x, y) and
-  /// runs `length` across, or down when `down`; drawn by the viewer's line service, turned with
-  /// the text.
-  void Line(_DC* dc, float x, float y, float length, bool down, int style, int thick, int* err);
-  static constexpr int kSingleLine = 1, kDoubleLine = 3;
+  /// A filled bar, turned with the text.
+  void Bar(_DC* dc, float x, float top, float width, float height, int* err);
   int ScaledFontHeight() const;
 
   _VIEWER* viewer_ = nullptr;
