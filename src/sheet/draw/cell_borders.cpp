@@ -108,7 +108,7 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
 _X_BORDER_STYLE* _XLS_DRAW_Hcy::TableLine(const _X_TABLE& table, int row, int col, int side) const {
   int dxf = -1, edge = 0;
   if (!table.BorderSource(row, col, side, &dxf, &edge)) return nullptr;
-  const _X_XF_STYLE* format = book_->FindDXF(dxf);
+  const _X_XF_STYLE* format = _X_Func::FindDXFStyle(viewer_, dxf);
   const _X_BORDERS_7* set = format ? format->borders.get() : nullptr;
   _X_BORDER_STYLE* line = set ? set->Line(static_cast<_X_BORDERS_7::Edge>(edge)) : nullptr;
   return line && line->style != BORDER_NONE ? line : nullptr;

@@ -210,17 +210,18 @@ void _XLS_DRAW_Hcy::DrawDiagonals(_DC* dc, const CellBoxes& b, int* err) {
 
 void _XLS_DRAW_Hcy::DrawMarks(_DC* dc, const CellBoxes& b, int row, int col, int* err) {
   const int x = b.tx, y = b.ay, w = b.tw, h = b.ah;
-  if (w < kMarkSize || h < kMarkSize) return;
+  const int legs = _X_Func::DocPixeltoViewerPixel(viewer_, kMarkLegs);
+  if (legs <= 0 || w < legs || h < legs) return;
   if (area_.sheet->NoteAt(row, col)) {
     dc->SetSolidPalette(kNoteColour, 0);
-    FillTriangle(dc, x + w - kMarkSize, y, x + w, y, x + w, y + kMarkSize, err);
+    FillTriangle(dc, x + w - legs, y, x + w, y, x + w, y + legs, err);
   }
   if (*err) return;
   const FormulaCell* formula = area_.sheet->Formula(row, col);
   const XlsCell* cell = area_.sheet->FindCell(row, col);
   if ((formula && formula->IsError()) || (cell && cell->IsError() && cell->Has(XlsCell::kFuncError))) {
     dc->SetSolidPalette(kErrorColour, 0);
-    FillTriangle(dc, x, y, x + kMarkSize, y, x, y + kMarkSize, err);
+    FillTriangle(dc, x, y, x + legs, y, x, y + legs, err);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "base/numbers/date_time.h"
 #include "sheet/format/serial_date.h"
 #include "sheet/model/cell_format.h"
+#include "sheet/model/facade.h"
 #include "sheet/model/workbook.h"
 
 namespace zq {
@@ -75,7 +76,7 @@ bool SameFont(const _X_FONT& a, const _X_FONT& b) {
 // ---- Fonts
 
 int InternFont(_X_WORKBOOK* book, const _X_FONT& font, int* err) {
-  return book ? book->InternDrawnFont(font, SameFont, err) : -1;
+  return book ? _X_Func::Add_Header_FontStyle(book->Viewer(), font, SameFont, err) : -1;
 }
 
 int HeaderBaseFont(_X_WORKBOOK* book, int* err) {
@@ -272,7 +273,9 @@ void _XLS_HEADER::Parse(_X_WORKBOOK* book, std::span<const uint16_t> text, int* 
 Owned<_DateTime> OpeningClock(const _X_WORKBOOK& book, int* err) {
   *err = ERR_OK;
   SerialParts parts;
-  if (!SplitSerial(book.OpeningTime(), book.Date1904(), &parts) || parts.day == 0) return nullptr;
+  _VIEWER* viewer = book.Viewer();
+  if (!SplitSerial(_X_Func::NowValue(viewer), _X_Func::_1904DateSystem(viewer), &parts) || parts.day == 0)
+    return nullptr;
   return _DateTime::FileTime(book.app(), parts.year, parts.month, parts.day, parts.hour, parts.minute,
                              parts.second, err);
 }

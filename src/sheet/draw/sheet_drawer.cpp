@@ -44,7 +44,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
         return Fail(err, ERR_FAILED, this);
       }
       // References without a sheet read the sheet being drawn.
-      book_->SetCurrentSheet(area_.sheet);
+      _X_Func::QueryStringBegin(viewer_, area_.sheet);
       if (_FontLib* lib = FontLib(viewer_, dc)) {
         text_->Fonts()->SetUserFontLib(lib, err);
       } else {

@@ -66,7 +66,9 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   static constexpr int kPrintGridColour = 0x808080;
   static constexpr int kNoteColour = 255;
   static constexpr int kErrorColour = 0x8000;
-  static constexpr int kMarkSize = 90 * 600 / 1400;
+  /// The marks' legs, in document pixels, and what they come to in document units.
+  static constexpr int kMarkLegs = 90;
+  static constexpr int kMarkSize = kMarkLegs * 600 / 1400;
 
   static Owned<_XLS_DRAW_Hcy> New(void* app, _VIEWER* viewer, const SheetDrawArea& area, int* err) {
     return Make<_XLS_DRAW_Hcy>(app, err, viewer, area);

@@ -239,10 +239,11 @@ class _X_Func final {
     b->QueryCellValue(sheet, row, col, value, err);
   }
 
-  /// Registers a header or footer font; -1 for other viewers.
-  static int Add_Header_FontStyle(_VIEWER* viewer, Ref<_X_FONT> font, int* err) {
+  /// Registers a font that a header or footer draws with, once for all drawings; -1 for other viewers.
+  static int Add_Header_FontStyle(_VIEWER* viewer, const _X_FONT& font,
+                                  bool (*same)(const _X_FONT&, const _X_FONT&), int* err) {
     _X_WORKBOOK* b = Book(viewer);
-    return b ? b->AddHeaderFont(std::move(font), err) : -1;
+    return b ? b->InternDrawnFont(font, same, err) : -1;
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/io/byte_cursor.h"
+#include "sheet/model/facade.h"
 #include "sheet/model/workbook.h"
 
 namespace zq {
@@ -821,8 +822,9 @@ int _Xls_Sheet::PaperSize_Width() const {
     w = std::min(user_.width, user_.height);
     h = std::max(user_.width, user_.height);
   } else {
-    w = static_cast<int>(int64_t{PaperWidth(PaperType())} * 600 / 1440);
-    h = static_cast<int>(int64_t{PaperHeight(PaperType())} * 600 / 1440);
+    _VIEWER* viewer = book_ ? book_->Viewer() : nullptr;
+    w = _X_Func::PaperSize_Width(viewer, PaperType());
+    h = _X_Func::PaperSize_Height(viewer, PaperType());
   }
   return PaperLandscape() ? std::max(w, h) : std::min(w, h);
 }
@@ -833,8 +835,9 @@ int _Xls_Sheet::PaperSize_Height() const {
     w = user_.width;
     h = user_.height;
   } else {
-    w = static_cast<int>(int64_t{PaperWidth(PaperType())} * 600 / 1440);
-    h = static_cast<int>(int64_t{PaperHeight(PaperType())} * 600 / 1440);
+    _VIEWER* viewer = book_ ? book_->Viewer() : nullptr;
+    w = _X_Func::PaperSize_Width(viewer, PaperType());
+    h = _X_Func::PaperSize_Height(viewer, PaperType());
   }
   return PaperLandscape() ? std::min(w, h) : std::max(w, h);
 }

@@ -6,6 +6,7 @@
 #include "base/numbers/date_time.h"
 #include "framework/viewer/viewer.h"
 #include "sheet/format/builtin_formats.h"
+#include "sheet/model/facade.h"
 
 namespace zq {
 
@@ -566,12 +567,13 @@ bool Decide(int bits, const WindowInfo* window, uint8_t WindowInfo::*field, uint
 
 bool _X_WORKBOOK::ShowHeadings(const _Xls_Sheet* sheet) const {
   if (!sheet) return false;
-  return Decide(settings_.options & 3, sheet->Window(), &WindowInfo::show_headings, sheet->print_headings);
+  return Decide(_X_Func::RowColHeader(viewer_), sheet->Window(), &WindowInfo::show_headings,
+                sheet->print_headings);
 }
 
 bool _X_WORKBOOK::ShowGrid(const _Xls_Sheet* sheet) const {
   if (!sheet) return false;
-  return Decide((settings_.options >> 4) & 3, sheet->Window(), &WindowInfo::show_grid, sheet->print_grid);
+  return Decide(_X_Func::GridLines(viewer_), sheet->Window(), &WindowInfo::show_grid, sheet->print_grid);
 }
 
 // The heading band of sheet view is as wide as the digits of the last row the sheet reaches

@@ -538,7 +538,9 @@ int _XLS_CELL_TEXT::ScaledFontHeight() const {
 
 void _XLS_CELL_TEXT::Decorate(_DC* dc, float x, int baseline, float width, int* err) {
   if (!fonts_->Strike() && !fonts_->Underline()) return;
-  // Heights in document units at the font scale; lines are filled bars of height / 50.
+  // Heights in document units at the font scale; lines are filled bars of height / 50. The
+  // viewer's underline pen would do the same job, but on a screen such a line is far below a
+  // pixel, and the pen leaves it a grey trace and merges a double line into one.
   const int h = ScaledFontHeight();
   const int thick = std::max(1, h / 50);
   dc->SetSolidPalette(fonts_->Colour(), 0);

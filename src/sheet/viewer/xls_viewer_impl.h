@@ -11,6 +11,7 @@
 #include "sheet/format/builtin_formats.h"
 #include "sheet/layout/align_job.h"
 #include "sheet/layout/sheet_page.h"
+#include "sheet/model/facade.h"
 
 namespace zq {
 
@@ -299,8 +300,7 @@ void XlsViewerBase<Base>::SetScrollOption(bool on) {
 
 template <class Base>
 int XlsViewerBase<Base>::Scroll_HSpace(int x, int y, int distance, int direction) {
-  const WorkbookSettings& settings = book_->Settings();
-  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  if (_X_Func::ViewMode(this) != 0 || _X_Func::ScrollOption(this)) return distance;
   const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(this->CurrentPage()));
   if (!sheet) return distance;
   const int amount = static_cast<int>(this->Real_Size(distance));
@@ -309,8 +309,7 @@ int XlsViewerBase<Base>::Scroll_HSpace(int x, int y, int distance, int direction
 
 template <class Base>
 int XlsViewerBase<Base>::Scroll_VSpace(int x, int y, int distance, int direction) {
-  const WorkbookSettings& settings = book_->Settings();
-  if (settings.view_mode != 0 || (settings.options & WorkbookSettings::kFreeScroll)) return distance;
+  if (_X_Func::ViewMode(this) != 0 || _X_Func::ScrollOption(this)) return distance;
   const _Xls_Sheet* sheet = book_->SheetAt(book_->SheetOfViewPage(this->CurrentPage()));
   if (!sheet) return distance;
   const int amount = static_cast<int>(this->Real_Size(distance));

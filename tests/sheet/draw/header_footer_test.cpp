@@ -5,6 +5,7 @@
 #include "base/numbers/date_time.h"
 #include "sheet/draw/header_footer.h"
 #include "sheet/model/workbook.h"
+#include "sheet/viewer/xls_viewer.h"
 
 namespace zq {
 namespace {
@@ -15,14 +16,16 @@ std::span<const uint16_t> U(const std::u16string& s) {
 
 struct Header {
   Header() {
-    book = _X_WORKBOOK::New(nullptr, nullptr, WorkbookFormat::Xls(), &err);
+    // Headers are parsed under the workbook's viewer, which registers their fonts.
+    viewer = _XLS_VIEWER::New(nullptr, &err);
+    book = viewer->Workbook();
     header = _XLS_HEADER::New(nullptr, &err);
     out = _XLS_FMT_STR::New(nullptr, &err);
   }
   /// The display text of one section of `code` on page 3 of 5 of sheet "Data".
   std::u16string Show(const std::u16string& code, int section = _XLS_HEADER::kCenter) {
     err = 0;
-    header->Parse(book.get(), U(code), &err);
+    header->Parse(book, U(code), &err);
     const _XLS_HEADER_ITEM* item = header->At(section);
     if (err || !item) return u"<none>";
     static const std::u16string sheet = u"Data", file = u"book.xls";
@@ -37,7 +40,8 @@ struct Header {
     return std::u16string(units.begin(), units.end());
   }
   int err = 0;
-  Owned<_X_WORKBOOK> book;
+  Ref<_XLS_VIEWER> viewer;
+  _X_WORKBOOK* book = nullptr;
   Owned<_XLS_HEADER> header;
   Owned<_XLS_FMT_STR> out;
   Owned<_DateTime> now;

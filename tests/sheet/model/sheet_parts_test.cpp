@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sheet/model/workbook.h"
+#include "sheet/viewer/xls_viewer.h"
 
 namespace zq {
 namespace {
@@ -21,6 +22,22 @@ struct Book {
   }
   int err = 0;
   Owned<_X_WORKBOOK> book;
+  _Xls_Sheet* sheet = nullptr;
+};
+
+/// A sheet of a workbook held by its viewer, which answers the paper sizes.
+struct ViewerBook {
+  ViewerBook() {
+    viewer = _XLS_VIEWER::New(nullptr, &err);
+    book = viewer->Workbook();
+    Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &err);
+    _X_SHEET_INFO* e = entry.get();
+    book->AddSheetEntry(std::move(entry), &err);
+    sheet = book->NewSheet(e, 0, &err).get();
+  }
+  int err = 0;
+  Ref<_XLS_VIEWER> viewer;
+  _X_WORKBOOK* book = nullptr;
   _Xls_Sheet* sheet = nullptr;
 };
 
@@ -182,7 +199,7 @@ TEST(SheetParts, TextObjectsBecomeCellFormats) {
 }
 
 TEST(PageSetup, FileAndHostSettingsInForce) {
-  Book b;
+  ViewerBook b;
   _Xls_Sheet* s = b.sheet;
   PageInfo file;
   file.SetOptions(0x0004 | 0x0000);  // no printer data, landscape bit clear

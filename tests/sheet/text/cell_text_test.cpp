@@ -292,6 +292,22 @@ TEST(CellText, DrawsGlyphsAndDoubleUnderlinesInsideTheBox) {
       if (fresh.Ink(5, y)) first = y;
     EXPECT_NEAR(first - baseline, 2000 * 600 / 1440 * 80 / 1000, 1);
   }
+  // A strike-out crosses the whole run h / 4 above the baseline, h / 50 thick.
+  {
+    Canvas fresh(box, 2400, 1400);
+    font->height = 2000;
+    font->flags |= _X_FONT::kStrike;
+    box.Set(u"Hello");
+    box.text->DrawText(fresh.dc.get(), xf, 0, 0, 2400, 1400, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    const int h = 2000 * 600 / 1440, baseline = box.text->Placed()[0].y;
+    const int width = static_cast<int>(box.text->CalcWidths(font, 0, 5, &box.b.err));
+    ASSERT_GT(width, 100);
+    int inked = 0;
+    for (int x = 0; x < width; ++x) inked += fresh.Ink(x, baseline - h / 4 + h / 100);
+    EXPECT_GT(inked, width * 9 / 10);
+    font->flags &= ~_X_FONT::kStrike;
+  }
   font->underline = 0;
   font->height = 200;
 }
@@ -707,6 +723,42 @@ TEST(CellText, StackedTextWrapsIntoColumnsOnlyWhenAskedTo) {
       EXPECT_EQ(placed[0].y, 0);
       EXPECT_EQ(placed.back().end, box.text->Length());
     }
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// On a screen a line a font's fiftieth high is far below a pixel: it still shows as solid as the
+// writer draws it, and a double line as two, not as a grey trace.
+TEST(CellText, ThinLinesStaySolidOnAScreen) {
+  struct Case {
+    bool strike;
+    int underline, rows;
+  } cases[] = {{true, 0, 1}, {false, 1, 1}, {false, 0x22, 2}};
+  for (const Case& c : cases) {
+    Box box;
+    Canvas canvas(box, 200, 40);
+    canvas.dc->SetDevideDPI(96, &box.b.err);
+    _X_FONT* font = box.Font();
+    font->height = 220;
+    font->flags = c.strike ? _X_FONT::kStrike : 0;
+    font->underline = c.underline;
+    box.Set(u"Hello");
+    _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_LEFT, XF_V_TOP));
+    box.text->DrawText(canvas.dc.get(), xf, 0, 0, 1200, 240, 10000, &box.b.err);
+    ASSERT_EQ(box.b.err, 0);
+    // Rows dark across the first 34 pixels of the text: no row of the letters alone is.
+    int solid = 0;
+    for (int y = 0; y < 40; ++y) {
+      int sum = 0;
+      for (int x = 0; x < 34; ++x) sum += canvas.dc->Bits()[y * canvas.dc->WidthBytes() + x * 3];
+      solid += sum < 0x40 * 34;
+    }
+    EXPECT_EQ(solid, c.rows) << c.strike << ' ' << c.underline;
   }
 }
 
