@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "samples.h"
+#include "support/compound_file_builder.h"
 
 namespace zq::test {
 namespace {
@@ -434,6 +435,26 @@ TEST(SheetHosts, ThemeStylesTakeTheColourOfTheirReference) {
     return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && ((p >> 16) & 0xFF) < 60;
   });
   EXPECT_GT(red, 1000);
+}
+
+// A file whose only substream is another program's (a charting applet's, type 0x8000) has no
+// sheet to show: the host hears of a damaged file.
+TEST(SheetHosts, AStreamOfAnotherProgramAloneIsADamagedWorkbook) {
+  std::vector<uint8_t> stream;
+  auto record = [&](int id, std::vector<uint8_t> body) {
+    stream.insert(stream.end(), {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                                 static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)});
+    stream.insert(stream.end(), body.begin(), body.end());
+  };
+  std::vector<uint8_t> bof = BiffBody().U16(0x0580).U16(0x8000).Raw(std::vector<uint8_t>(12, 0)).bytes;
+  record(0x0809, bof);
+  record(0x000A, {});
+  zq::testing::CompoundFileBuilder cfb;
+  cfb.AddStream(u"Workbook", stream);
+  OpenDocument doc(cfb.Build());
+  ASSERT_EQ(doc.status(), 0);
+  EXPECT_TRUE(doc.WaitLoaded());
+  EXPECT_EQ(doc.LoadStatus(), ZQ_ERR_CORRUPT);
 }
 
 }  // namespace

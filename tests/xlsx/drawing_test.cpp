@@ -1,6 +1,8 @@
 // Drawing parts of worksheets: anchors, pictures, shapes, groups and chart frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/limits.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
@@ -825,6 +827,10 @@ TEST(XlsxLegacyDrawing, FillPicturesFramesTextAnchorsAndNoteAnchors) {
       shape(4, "type=\"#_x0000_t202\"", "",
             "<x:ClientData ObjectType=\"Note\"><x:Anchor>3, 0, 5, 0, 6, 0, 9, 0</x:Anchor>"
             "<x:Row>40</x:Row><x:Column>0</x:Column></x:ClientData>") +
+      // An anchor cut short: what it leaves out is 0.
+      shape(5, "type=\"#_x0000_t202\"", "",
+            "<x:ClientData ObjectType=\"Note\"><x:Anchor>2, 0, 7, 0, 5</x:Anchor>"
+            "<x:Row>41</x:Row><x:Column>0</x:Column></x:ClientData>") +
       "</xml>";
   parts["xl/drawings/_rels/vmlDrawing1.vml.rels"] =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -836,7 +842,7 @@ TEST(XlsxLegacyDrawing, FillPicturesFramesTextAnchorsAndNoteAnchors) {
   ASSERT_EQ(read.status, 0);
   _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
   ASSERT_TRUE(drawings);
-  ASSERT_EQ(drawings->Count(), 4);
+  ASSERT_EQ(drawings->Count(), 5);
   auto item = [&](int i) { return static_cast<_DRAW_ITEM*>(drawings->At(i)->shape.get()); };
 
   _DRAW_ITEM* filled = item(0);
@@ -868,6 +874,14 @@ TEST(XlsxLegacyDrawing, FillPicturesFramesTextAnchorsAndNoteAnchors) {
   EXPECT_EQ(anchor->first_row, 5);
   EXPECT_EQ(anchor->last_column, 6);
   EXPECT_EQ(anchor->last_row, 9);
+
+  _CLIENT_ANCHOR* short_given = item(4)->ClientAnchor();
+  ASSERT_TRUE(short_given && short_given->Type() == CLIENT_ANCHOR_XLS);
+  auto* cut = static_cast<_XLS_CLIENT_ANCHOR*>(short_given);
+  const int got[] = {cut->first_column, cut->first_row, cut->last_column, cut->last_row,
+                     cut->last_row_offset};
+  const int want[] = {2, 7, 5, 0, 0};
+  EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(want)));
 }
 
 }  // namespace

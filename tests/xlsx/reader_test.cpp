@@ -835,6 +835,8 @@ TEST(XlsxReader, CellValuesOfEachType) {
       "<c r=\"J1\" t=\"e\"><v>#N/A</v></c><c r=\"K1\" t=\"e\"><v>#n/a</v></c>"
       "<c r=\"L1\" t=\"s\"><is><t>own</t></is></c>"
       "<c r=\"M1\" t=\"str\"><f>A1</f><is><t>result</t></is></c>"
+      "</row><row r=\"2\"><c r=\"A2\"><v>12abc</v></c><c r=\"B2\"><v>abc</v></c><c r=\"C2\"><v></v></c>"
+      "<c r=\"D2\" t=\"n\"><v>nan</v></c><c r=\"E2\"><v> 2.5 </v></c><c r=\"F2\"><v>1e999</v></c>"
       "</row></sheetData>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
@@ -876,6 +878,19 @@ TEST(XlsxReader, CellValuesOfEachType) {
     ASSERT_TRUE(cell && cell->IsError()) << e.col;
     EXPECT_EQ(cell->code, e.code) << e.col;
   }
+
+  // A number cell reads its value as far as it is a number, and 0 where none begins it; blanks
+  // around a number are the writer's layout. A value beyond the doubles leaves the cell blank.
+  struct Value {
+    int col;
+    double number;
+  } values[] = {{0, 12}, {1, 0}, {2, 0}, {3, 0}, {4, 2.5}};
+  for (const Value& v : values) {
+    const XlsCell* cell = sheet->FindCell(1, v.col);
+    ASSERT_TRUE(cell && cell->kind == CELL_NUMBER) << v.col;
+    EXPECT_DOUBLE_EQ(cell->number, v.number) << v.col;
+  }
+  EXPECT_TRUE(sheet->FindCell(1, 5)->IsBlank());
 
   // A string of the cell's own serves the shared and formula string types as well.
   EXPECT_EQ(read.Cell(0, 11, 0), u"own");

@@ -63,14 +63,19 @@ Ref<_IMG_DECODER> _IMG_DECODER::New(void* app, _Image_Registry* registry, int id
   if (!reader) return Fail(err, ERR_BAD_ARGUMENT, Ref<_IMG_DECODER>());
   Ref<_IMG_DECODER> job = New(app, registry, id, type, std::span<const uint8_t>(), err);
   if (*err) return nullptr;
-  job->reader_ = Ref<_DATA_READER>(reader);
-  reader->Seek(0, err);
+  job->SetReader(reader, err);
   if (*err) return nullptr;
-  const int32_t length = reader->DataLength();
-  if (length <= 0) return Fail(err, ERR_CORRUPT, Ref<_IMG_DECODER>());
-  job->data_.Reserve(length, err);
-  if (*err) return Fail(err, ERR_NO_IMAGE_MEMORY, Ref<_IMG_DECODER>());
   return job;
+}
+
+void _IMG_DECODER::SetReader(_DATA_READER* reader, int* err) {
+  reader_ = Ref<_DATA_READER>(reader);
+  reader->Seek(0, err);
+  if (*err) return;
+  const int32_t length = reader->DataLength();
+  if (length <= 0) return Fail(err, ERR_CORRUPT);
+  data_.Reserve(length, err);
+  if (*err) return Fail(err, ERR_NO_IMAGE_MEMORY);
 }
 
 bool _IMG_DECODER::Gather(int* err) {
@@ -206,6 +211,16 @@ Ref<_XLS_BACKGROUND_DECODER> _XLS_BACKGROUND_DECODER::New(void* app, _Image_Regi
   job->SetLayout(0, -1);
   job->core_header_ = true;
   job->SetSource(registry, id, data, err);
+  if (*err) return nullptr;
+  return job;
+}
+
+Ref<_XLS_BACKGROUND_DECODER> _XLS_BACKGROUND_DECODER::New(void* app, _Image_Registry* registry, int id,
+                                                          _DATA_READER* reader, int* err) {
+  if (!reader) return Fail(err, ERR_BAD_ARGUMENT, Ref<_XLS_BACKGROUND_DECODER>());
+  Ref<_XLS_BACKGROUND_DECODER> job = New(app, registry, id, std::span<const uint8_t>(), err);
+  if (*err) return nullptr;
+  job->SetReader(reader, err);
   if (*err) return nullptr;
   return job;
 }

@@ -56,6 +56,8 @@ class _IMG_DECODER : public _REF_CLASS {
  protected:
   static constexpr int kDone = -1;
 
+  /// Reads the job's bytes from `reader` as it runs, room for them kept from the start.
+  void SetReader(_DATA_READER* reader, int* err);
   /// Reads the next block from the byte source into the job's bytes; true (status 2) while more
   /// remain. Jobs over bytes in memory have nothing to read.
   bool Gather(int* err);
@@ -146,6 +148,9 @@ class _XLS_BACKGROUND_DECODER final : public _DIB_DECODER {
   static constexpr int kType = 5;
   static Ref<_XLS_BACKGROUND_DECODER> New(void* app, _Image_Registry* registry, int id,
                                           std::span<const uint8_t> data, int* err);
+  /// The same over a byte source, read as the job decodes.
+  static Ref<_XLS_BACKGROUND_DECODER> New(void* app, _Image_Registry* registry, int id, _DATA_READER* reader,
+                                          int* err);
   int Type() const override { return kType; }
 };
 

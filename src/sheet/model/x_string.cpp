@@ -68,6 +68,14 @@ void _X_STRING::AddFormat(int pos, int font, int* err) {
   if (MakeExtra(err)) extra_->runs.Add({pos, font}, err);
 }
 
+void _X_STRING::AddOrReplaceFormat(int pos, int font, int* err) {
+  if (extra_ && !extra_->runs.Empty() && extra_->runs.Last().pos == pos) {
+    extra_->runs.Last().font = font;
+    return;
+  }
+  AddFormat(pos, font, err);
+}
+
 int _X_STRING::FontAt(int pos) const {
   const auto runs = Runs();
   auto it =

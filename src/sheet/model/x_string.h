@@ -74,6 +74,8 @@ class _X_STRING final : public _REF_CLASS {
   /// Adds a rich-text run. Runs must ascend and lie inside the text; one that does not is
   /// dropped (the text stays), so a damaged run table never loses the string.
   void AddFormat(int pos, int font, int* err);
+  /// The same for text objects, whose runs may repeat a position: the later run holds there.
+  void AddOrReplaceFormat(int pos, int font, int* err);
   std::span<const TextRun> Runs() const { return extra_ ? extra_->runs.Span() : std::span<const TextRun>(); }
   /// The font of unit `pos`: the last run starting at or before it, -1 before every run.
   int FontAt(int pos) const;

@@ -466,7 +466,7 @@ void XlsSheetReader::ReadTextObject(const BiffRecord& record, int* err) {
         const int font = in.U16();
         in.Skip(4);
         if (pos >= count) break;
-        txo->text->AddFormat(pos, font, err);
+        txo->text->AddOrReplaceFormat(pos, font, err);
       }
       if (*err) return;
     }

@@ -24,6 +24,13 @@ struct Bof {
 
 bool IsBof(int id) { return (id & 0xFF) == 0x09; }
 
+/// The layout generation of a BOF version.
+int BiffOf(int version) {
+  return version == kBiff5Version                          ? kBiff7
+         : version == kBiff8Version || (version >> 8) == 6 ? kBiff8
+                                                           : kBiff7;
+}
+
 }  // namespace
 
 Ref<_DOC_READER> _XLS_DOC::Open(void* app, _Storage* storage, _StgPrty* entry, int* err) {
@@ -114,15 +121,13 @@ void _XLS_DOC::ReadDocBOF(int* err) {
   if (!in.Has(kBofSize)) return Fail(err, ERR_CORRUPT);
   const int version = in.U16();
   const int type = in.U16();
-  context_.biff = version == kBiff5Version                          ? kBiff7
-                  : version == kBiff8Version || (version >> 8) == 6 ? kBiff8
-                                                                    : kBiff7;
-  // A first substream of a type no workbook has is another program's document kept in the
-  // same stream (charting applets write 0x8000): a format this reader does not read, not damage.
-  if (!IsKnownSubstream(type)) return Fail(err, ERR_UNKNOWN_FORMAT);
-  // The globals come first; a stream that starts with anything else is read as one skipped
-  // substream, then the walk goes on.
-  part_ = type == SUBSTREAM_GLOBALS ? Part::kGlobals : Part::kSkip;
+  context_.biff = BiffOf(version);
+  // The globals come first; a stream that starts with anything else (another program's data,
+  // such as a charting applet's substream of type 0x8000) is read as one skipped substream,
+  // then the walk goes on: a workbook after it shows, and a stream with nothing after it ends
+  // without a sheet, which the host sees as a damaged file.
+  globals_met_ = type == SUBSTREAM_GLOBALS;
+  part_ = globals_met_ ? Part::kGlobals : Part::kSkip;
   depth_ = 0;
 }
 
@@ -246,6 +251,8 @@ void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
   // A further globals substream is read as the first was: its sheet entries name the sheets
   // that follow it.
   if (type == SUBSTREAM_GLOBALS) {
+    if (!globals_met_) context_.biff = BiffOf(version);
+    globals_met_ = true;
     part_ = Part::kGlobals;
     return;
   }
@@ -553,8 +560,16 @@ void _XLS_DOC::AddSheetBackground(const BiffRecord& bitmap, int* err) {
   if (!ImageLoader()) return;
   const int id = next_background_;
   if (id == INT32_MIN) return;
-  Ref<_XLS_BACKGROUND_DECODER> job = _XLS_BACKGROUND_DECODER::New(
-      app(), viewer_->Images(), id, bitmap.body.subspan(kHeader, static_cast<size_t>(size)), err);
+  // The job reads the picture from the stream as it decodes, through the record's pieces.
+  Ref<_XLS_DATA_READER> pieces = _XLS_DATA_READER::New(app(), stream_.get(), err);
+  if (*err) return;
+  pieces->AddPieces(bitmap.pieces.Span(), 0, err);
+  if (*err) return;
+  Ref<_X_PIC_Strm_Reader> source =
+      _X_PIC_Strm_Reader::New(app(), pieces.get(), kHeader, static_cast<int32_t>(size), err);
+  if (*err) return;
+  Ref<_XLS_BACKGROUND_DECODER> job =
+      _XLS_BACKGROUND_DECODER::New(app(), viewer_->Images(), id, source.get(), err);
   if (*err) return;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (*err) return;

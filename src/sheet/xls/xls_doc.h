@@ -117,6 +117,7 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   Part part_ = Part::kBetween;
   int depth_ = 0;  // nested substreams inside the current one
   int bof_marker_ = 0;
+  bool globals_met_ = false;    // the generation of string and record layouts is the globals'
   SharedStringReader strings_;  // the shared-string table, while its slices are read
   Owned<XlsSheetReader> sheet_reader_;
   Owned<XlsChartReader> chart_;

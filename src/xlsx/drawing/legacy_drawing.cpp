@@ -344,11 +344,12 @@ void XlsxLegacyDrawing::EndNoteField(Open* open) {
       return;
     }
     case NoteField::kAnchor: {
-      // Column, offset, row, offset of the top left corner, then of the bottom right; offsets in pixels.
+      // Column, offset, row, offset of the top left corner, then of the bottom right; offsets in
+      // pixels. A number that is missing or not written in digits counts as 0.
+      if (text.empty()) return;
       int values[8];
-      for (int i = 0; i < 8; ++i) {
-        values[i] = number(text, &at);
-        if (values[i] < 0) return;
+      for (int& value : values) {
+        value = std::max(number(text, &at), 0);
         while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;
       }
       std::copy(std::begin(values), std::end(values), open->anchor);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "drawing/style/hyperlink.h"
+#include "ooxml/values/number_text.h"
 #include "ooxml/values/sheet_value.h"
 #include "ooxml/values/tag_attr.h"
 #include "sheet/format/cell_text.h"
@@ -290,8 +291,11 @@ void XlsxSheetPart::EndCell(int* err) {
         cell = XlsCell::Error(col_, xf_, _XML_X_Value::XlsError(raw));
         break;
       case CellType::kNumber: {
+        // A text that is no number reads as far as it is one: "12abc" is 12, "abc" and an
+        // empty value are 0. A value beyond the doubles stays blank.
         double value = 0;
-        if (!ParseXlsxNumber(raw, &value) || !std::isfinite(value)) break;  // stays blank
+        if (!ParseXlsxNumber(raw, &value) || !std::isfinite(value)) value = xml_number::LeadingNumber(raw);
+        if (!std::isfinite(value)) break;
         cell = XlsCell::Number(col_, xf_, value);
         break;
       }

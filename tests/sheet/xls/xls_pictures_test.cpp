@@ -305,6 +305,16 @@ TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
   EXPECT_EQ(background(1), -3);
   EXPECT_EQ(background(2), -1);
   EXPECT_EQ(o.Cell(2, 0, 0), u"3");
+
+  // The pictures are read from the stream as they decode, the first across its continuation.
+  int err = ERR_OK;
+  ASSERT_EQ(o.doc->ImageLoader()->Count(), 2);
+  for (int turn = 0; turn < 100 && !o.doc->ImageLoader()->IsEmpty(); ++turn) {
+    o.doc->ImageLoader()->DoProgress(&err);
+    ASSERT_EQ(err, ERR_OK);
+  }
+  EXPECT_TRUE(o.doc->ImageLoader()->IsEmpty());
+  EXPECT_EQ(o.doc->XlsViewer()->ImageState(), 0);
 }
 
 /// A header/footer picture record: the future-record header and flags word, then `data`.

@@ -346,20 +346,44 @@ TEST(XlsReader, RefusedWorkbooksEndWithAStatus) {
     ASSERT_TRUE(o5.doc);
     EXPECT_EQ(o5.read_status, ERR_PASSWORD_REQUIRED);
   }
-  // A BIFF5 "Book" stream whose first substream is of a type no workbook has (the charting
-  // applets' 0x8000) is another program's document, not a damaged workbook.
-  BiffBuilder b(7);
-  b.Number(b.AddSheet(u"S"), 0, 0, 1);
-  std::vector<uint8_t> stream = b.Stream();
-  stream[6] = 0x00;
-  stream[7] = 0x80;
-  testing::CompoundFileBuilder cfb;
-  cfb.AddStream(u"Book", stream);
-  const auto bytes = cfb.Build();
-  OpenedBook o = OpenBook(bytes);
-  ASSERT_TRUE(o.doc);
-  EXPECT_EQ(o.read_status, ERR_UNKNOWN_FORMAT);
-  EXPECT_TRUE(o.doc->IsReadingEnded());
+}
+
+// A stream that begins with another program's substream (a charting applet's: version 0x0580,
+// type 0x8000) passes over it: a workbook after it shows, read in its own generation's layout,
+// and a stream with nothing after it ends without a sheet.
+TEST(XlsReader, AnotherProgramsFirstSubstreamIsPassedOver) {
+  BiffBody applet;
+  applet.U16(0x0580).U16(0x8000).Raw(std::vector<uint8_t>(12, 0));
+  std::vector<uint8_t> alone;
+  auto record = [&](int id, const std::vector<uint8_t>& body) {
+    alone.insert(alone.end(), {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                               static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)});
+    alone.insert(alone.end(), body.begin(), body.end());
+  };
+  record(0x0809, applet.bytes);
+  record(0x1001, {1, 0});
+  record(0x000A, {});
+  for (const bool workbook : {true, false}) {
+    SCOPED_TRACE(workbook ? "a workbook follows" : "nothing follows");
+    BiffBuilder b;
+    b.Number(b.AddSheet(u"Sheet"), 0, 0, 4);
+    std::vector<uint8_t> stream = alone;
+    if (workbook) {
+      const std::vector<uint8_t> book = b.Stream();
+      stream.insert(stream.end(), book.begin(), book.end());
+    }
+    testing::CompoundFileBuilder cfb;
+    cfb.AddStream(u"Workbook", stream);
+    const auto bytes = cfb.Build();
+    OpenedBook o = OpenBook(bytes);
+    ASSERT_TRUE(o.doc);
+    EXPECT_EQ(o.read_status, ERR_OK);
+    EXPECT_TRUE(o.doc->IsReadingEnded());
+    ASSERT_EQ(o.book()->SheetCount(), workbook ? 1 : 0);
+    if (!workbook) continue;
+    EXPECT_EQ(o.SheetName(0), u"Sheet");
+    EXPECT_EQ(o.Cell(0, 0, 0), u"4");
+  }
 }
 
 // A substream of another program between the sheets (a charting applet's, BOF version 0x0580
@@ -695,11 +719,12 @@ TEST(XlsReader, NotesTakeTheTextOfTheirObject) {
                BiffBody().U16(0x15).U16(0x12).U16(0x19).U16(7).U16(0).Raw(std::vector<uint8_t>(12, 0)));
       BiffBody txo;
       // Left aligned, locked, justify last line and secret edit; empty-text font 9.
-      txo.U16(0xC212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(24).U16(9).U16(0);
+      txo.U16(0xC212).U16(0).Raw(std::vector<uint8_t>(6, 0)).U16(5).U16(32).U16(9).U16(0);
       const size_t text_at = txo.Size();
       txo.U8(0).Raw({'h', 'e', 'l', 'l', 'o'});
       const size_t runs_at = txo.Size();
-      txo.U16(0).U16(0).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);  // font 5 from "l"
+      // Font 5 from "l": of two runs at one position the later holds.
+      txo.U16(0).U16(0).U32(0).U16(2).U16(7).U32(0).U16(2).U16(5).U32(0).U16(5).U16(0).U32(0);
       b.Record(s, 0x01B6, txo, {text_at, runs_at});
       b.Record(s, 0x001C,
                BiffBody().U16(2).U16(1).U16(0x0182).U16(7).Str(u"Ann"));  // shown, row and column hidden
