@@ -242,6 +242,10 @@ bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_
 /// last (-1: all of it); negative parts count 0.
 int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, int to);
 
+/// The laid-out height of first..last (null: to the chain's end) without the empty paragraphs
+/// that close it: they hold only a paragraph mark and show nothing. Negative heights count 0.
+int ContentHeight(const _W_BASE_PARA* first, const _W_BASE_PARA* last);
+
 /// One story: a chain of paragraph nodes over a chain of runs.
 class _W_TEXT_AREA final : public _REF_CLASS {
  public:
