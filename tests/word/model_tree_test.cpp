@@ -259,6 +259,27 @@ Ref<_W_TABLE_PARA> MakeRow(_W_DOCUMENT* doc, int cells, int cp) {
   return row;
 }
 
+TEST(WordTree, ChainDeleteLinesCutsTheFirstNodeAndEmptiesTheRest) {
+  for (const bool keep_rows : {false, true}) {
+    Doc d;
+    _W_TEXT_PARA* a = d.AddPara(0);
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 2, 10);
+    d.main->AppendPara(row.get());
+    _W_TEXT_PARA* b = d.AddPara(20);
+    _W_TEXT_PARA* after = d.AddPara(30);
+    for (_W_TEXT_PARA* p : {a, b, after})
+      for (int h : {10, 20, 30}) p->AddLine(TestLine::New(h));
+    row->height = 50;
+    _W_BASE_PARA::DeleteLines(a, 30, b, keep_rows);
+    EXPECT_EQ(a->LastLine(), a->Line()->Next());  // the lines above 30 stay: 0..10 and 10..30
+    EXPECT_EQ(a->height, 30);
+    EXPECT_EQ(b->Line(), nullptr);
+    EXPECT_EQ(b->height, 0);
+    EXPECT_EQ(row->height, keep_rows ? 50 : 0);
+    EXPECT_NE(after->LastLine(), after->Line());  // past the last node nothing changes
+  }
+}
+
 TEST(WordTree, RowsNumberCellsAndFindTheirBlock) {
   Doc d;
   int err = ERR_OK;

@@ -75,6 +75,9 @@ class _W_BASE_PARA : public _REF_CLASS {
   /// A deleted paragraph whose text is all deleted too. Layout and drawing pass over it; a
   /// deleted mark after text that stays only joins that text to the next paragraph.
   static bool IsWhollyDeleted(const _W_BASE_PARA* para);
+  /// Drops laid-out lines over first..last (null: to the chain's end): the first node keeps
+  /// those above offset `y`, the others keep none; rows are left alone with `keep_rows`.
+  static void DeleteLines(_W_BASE_PARA* first, int y, const _W_BASE_PARA* last, bool keep_rows);
 
   int32_t first_cp = -1;
   int32_t end_cp = -1;
