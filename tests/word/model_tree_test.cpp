@@ -210,6 +210,33 @@ TEST(WordTree, ParaHeightSumsParts) {
   EXPECT_EQ(Para_Height(a, 200, a, -1), 0);
 }
 
+TEST(WordTree, ContentHeightLeavesOutTheEmptyParagraphsThatCloseTheChain) {
+  Doc d;
+  // "Text\r\r\rMore\r\r": text, two empty, text, empty; each empty paragraph 40 high.
+  _W_TEXT_CHAR* run = AddRun(d.main, d.doc->BaseCStyle(), "Text\r\r\rMore\r\r", 0);
+  const int bounds[][3] = {{0, 5, 100}, {5, 6, 40}, {6, 7, 40}, {7, 12, 60}, {12, 13, 40}};
+  _W_TEXT_PARA* p[5];
+  for (int i = 0; i < 5; ++i) {
+    p[i] = d.AddPara(bounds[i][0]);
+    p[i]->AssignText(run, bounds[i][0], bounds[i][1]);
+    p[i]->height = bounds[i][2];
+  }
+  struct Case {
+    int first, last;  // last -1: to the chain's end
+    int height;
+  } cases[] = {
+      {0, 2, 100},   // both closing empty paragraphs are left out
+      {0, 4, 240},   // an empty paragraph between texts counts
+      {0, -1, 240},  // to the end of the chain
+      {1, 2, 40},    // the first paragraph always counts
+      {3, 3, 60},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ContentHeight(p[c.first], c.last < 0 ? nullptr : p[c.last]), c.height)
+        << c.first << ".." << c.last;
+  EXPECT_EQ(ContentHeight(nullptr, nullptr), 0);
+}
+
 // A row of `cells` cells 1000 twips wide, each holding one paragraph.
 Ref<_W_TABLE_PARA> MakeRow(_W_DOCUMENT* doc, int cells, int cp) {
   int err = ERR_OK;
@@ -230,6 +257,27 @@ Ref<_W_TABLE_PARA> MakeRow(_W_DOCUMENT* doc, int cells, int cp) {
   }
   row->SetCellPara();
   return row;
+}
+
+TEST(WordTree, ChainDeleteLinesCutsTheFirstNodeAndEmptiesTheRest) {
+  for (const bool keep_rows : {false, true}) {
+    Doc d;
+    _W_TEXT_PARA* a = d.AddPara(0);
+    Ref<_W_TABLE_PARA> row = MakeRow(d.doc.get(), 2, 10);
+    d.main->AppendPara(row.get());
+    _W_TEXT_PARA* b = d.AddPara(20);
+    _W_TEXT_PARA* after = d.AddPara(30);
+    for (_W_TEXT_PARA* p : {a, b, after})
+      for (int h : {10, 20, 30}) p->AddLine(TestLine::New(h));
+    row->height = 50;
+    _W_BASE_PARA::DeleteLines(a, 30, b, keep_rows);
+    EXPECT_EQ(a->LastLine(), a->Line()->Next());  // the lines above 30 stay: 0..10 and 10..30
+    EXPECT_EQ(a->height, 30);
+    EXPECT_EQ(b->Line(), nullptr);
+    EXPECT_EQ(b->height, 0);
+    EXPECT_EQ(row->height, keep_rows ? 50 : 0);
+    EXPECT_NE(after->LastLine(), after->Line());  // past the last node nothing changes
+  }
 }
 
 TEST(WordTree, RowsNumberCellsAndFindTheirBlock) {

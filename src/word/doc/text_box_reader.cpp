@@ -105,12 +105,11 @@ void _W_DOC::TextboxReading(_W_TXTBOX_READER* job, int* err) {
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;
     return;
   }
-  // A shape that grows to fit its text takes the height of the text's lines; the mark that
-  // closes the box on a paragraph of its own adds nothing. A text box without that setting
+  // A shape that grows to fit its text takes the height of the text's lines; the empty
+  // paragraphs that close the box add nothing. A text box without that setting
   // keeps the size the file gives it, and a member of a group the size its group gives it.
   if (!ms || !ms->IsFitShapeToText() || item->is_child) return;
-  if (last != first && last->IsTextPara() && static_cast<const _W_TEXT_PARA*>(last)->Length() <= 1)
-    text -= WLaidOutHeight(last);
+  text -= Para_Height(first, 0, last, -1) - ContentHeight(first, last);
   const int placed_width = item->width, placed_height = item->height;
   item->NeedContentTextSize(text, text);
   boxes_queued_.Put(item->id, text, err);

@@ -278,6 +278,9 @@ void _W_LInfo_Align::DoLineinfoAlign(int* steps, int* err) {
       }
       if (cur_idx_ <= before) cur_idx_ = before + 1;  // every character moves the walk on
     }
+    // A special or tab run is done with once the walk has taken its characters; a text run
+    // keeps its text whole, as it was measured before the walk.
+    run->Set_ComplateAligned();
     if (moved_on) continue;
     if (run == para->LastRun()) break;
     _W_BASE_CHAR* next = run->Next();

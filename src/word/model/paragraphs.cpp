@@ -322,6 +322,16 @@ int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, i
   return sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum);
 }
 
+int ContentHeight(const _W_BASE_PARA* first, const _W_BASE_PARA* last) {
+  if (!first) return 0;
+  if (!last) {
+    last = first;
+    while (last->Next()) last = last->Next();
+  }
+  while (last != first && _W_BASE_PARA::IsEmptyPara(last) && last->Prev()) last = last->Prev();
+  return Para_Height(first, 0, last, -1);
+}
+
 // ---- stories
 
 void _W_TEXT_AREA::destruct() {

@@ -75,6 +75,9 @@ class _W_BASE_PARA : public _REF_CLASS {
   /// A deleted paragraph whose text is all deleted too. Layout and drawing pass over it; a
   /// deleted mark after text that stays only joins that text to the next paragraph.
   static bool IsWhollyDeleted(const _W_BASE_PARA* para);
+  /// Drops laid-out lines over first..last (null: to the chain's end): the first node keeps
+  /// those above offset `y`, the others keep none; rows are left alone with `keep_rows`.
+  static void DeleteLines(_W_BASE_PARA* first, int y, const _W_BASE_PARA* last, bool keep_rows);
 
   int32_t first_cp = -1;
   int32_t end_cp = -1;
@@ -241,6 +244,10 @@ bool Para_InRange(const _W_BASE_PARA* first, const _W_BASE_PARA* last, const _W_
 /// Sums over first..last of laid-out heights, from `from` in the first node and up to `to` in the
 /// last (-1: all of it); negative parts count 0.
 int Para_Height(const _W_BASE_PARA* first, int from, const _W_BASE_PARA* last, int to);
+
+/// The laid-out height of first..last (null: to the chain's end) without the empty paragraphs
+/// that close it: they hold only a paragraph mark and show nothing. Negative heights count 0.
+int ContentHeight(const _W_BASE_PARA* first, const _W_BASE_PARA* last);
 
 /// One story: a chain of paragraph nodes over a chain of runs.
 class _W_TEXT_AREA final : public _REF_CLASS {

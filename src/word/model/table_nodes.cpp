@@ -145,6 +145,18 @@ void _W_TABLE_PARA::DeleteLines(int y) {
   height = lines_.Empty() ? 0 : y;
 }
 
+void _W_BASE_PARA::DeleteLines(_W_BASE_PARA* first, int y, const _W_BASE_PARA* last, bool keep_rows) {
+  for (_W_BASE_PARA* para = first; para; para = para->Next()) {
+    const int keep = para == first ? y : 0;
+    if (para->IsTextPara()) {
+      static_cast<_W_TEXT_PARA*>(para)->DeleteLines(keep);
+    } else if (para->IsTable() && !keep_rows) {
+      static_cast<_W_TABLE_PARA*>(para)->DeleteLines(keep);
+    }
+    if (para == last) break;
+  }
+}
+
 void _W_TABLE_PARA::CleanLines() {
   low_height = -1;
   lines_.Clear();

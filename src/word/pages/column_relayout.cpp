@@ -110,6 +110,7 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   if (*err) return;
   ftn_block_ = nullptr;
   ftn_reserve_ = 0;
+  DropColumnLines();
   para_ = balance_start_.para;
   para_y_ = balance_start_.para_y;
   skip_first_char_ = balance_start_.skip_first_char;
@@ -127,6 +128,18 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   // Inside a paragraph the builder goes on from the column's first line at its next step; a
   // row goes on being cut from where the earlier columns left it.
   para_state_ = in_row ? kParaStateRow : para_y_ > 0 ? kParaStateLines : kParaStateNext;
+}
+
+void _W_Sec_Align::DropColumnLines() {
+  // What the column placed, from where it began to the paragraph reached, is laid out again. A
+  // column that begins inside a paragraph's lines has that paragraph cut by the builder, at the
+  // line it goes back to.
+  _W_BASE_PARA* first = balance_start_.para;
+  if (!first || !para_ || !Para_InRange(first, para_, para_)) return;
+  const bool in_text = balance_start_.para_y > 0 && first->IsTextPara();
+  if (in_text && first == para_) return;
+  _W_BASE_PARA* from = in_text ? first->Next() : first;
+  _W_BASE_PARA::DeleteLines(from, in_text ? 0 : std::max(0, balance_start_.para_y), para_, false);
 }
 
 void _W_Sec_Align::RestoreRowStart(int* err) {

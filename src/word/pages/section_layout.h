@@ -166,6 +166,7 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNum
   /// Returns the row the column begins in to what it was there: the pieces of earlier columns
   /// stay, its cells go on from their ends, and its cells' objects are back in it.
   void RestoreRowStart(int* err);
+  void DropColumnLines();
   /// Records for search the drawings laid out in the cells of `row`, as the row goes on the page.
   void AddRowObjectsFindinfo(const _W_TABLE_PARA* row, int* err);
   /// A row of a floating table: collected, with the rows that follow it at the same position,

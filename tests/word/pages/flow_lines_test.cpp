@@ -53,5 +53,27 @@ TEST(FlowLines, MeasuresALongParagraphOverSeveralCallsBeforeBuildingItsLines) {
   EXPECT_EQ(column.used, 75 * 108);
 }
 
+TEST(FlowLines, SpecialRunsAreMarkedDoneOnceLaidOutAndTextKeepsItsCharacters) {
+  testing_support::LineDoc d;
+  _W_TEXT_CHAR* text = d.Text("ab");
+  _W_SPEC_CHAR* mark = d.Spec({3});
+  _W_TEXT_CHAR* tail = d.Text("cd\r");
+  _W_TEXT_PARA* para = d.Para(text);
+  EXPECT_FALSE(mark->IsComplateAlign());
+  int err = ERR_OK;
+  Owned<WLineBuilder> builder = WFlowLines::New(nullptr, d.doc.get(), &d.measure, &err);
+  ASSERT_EQ(err, ERR_OK);
+  OpenColumn column;
+  builder->Begin(para, 0, &err);
+  int steps = 0;
+  for (int i = 0; i < 10 && !builder->Build(&column, &steps, &err); ++i) ASSERT_EQ(err, ERR_OK);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(mark->IsComplateAlign());
+  // Text runs are measured, never cut to what was measured.
+  EXPECT_EQ(text->Length(), 2);
+  EXPECT_EQ(tail->Length(), 3);
+  EXPECT_TRUE(tail->IsComplateAlign());
+}
+
 }  // namespace
 }  // namespace zq

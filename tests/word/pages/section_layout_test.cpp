@@ -927,6 +927,32 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
   }
 }
 
+TEST(WordSectionLayout, AShapeMetInALaterColumnOverAnEarlierOneHasThatColumnLaidOutAgain) {
+  // The shape is anchored in the second column but stands over the first: the first column's
+  // text goes round it too, so the page's part of the section is laid out again from there.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection(2);
+  sec->SecStyle()->CalcColumnWidth(false);
+  _W_TEXT_PARA* first = d.AddPara(sec, std::string("a") + static_cast<char>(14));  // a column break
+  d.AddPara(sec, "second");
+  int err = ERR_OK;
+  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+  shape->x = 600;  // the first column's left edge
+  shape->y = 600;
+  shape->width = 400;
+  shape->height = 150;
+  AddAnchoringPara(d, sec, shape.get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_EQ(d.Pages(), 1);
+  ASSERT_EQ(d.Page(1)->Drawings()->Count(), 1);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  EXPECT_GE(line->First()->x, 400) << "the first column's line wraps around the shape met later";
+}
+
 TEST(WordSectionLayout, ASectionBelowAnotherOnThePageMayBeLaidOutAgainOfItsOwn) {
   // The first section spends the page's re-layouts on three shapes over its first line; the
   // continuous section below it still has its text laid out again around a shape met later.
