@@ -54,6 +54,7 @@ class FakeViewer final : public _VIEWER {
   }
   void DoProgress(int* err) override {
     ++viewer_turns;
+    if (step_hook) return step_hook(err);
     if (step_result) {
       *err = step_result;
       return;
@@ -80,7 +81,8 @@ class FakeViewer final : public _VIEWER {
   int viewer_turns = 0;
   bool at_once = false;  // drawings of finished pages may share the document lock
   int stop_aligning = 0;
-  int step_result = 0;  // a status every viewer step reports, when set
+  int step_result = 0;                  // a status every viewer step reports, when set
+  std::function<void(int*)> step_hook;  // runs in place of the viewer step, when set
   int text_width = 0;
   int text_height = 0;
   std::vector<int> margins;

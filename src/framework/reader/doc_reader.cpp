@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/codepages/codepage.h"
-#include "base/io/file.h"
+#include "base/io/data_reader.h"
 #include "framework/jobs/draw_progress.h"
 #include "framework/jobs/slice_clock.h"
 #include "framework/viewer/viewer.h"
@@ -15,9 +15,13 @@ void _DOC_READER::DocConstruct(int* err) {
   password_.SetApp(app());
   file_name_.SetApp(app());
   directory_.SetApp(app());
-  text_boxes_ = _EXT_TEXT_READER::New(app(), err);
+  narrow_text_ = _BUFFER_TO_ASCII::New(app(), err);
+  if (*err) return;
+  wide_text_ = _BUFFER_TO_UNICODE::New(app(), err);
   if (*err) return;
   images_ = _IMG_PARSE::New(app(), err);
+  if (*err) return;
+  text_boxes_ = _EXT_TEXT_READER::New(app(), err);
   if (*err) return;
   summary_ = _Summary_Info::New(app(), err);
   lock_.SetSettledCheck([](void* self) { return static_cast<_DOC_READER*>(self)->IsSettled(); }, this);
@@ -28,6 +32,8 @@ void _DOC_READER::destruct() {
   images_ = nullptr;
   text_boxes_ = nullptr;
   summary_.reset();
+  narrow_text_.reset();
+  wide_text_.reset();
   if (viewer_) viewer_->SetDocReader(nullptr);
   viewer_.reset();
   password_hook_ = nullptr;
@@ -177,19 +183,12 @@ bool _DOC_READER::IsSettled() {
 
 int _DOC_READER::CreateImageReader(const char* path, int* err) {
   if (!viewer_ || !viewer_->Images() || !images_) return Fail(err, ERR_FAILED, 0);
-  Ref<_File> file = F_File::Open(app(), path, err);
-  if (*err) return 0;
-  const int32_t length = file->GetFileLength(err);
-  if (*err) return 0;
-  if (length <= 0) return Fail(err, ERR_CORRUPT, 0);
-  Array<uint8_t> bytes(app());
-  bytes.Resize(length, err);
-  if (*err) return 0;
-  file->ReadFully(0, bytes.Data(), length, err);
+  // The decoder reads the file a block a step, so a large picture is never held twice.
+  Ref<_FILE_DATA_READER> data = _FILE_DATA_READER::New(app(), path, err);
   if (*err) return 0;
   const int id = next_image_id_--;
   Ref<_IMG_DECODER> job =
-      _IMG_DECODER::New(app(), viewer_->Images(), id, _IMG_DECODER::ImageFileType(path), bytes.Span(), err);
+      _IMG_DECODER::New(app(), viewer_->Images(), id, _IMG_DECODER::ImageFileType(path), data.get(), err);
   if (*err) return 0;
   Ref<_IMG_PARSE_ITEM> item = _IMG_PARSE_ITEM::New(app(), job.get(), err);
   if (*err) return 0;

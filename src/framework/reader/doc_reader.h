@@ -17,6 +17,7 @@
 #include "base/containers/array.h"
 #include "base/objects/object.h"
 #include "base/storage/property_set.h"
+#include "base/strings/text_str.h"
 #include "framework/jobs/text_box_queue.h"
 #include "framework/reader/document_lock.h"
 #include "graphics/image/image_loader.h"
@@ -57,7 +58,8 @@ class _DOC_READER : public _REF_CLASS {
   static constexpr int kMaxTurns = 17;
   static constexpr unsigned kMaxSliceMillis = 70;
 
-  /// Second construction step of every family reader: makes the queues.
+  /// Second construction step of every family reader: makes the text converters, the queues
+  /// and the properties, stopping at the first failure.
   void DocConstruct(int* err);
   void destruct() override;
 
@@ -125,8 +127,6 @@ class _DOC_READER : public _REF_CLASS {
   bool IsReadingEnded() const;
   /// Turns that must read before the rotation resumes.
   void AddReadBoost(int turns) { read_boost_ += turns; }
-  /// At least the next `turns` turns read; asked at every step, it banks no more than that.
-  void KeepReadBoost(int turns) { read_boost_ = read_boost_ > turns ? read_boost_ : turns; }
   bool IsLowMemory() const { return low_memory_.load(); }
 
   // ---- Viewer and queues --------------------------------------------------------------------------
@@ -138,6 +138,10 @@ class _DOC_READER : public _REF_CLASS {
   /// The background picture loader; families queue their pictures here.
   _IMG_PARSE* ImageLoader() const { return images_.get(); }
   bool HasImage();
+  /// The converter of stored text: one byte a character for kind 1, else UTF-16 little-endian.
+  _BASE_BUFFER_TO_TEXT* GetTextParse(int kind) const {
+    return kind == 1 ? static_cast<_BASE_BUFFER_TO_TEXT*>(narrow_text_.get()) : wide_text_.get();
+  }
   /// The document's properties, which the family reader fills.
   _Summary_Info* SummaryInfo() const { return summary_.get(); }
   /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
@@ -185,6 +189,8 @@ class _DOC_READER : public _REF_CLASS {
   void MarkLayoutDoneWhenStuck();
 
   Ref<_VIEWER> viewer_;
+  Ref<_BUFFER_TO_ASCII> narrow_text_;
+  Ref<_BUFFER_TO_UNICODE> wide_text_;
   Owned<_EXT_TEXT_READER> text_boxes_;
   Owned<_IMG_PARSE> images_;
   Ref<_Summary_Info> summary_;

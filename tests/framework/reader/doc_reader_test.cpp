@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "framework/fake_family.h"
 
@@ -113,6 +115,78 @@ TEST(DocReader, LowMemoryStopsBackgroundWorkAndLayout) {
   EXPECT_TRUE(reader->IsLowMemory());
   EXPECT_TRUE(reader->Viewer()->IsLowMemory());
   EXPECT_EQ(reader->fake_viewer()->stop_aligning, 1);
+}
+
+TEST(DocReader, TextConvertersOfStoredText) {
+  auto reader = NewReader();
+  const uint8_t bytes[] = {0x41, 0xD5, 0x00};
+  struct Row {
+    int kind;
+    int offset;
+    int expected;
+  } rows[] = {
+      {1, 1, 0xD5},    // one byte a character, passed through
+      {2, 0, 0xD541},  // UTF-16 little-endian
+      {0, 1, 0x00D5},  // any other kind is UTF-16 too
+  };
+  for (const Row& row : rows) {
+    _BASE_BUFFER_TO_TEXT* converter = reader->GetTextParse(row.kind);
+    ASSERT_NE(converter, nullptr) << row.kind;
+    EXPECT_EQ(converter->GetText(bytes, row.offset), row.expected) << row.kind;
+  }
+}
+
+/// A 24-bit BMP of `width` x 1 pixels, all of one colour (blue, green, red).
+std::vector<uint8_t> SolidBmp(int width, uint8_t b, uint8_t g, uint8_t r) {
+  const int row = (width * 3 + 3) / 4 * 4;
+  const int size = 54 + row;
+  std::vector<uint8_t> out(static_cast<size_t>(size), 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, 1);
+  out[26] = 1;
+  out[28] = 24;
+  put32(34, row);
+  for (int x = 0; x < width; ++x) {
+    out[static_cast<size_t>(54 + 3 * x)] = b;
+    out[static_cast<size_t>(55 + 3 * x)] = g;
+    out[static_cast<size_t>(56 + 3 * x)] = r;
+  }
+  return out;
+}
+
+TEST(DocReader, PictureFilesAreQueuedUnderIdsFromMinusFour) {
+  // Wider than one read block, so the decoder reads the file over several steps.
+  const std::vector<uint8_t> bmp = SolidBmp(4000, 0, 0, 255);
+  char path[] = "/tmp/zq_picture_XXXXXX.bmp";
+  const int fd = mkstemps(path, 4);
+  ASSERT_GE(fd, 0);
+  FILE* f = fdopen(fd, "wb");
+  ASSERT_EQ(fwrite(bmp.data(), 1, bmp.size(), f), bmp.size());
+  fclose(f);
+
+  auto reader = NewReader();
+  int err = 0;
+  EXPECT_EQ(reader->CreateImageReader(path, &err), -4);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(reader->CreateImageReader(path, &err), -5);
+  EXPECT_EQ(reader->CreateImageReader("/tmp/zq_no_such_picture.bmp", &err), 0);
+  EXPECT_NE(err, ERR_OK);
+  remove(path);  // the open file stays readable
+
+  EXPECT_TRUE(reader->HasImage());
+  EXPECT_EQ(reader->ImageLoader()->Count(), 2);
+  // Both decode in the background without a failure in the image state.
+  for (int i = 0; i < 100 && !reader->ImageLoader()->IsEmpty(); ++i) reader->IdleProgress(100, &err);
+  EXPECT_TRUE(reader->ImageLoader()->IsEmpty());
+  EXPECT_EQ(reader->Viewer()->ImageState(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "framework/fake_family.h"
 
@@ -144,6 +145,33 @@ TEST(IdleSlice, AWaitingHostCallGoesBeforeTheNextTurn) {
   EXPECT_TRUE(host_done.load());
   host.join();
   EXPECT_EQ(reads_when_host_ran.load(), 1);
+}
+
+TEST(IdleSlice, TheSliceThatLaysOutPageOneEndsWithIt) {
+  auto reader = NewReader();
+  std::vector<int> reported;
+  reader->SetCbPagecount(
+      [](void* user, int count) { static_cast<std::vector<int>*>(user)->push_back(count); }, &reported);
+  // A family's layout step: one page, reported to the host as it goes.
+  testing_support::FakeViewer* viewer = reader->fake_viewer();
+  viewer->step_hook = [viewer](int* err) {
+    Owned<_PAGE_STYLE> page = Make<_PAGE_STYLE>(nullptr, err);
+    if (*err) return;
+    page->page_number = viewer->PageCount() + 1;
+    viewer->AddPage(std::move(page), err);
+    if (!*err) viewer->cbPagecount(viewer->PageCount());
+  };
+  int err = 0;
+  // Read, text boxes, then the viewer's turn lays out page 1: the host hears of it at once.
+  reader->IdleProgress(100, &err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(reader->fake_viewer()->viewer_turns, 1);
+  EXPECT_EQ(reader->Viewer()->PageCount(), 1);
+  EXPECT_EQ(reported, std::vector<int>{1});
+  // Later pages do not end a slice: the next one lays out more than one.
+  reader->IdleProgress(100, &err);
+  EXPECT_GT(reader->fake_viewer()->viewer_turns, 2);
+  EXPECT_GT(reader->Viewer()->PageCount(), 2);
 }
 
 }  // namespace
