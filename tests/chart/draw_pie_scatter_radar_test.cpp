@@ -299,6 +299,44 @@ TEST(PieDrawer, ASecondPlotOfZerosIsAWholeCircle) {
   EXPECT_NEAR(Dist(connectors.at[3], centre), r, 3);
 }
 
+// A cached value that is not finite leaves the second pie's slices short of a whole turn, so no
+// slice lies where the connectors aim: their ends come from the first moved point, laid once
+// more after the last, and move out with it.
+TEST(PieDrawer, ConnectorsAimingPastTheSecondPiesSlicesFollowItsFirstPoint) {
+  std::pair<int, int> ends[2][2];
+  double radius = 0;
+  for (int explode : {0, 40}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+    b.Series({5, 4, HUGE_VAL, 1});
+    if (explode) {
+      Ref<_XLS_DATA_FMT> boom = _XLS_DATA_FMT::New(nullptr, 2, 0, -1, &err);
+      boom->explosion = explode;
+      b.Format(2, boom);
+    }
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << explode;
+    ends[explode != 0][0] = connectors.at[1];
+    ends[explode != 0][1] = connectors.at[3];
+    std::vector<Call> slices = Slices(*dc);
+    ASSERT_FALSE(slices.empty());
+    if (!explode) radius = Dist(slices.back().at[0], slices.back().at[1]);
+  }
+  ASSERT_GT(radius, 100);
+  // Both ends move by the same step, the first point's offset.
+  const int dx = ends[1][0].first - ends[0][0].first, dy = ends[1][0].second - ends[0][0].second;
+  EXPECT_NEAR(std::hypot(dx, dy), radius * 0.4, 3);
+  EXPECT_NEAR(ends[1][1].first - ends[0][1].first, dx, 2);
+  EXPECT_NEAR(ends[1][1].second - ends[0][1].second, dy, 2);
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();

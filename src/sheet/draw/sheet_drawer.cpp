@@ -45,6 +45,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       }
       // References without a sheet read the sheet being drawn.
       _X_Func::QueryStringBegin(viewer_, area_.sheet);
+      in_bracket_ = true;
       if (_FontLib* lib = FontLib(viewer_, dc)) {
         text_->Fonts()->SetUserFontLib(lib, err);
       } else {
@@ -116,6 +117,7 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
       state_ = State::kDone;
       [[fallthrough]];
     case State::kDone: {
+      CloseQueryBracket();
       _DRAW_Hcy* parent = Parent();
       Release();
       return parent;
@@ -123,8 +125,15 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
     case State::kFailed:
       return Fail(err, ERR_FAILED, this);
   }
+  CloseQueryBracket();
   state_ = State::kFailed;
   return this;
+}
+
+void _XLS_DRAW_Hcy::CloseQueryBracket() {
+  if (!in_bracket_) return;
+  in_bracket_ = false;
+  _X_Func::QueryStringEnd(viewer_);
 }
 
 }  // namespace zq

@@ -74,6 +74,8 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
     return Make<_XLS_DRAW_Hcy>(app, err, viewer, area);
   }
   void Construct(_VIEWER* viewer, const SheetDrawArea& area, int* err);
+  /// A drawing given up before its end still closes its query bracket.
+  ~_XLS_DRAW_Hcy() override { CloseQueryBracket(); }
 
   _DRAW_Hcy* DoDraw(_DC* dc, int* counter, int* err) override;
   void AddShapeLink(_MS_Hyperlink* link, int left, int top, int right, int bottom, int* err) override;
@@ -82,6 +84,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
 
  private:
   enum class State : uint8_t { kStart, kRows, kBorders, kObjects, kExtras, kDone, kFailed };
+  void CloseQueryBracket();
   /// The boxes one cell draws with: its own, the whole merged or overflow area, the box its
   /// text is aligned in, and the cells whose formats give the fill and the text.
   struct CellBoxes {
@@ -161,6 +164,7 @@ class _XLS_DRAW_Hcy final : public _SHAPE_PAGE_Hcy {
   _X_WORKBOOK* book_ = nullptr;
   SheetDrawArea area_;
   State state_ = State::kStart;
+  bool in_bracket_ = false;  // between QueryStringBegin and QueryStringEnd
   int row_ = 0;
   int y_ = 0;
   Owned<_XLS_FMT_STR> format_;

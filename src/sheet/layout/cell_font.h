@@ -52,6 +52,10 @@ class _XLS_CELL_FONT final : public _BASE_CLASS, public CharMeasure {
   float Width(int ch) const override;
   int BaseLine() const;
   int Height() const;
+  /// The glyph's own advance and baseline, whatever the manner of writing: a stacked character
+  /// stands upright at its natural width and baseline.
+  float GlyphWidth(int ch) const { return lib_ ? lib_->CharWidth(static_cast<uint16_t>(ch)) : 0; }
+  int GlyphBaseLine() const { return lib_ ? lib_->BaseLine() : 0; }
 
   /// Width of text[start, end), each rich-text run in its own font (`base` outside runs), at
   /// `scale`. Leaves the font of the last run current.

@@ -221,14 +221,16 @@ class _X_Func final {
   }
 
   // ---- Cell queries
-  /// Fixes the sheet that references without a sheet read, until `QueryStringEnd`. The
-  /// document lock, which every caller holds, keeps the bracket whole.
+  /// Opens a query bracket: references without a sheet read `sheet` outside an evaluation,
+  /// and it stays the current sheet (the one the sheet name query answers) after the bracket
+  /// until another bracket opens.
   static void QueryStringBegin(_VIEWER* viewer, _Xls_Sheet* sheet) {
     if (_X_WORKBOOK* b = Book(viewer)) b->SetCurrentSheet(sheet);
   }
-  static void QueryStringEnd(_VIEWER* viewer) {
-    if (_X_WORKBOOK* b = Book(viewer)) b->SetCurrentSheet(nullptr);
-  }
+  /// Closes the bracket. Nothing is left to release: each evaluation holds the formula lock
+  /// for itself alone, so drawings of several pages do not wait on one another, and the texts
+  /// an evaluation makes live with their cells.
+  static void QueryStringEnd(_VIEWER* viewer) { (void)viewer; }
   /// A cell's value as formulas read it (sheet by external-sheet index, -1 the bracket's sheet),
   /// the cell's formula worked out first; `value->final` tells whether it can still change.
   /// ERR_FAILED and an empty value for other viewers.

@@ -558,11 +558,15 @@ void _XLS_CELL_TEXT::DecorateStacked(_DC* dc, float mid, float top, int start, i
   const int thick = std::max(1, h / 50);
   dc->SetSolidPalette(fonts_->Colour(), 0);
   float y = top;
+  // Every character is struck through on its own, across its own width and where a line of
+  // horizontal text would strike it: h / 4 above its baseline.
+  const float strike = static_cast<float>(fonts_->GlyphBaseLine() - h / 4);
   for (int i = start; i < end && !*err; ++i) {
-    // Every character is struck through on its own, across the column.
     const float step = fonts_->Width(measured_[i]);
-    if (fonts_->Strike())
-      Bar(dc, mid - h * 0.5f, y + (step - thick) * 0.5f, static_cast<float>(h), thick, err);
+    if (fonts_->Strike()) {
+      const float w = fonts_->GlyphWidth(measured_[i]);
+      if (w > 0) Bar(dc, mid - w * 0.5f, y + strike, w, thick, err);
+    }
     y += step;
   }
   // The underline runs down the right side of the column.

@@ -13,6 +13,7 @@
 #include "sheet/draw/heading_drawer.h"
 #include "sheet/draw/sheet_drawer.h"
 #include "sheet/layout/cell_merger.h"
+#include "sheet/model/facade.h"
 #include "sheet/viewer/xls_viewer.h"
 
 namespace zq {
@@ -138,6 +139,40 @@ TEST(SheetDrawer, FillsCellsAndDrawsGridlinesAfterTheRowsFills) {
   EXPECT_EQ(plain.At(kCol + 50, 50), kRed);
   EXPECT_EQ(plain.At(kCol, 50), kRed);
   EXPECT_EQ(plain.At(50, kRow), kWhite);
+}
+
+// The sheet a drawing sets for references without a sheet stays the current one once the
+// drawing has ended, or was given up half way: the sheet name query and a query on no sheet
+// answer it.
+TEST(SheetDrawer, TheDrawnSheetStaysCurrentAfterTheDrawing) {
+  SheetCanvas c;
+  Ref<_X_SHEET_INFO> entry = _X_SHEET_INFO::New(nullptr, &c.err);
+  const std::u16string n = u"Two";
+  entry->name = _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(n.data()), n.size()}, &c.err);
+  _X_SHEET_INFO* e = entry.get();
+  c.book->AddSheetEntry(std::move(entry), &c.err);
+  _Xls_Sheet* two = c.book->NewSheet(e, 0, &c.err).get();
+  two->AddCell(1, XlsCell::Number(2, -1, 42), &c.err);
+  ASSERT_EQ(c.err, 0);
+  for (bool whole : {true, false}) {
+    c.area.sheet = c.sheet;
+    c.Draw();
+    c.area.sheet = two;
+    if (whole) {
+      c.Draw();
+    } else {
+      Owned<_XLS_DRAW_Hcy> node = _XLS_DRAW_Hcy::New(nullptr, c.viewer.get(), c.area, &c.err);
+      int counter = 0;
+      EXPECT_EQ(node->DoDraw(c.dc.get(), &counter, &c.err), node.get());
+    }
+    ASSERT_EQ(c.err, 0);
+    uint16_t name[4] = {};
+    EXPECT_EQ(c.viewer->GetSheetName(-1, name, nullptr), 3) << whole;
+    EXPECT_EQ(std::u16string(name, name + 3), n);
+    FormulaValue value;
+    _X_Func::QueryCellValue(c.viewer.get(), -1, 1, 2, &value, &c.err);
+    EXPECT_EQ(value.number, 42) << whole;
+  }
 }
 
 TEST(SheetDrawer, PrintedGridHasLeadingLinesOnlyOnThePagesFirstColumnAndRow) {

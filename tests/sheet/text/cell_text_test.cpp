@@ -764,3 +764,41 @@ TEST(CellText, ThinLinesStaySolidOnAScreen) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A stacked character is struck across its own width, h / 4 above its baseline as in a line of
+// horizontal text, not across the whole column at its middle.
+TEST(CellText, StackedStrikeCrossesEachCharacterAtItsOwnWidth) {
+  Box box;
+  Canvas canvas(box, 2400, 3000);
+  _X_FONT* font = box.Font();
+  font->height = 2000;
+  font->flags |= _X_FONT::kStrike;
+  _X_XF_STYLE* xf = box.b.XfAt(box.b.Xf(XF_H_CENTER, XF_V_TOP));
+  xf->rotation = _X_XF_STYLE::kStacked;
+  box.Set(u"iW");
+  box.text->DrawText(canvas.dc.get(), xf, 0, 0, 2400, 3000, 10000, &box.b.err);
+  ASSERT_EQ(box.b.err, 0);
+  const auto placed = box.text->Placed();
+  ASSERT_EQ(placed.size(), 1u);
+  const int h = 2000 * 600 / 1440, mid = static_cast<int>(placed[0].x);
+  _XLS_CELL_FONT* fonts = box.text->Fonts();
+  const int baseline = fonts->GlyphBaseLine();
+  float y = static_cast<float>(placed[0].y);
+  for (char16_t ch : {u'i', u'W'}) {
+    const float w = fonts->GlyphWidth(ch);
+    ASSERT_GT(w, 50);
+    const int row = static_cast<int>(y) + baseline - h / 4 + h / 100;
+    int inked = 0;
+    for (int x = std::max(0, mid - h); x < std::min(2400, mid + h); ++x) inked += canvas.Ink(x, row);
+    EXPECT_NEAR(inked, w, 4) << static_cast<char>(ch);
+    y += fonts->Width(ch);
+  }
+  font->flags &= ~_X_FONT::kStrike;
+  font->height = 200;
+}
+
+}  // namespace
+}  // namespace zq

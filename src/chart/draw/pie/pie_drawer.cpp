@@ -300,6 +300,14 @@ PiePoint _2D_PIE_TYPE_DRAW::SecondPieEnd(const Group& g, int s, const _PIE_C_IND
       break;
     }
   }
+  if (point < 0 && !split.second_points.Empty()) {
+    // Slices that leave part of the turn empty: the end is taken from the first point laid
+    // once more after the last, moved out with it.
+    const int p0 = split.second_points[0];
+    slice_start = g.first_angle + ClampToInt(static_cast<int64_t>(q / second * kTurn));
+    slice_end = g.first_angle + ClampToInt(static_cast<int64_t>((q + Share(s, p0)) / second * kTurn));
+    point = p0;
+  }
   int cx = l.second_cx, cy = l.cy;
   if (point >= 0) {
     const int o = static_cast<int>(int64_t{Explosion(g, s, point)} * m / 100);
