@@ -412,7 +412,9 @@ TEST(Workbook, HyperlinkBookmarksResolveCellsAndNames) {
   } cases[] = {{u"First!B3", 0, 2, 1},     {u"'My sheet'!A1:C4", 1, 0, 0},
                {u"D7", -1, 6, 3},          {u"Totals", 1, 4, 2},
                {u"Nowhere!A1", -2, 0, 0},  {u"First!", -2, 0, 0},
-               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0}};
+               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0},
+               {u"First!B3:", -2, 0, 0},   {u"First!B3:c4", -2, 0, 0},
+               {u"D7:Totals", -2, 0, 0},   {u"D7:E", -2, 0, 0}};
   for (const auto& c : cases) {
     Ref<_STRING> text = S(c.text);
     book->AddBookmark(text.get(), &b.err);
