@@ -470,6 +470,8 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
       "<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></text></comment>"
       "<comment authorId=\"0\"><text><t>no cell</t></text></comment>"
       "<comment ref=\"A70001\" authorId=\"7\"><text><t>far down</t></text></comment>"
+      "<comment ref=\"B70001\"><text><t>first</t></text></comment>"
+      "<comment ref=\"B70001\"><text><t>second</t></text></comment>"
       "<comment ref=\"B2\" authorId=\"0\"><text><t>later</t></text></comment>"
       "<comment ref=\"D3:E4\" authorId=\"1\"><text><t>range</t></text></comment>"
       "<comment ref=\"$F$5\"><text><t>fixed</t></text></comment>"
@@ -491,6 +493,10 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(far);
   EXPECT_EQ(text(far->content.get()), u"far down");
   EXPECT_FALSE(far->author);
+  // Far down, where notes have no key, the later comment on a cell takes the earlier one's place.
+  const _X_NoteSh* twice = sheet->FindNoteOfCell(70000, 1);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(text(twice->content.get()), u"second");
   // Runs keep their fonts; a run without properties takes the default; phonetic text is left out.
   const _X_NoteSh* rich = sheet->NoteAt(0, 2);
   ASSERT_TRUE(rich);
@@ -512,7 +518,7 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(fixed);
   EXPECT_EQ(text(fixed->content.get()), u"fixed");
   EXPECT_FALSE(sheet->NoteAt(5, 6));
-  EXPECT_EQ(sheet->NoteCount(), 5);
+  EXPECT_EQ(sheet->NoteCount(), 6);
 }
 
 }  // namespace
