@@ -647,6 +647,23 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
 }
 
+// A colour name the reader does not know leaves the line as it was (black), not white.
+TEST(XlsxLegacyDrawing, AnUnknownLineColourKeepsTheLine) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\">"
+      "<v:shape style=\"position:absolute;margin-left:0;margin-top:0;width:1in;height:1in\" "
+      "strokecolor=\"no such colour\"></v:shape></xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings && drawings->Count() == 1);
+  auto* line =
+      static_cast<_MS_LINE_STYLE*>(static_cast<_DRAW_ITEM*>(drawings->At(0)->shape.get())->LineStyle());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->colour, 0x000000);
+}
+
 TEST(XlsxLegacyDrawing, ObjectsStackByZIndexAndKeepTheirAlignment) {
   std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
   // Widths tell the shapes apart: 1, 2, 3 and 4 inches. The third has no index (0), the last
