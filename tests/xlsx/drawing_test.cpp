@@ -647,7 +647,7 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
 }
 
-// A colour name the reader does not know leaves the line as it was (black), not white.
+// A colour name the reader does not know leaves the line as it was: black.
 TEST(XlsxLegacyDrawing, AnUnknownLineColourKeepsTheLine) {
   std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
   parts["xl/drawings/vmlDrawing1.vml"] =
