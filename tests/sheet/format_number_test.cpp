@@ -195,6 +195,9 @@ TEST_F(FormatTest, SectionKindsAndColours) {
   EXPECT_EQ(Text(";;;", "abc"), "");
   EXPECT_EQ(Text("0;-0;0;\"fixed\"", "abc"), "fixed");
   EXPECT_EQ(Text("\"Name: \"@", "Ann"), "Name: Ann");
+  // With more than one text section, the last one writes a text cell.
+  EXPECT_EQ(Text("\"a\"@;\"b\"@", "x"), "bx");
+  EXPECT_EQ(Text("0;\"<\"@;\"[\"@\"]\"", "x"), "[x]");
 }
 
 TEST_F(FormatTest, DatesAndTimes) {

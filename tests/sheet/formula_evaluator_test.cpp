@@ -169,6 +169,7 @@ TEST(FormulaEvaluatorTest, FunctionsByTable) {
       {"CEILING(1.1, 0.1) is not lifted by rounding", {Ref(0, 12), Num(0.1), Fn(288)}, N(1.1)},
       {"CEILING(5, 0)", {Ref(0, 3), Num(0), Fn(288)}, E(CELL_ERROR_DIV0)},
       {"CEILING(5, -1)", {Ref(0, 3), Num(-1), Fn(288)}, E(CELL_ERROR_NUM)},
+      {"CEILING(-1, 0)", {Ref(0, 8), Num(0), Fn(288)}, E(CELL_ERROR_NUM)},
       {"DATE with month 0", {Num(2020), Ref(0, 5), Num(15), Fn(65)}, N(43814)},  // 2019-12-15
       {"YEAR", {Ref(0, 7), Fn(69)}, N(2019)},
       {"MONTH", {Ref(0, 7), Fn(68)}, N(2)},

@@ -472,6 +472,8 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
       "<rPh sb=\"0\" eb=\"1\"><t>x</t></rPh></text></comment>"
       "<comment authorId=\"0\"><text><t>no cell</t></text></comment>"
       "<comment ref=\"A70001\" authorId=\"7\"><text><t>far down</t></text></comment>"
+      "<comment ref=\"B70001\"><text><t>first</t></text></comment>"
+      "<comment ref=\"B70001\"><text><t>second</t></text></comment>"
       "<comment ref=\"B2\" authorId=\"0\"><text><t>later</t></text></comment>"
       "<comment ref=\"D3:E4\" authorId=\"1\"><text><t>range</t></text></comment>"
       "<comment ref=\"$F$5\"><text><t>fixed</t></text></comment>"
@@ -493,6 +495,10 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(far);
   EXPECT_EQ(text(far->content.get()), u"far down");
   EXPECT_FALSE(far->author);
+  // Far down, where notes have no key, the later comment on a cell takes the earlier one's place.
+  const _X_NoteSh* twice = sheet->FindNoteOfCell(70000, 1);
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(text(twice->content.get()), u"second");
   // Runs keep their fonts; a run without properties takes the default; phonetic text is left out.
   const _X_NoteSh* rich = sheet->NoteAt(0, 2);
   ASSERT_TRUE(rich);
@@ -514,7 +520,7 @@ TEST(XlsxComments, CommentsBecomeTheNotesOfTheirCells) {
   ASSERT_TRUE(fixed);
   EXPECT_EQ(text(fixed->content.get()), u"fixed");
   EXPECT_FALSE(sheet->NoteAt(5, 6));
-  EXPECT_EQ(sheet->NoteCount(), 5);
+  EXPECT_EQ(sheet->NoteCount(), 6);
 }
 
 }  // namespace
@@ -641,6 +647,23 @@ TEST(XlsxLegacyDrawing, ControlsBecomePlainBoxesAndNotesStayMarks) {
   auto* fill = static_cast<_MS_FILL_STYLE*>(static_cast<_DRAW_ITEM*>(button->shape.get())->FillStyle());
   ASSERT_TRUE(fill);
   EXPECT_EQ(fill->colour & 0xFFFFFF, 0x0000FF);  // red, stored blue-green-red
+}
+
+// A colour name the reader does not know leaves the line as it was: black.
+TEST(XlsxLegacyDrawing, AnUnknownLineColourKeepsTheLine) {
+  std::map<std::string, std::string> parts = SheetWithVml("legacyDrawing");
+  parts["xl/drawings/vmlDrawing1.vml"] =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\">"
+      "<v:shape style=\"position:absolute;margin-left:0;margin-top:0;width:1in;height:1in\" "
+      "strokecolor=\"no such colour\"></v:shape></xml>";
+  testing::ReadXlsx read = testing::ReadWorkbook(parts);
+  ASSERT_EQ(read.status, 0);
+  _XLS_SHEET_DRAWINGS* drawings = read.reader->XViewer()->Drawings()->Find(read.Book()->SheetAt(0));
+  ASSERT_TRUE(drawings && drawings->Count() == 1);
+  auto* line =
+      static_cast<_MS_LINE_STYLE*>(static_cast<_DRAW_ITEM*>(drawings->At(0)->shape.get())->LineStyle());
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->colour, 0x000000);
 }
 
 TEST(XlsxLegacyDrawing, ObjectsStackByZIndexAndKeepTheirAlignment) {

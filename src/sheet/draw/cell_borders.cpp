@@ -73,9 +73,8 @@ void _XLS_DRAW_Hcy::DrawCellBorder(_DC* dc, int row, int col, int x, int y, int 
   // The clip is the cell's own box widened by the lines' widths, and by one device pixel to the
   // right and below, where the trailing lines fall.
   const int pixel = std::max(dc->ToDocPixel(1), 1);
-  const int clip = dc->InsertClip(x - widths[0] / 2 - 1, y - widths[1] / 2 - 1,
-                                  w + (widths[0] + widths[2]) / 2 + pixel + 1,
-                                  h + (widths[1] + widths[3]) / 2 + pixel + 1, err);
+  const int clip = dc->InsertClip(x - widths[0] - 1, y - widths[1] - 1, w + widths[0] + widths[2] + pixel + 1,
+                                  h + widths[1] + widths[3] + pixel + 1, err);
   if (*err) return;
   const bool all = lines[0] && lines[0] == lines[1] && lines[0] == lines[2] && lines[0] == lines[3];
   if (all) {

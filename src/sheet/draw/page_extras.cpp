@@ -44,12 +44,7 @@ void _XLS_DRAW_Hcy::FillWithBackground(_DC* dc, int x0, int y0, int x, int y, in
 }
 
 void _XLS_DRAW_Hcy::DrawExtras(_DC* dc, int* err) {
-  if (area_.page_view) {
-    DrawHeaderFooter(dc, false, err);
-    if (!*err) DrawHeaderFooter(dc, true, err);
-  } else {
-    DrawFindFrame(dc, err);
-  }
+  if (!area_.page_view) DrawFindFrame(dc, err);
   if (!*err && area_.headings) DrawHeadings(dc, err);
 }
 

@@ -67,7 +67,13 @@ _DRAW_Hcy* _XLS_DRAW_Hcy::DoDraw(_DC* dc, int* counter, int* err) {
         if (*err) break;
         return DrawChartSheet(err);
       }
-      if (!area_.page_view) DrawBackground(dc, err);
+      if (!area_.page_view) {
+        DrawBackground(dc, err);
+      } else {
+        // The header and footer go on the paper before the cells, which stand over them.
+        DrawHeaderFooter(dc, false, err);
+        if (!*err) DrawHeaderFooter(dc, true, err);
+      }
       if (*err) break;
       MeasureColumns(err);
       if (*err) break;

@@ -700,9 +700,10 @@ const _NUM_FORMAT_ITEM* _XLS_NUM_FORMAT::ForNumber(double value) const {
   return seen == 0 ? text : nullptr;
 }
 
+// The text section stands last in a code, so a text cell takes the last one that serves text.
 const _NUM_FORMAT_ITEM* _XLS_NUM_FORMAT::ForText() const {
-  for (const auto& s : sections_)
-    if (s->Type() == _NUM_FORMAT_ITEM::kText) return s.get();
+  for (int i = sections_.Size() - 1; i >= 0; --i)
+    if (sections_[i]->Type() == _NUM_FORMAT_ITEM::kText) return sections_[i].get();
   return nullptr;
 }
 

@@ -357,8 +357,9 @@ Result Calculate(Call& call, int number, int n) {
     case F_CEILING: {
       const double x = call.Value(0), step = call.Value(1);
       if (call.Stopped()) return {};
-      if (step == 0) return Result::Error(CELL_ERROR_DIV0);
+      // Signs that differ come first: a negative number over a step of 0 is #NUM!.
       if ((x >= 0 && step < 0) || (x < 0 && step >= 0)) return Result::Error(CELL_ERROR_NUM);
+      if (step == 0) return Result::Error(CELL_ERROR_DIV0);
       double q = x / step;
       const double nearest = std::round(q);
       if (std::fabs(q - nearest) < 1e-12 * (std::fabs(q) > 1 ? std::fabs(q) : 1)) q = nearest;

@@ -37,6 +37,7 @@ void _Xls_Sheet::Construct(_X_WORKBOOK* book, _X_SHEET_INFO* entry, int kind, in
   link_ranges_.SetApp(a);
   notes_.SetApp(a);
   note_ids_.SetApp(a);
+  note_cells_.SetApp(a);
   tables_.SetApp(a);
   drawing_areas_.SetApp(a);
   charts_.SetApp(a);
@@ -690,14 +691,22 @@ void _Xls_Sheet::AddNote(Ref<_X_NoteSh> note, int* err) {
   }
   // A note without a key (a .xlsx note too far down) is found by its cell only: shapes without
   // an id must not join it.
+  // The later of two notes under one key takes the earlier one's place, so that the shape
+  // joined by that key reaches the note its cell shows. Notes without a key are joined by
+  // their cell, so there the cell is the key.
   if (note->id >= 0) {
-    // The later of two notes under one key takes the earlier one's place, so that the shape
-    // joined by that key reaches the note its cell shows.
     if (const int* at = note_ids_.Find(note->id)) {
       notes_[*at] = std::move(note);
       return;
     }
     note_ids_.Put(note->id, notes_.Size(), err);
+  } else if (note->row >= 0 && note->col >= 0 && note->col < kMaxSheetCols) {
+    const int64_t cell = int64_t{note->row} * kMaxSheetCols + note->col;
+    if (const int* at = note_cells_.Find(cell)) {
+      notes_[*at] = std::move(note);
+      return;
+    }
+    note_cells_.Put(cell, notes_.Size(), err);
   }
   if (*err) return;
   notes_.Add(std::move(note), err);

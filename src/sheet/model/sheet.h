@@ -326,7 +326,8 @@ class _Xls_Sheet final : public _REF_CLASS {
   Array<CellLink> links_;
   CellRangeIndex link_ranges_;
   Array<Ref<_X_NoteSh>> notes_;
-  HashMap<int, int> note_ids_;  // id -> index of the first note with it
+  HashMap<int, int> note_ids_;        // id -> index of the first note with it
+  HashMap<int64_t, int> note_cells_;  // cell of a note without a key -> its index
   Array<Ref<_X_TABLE>> tables_;
   Array<Ref<_DRAW_CHART>> charts_;
   CellRangeIndex table_ranges_;

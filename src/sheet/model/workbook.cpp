@@ -499,7 +499,13 @@ void _X_WORKBOOK::AddBookmark(const _STRING* text, int* err) {
   }
   int col, row;
   const int end = ParseCellAddress(text, from, length, &col, &row);
-  const bool cell = end > 0 && (end == length || text->GetAt(end) == ':');
+  bool cell = end > 0 && (end == length || text->GetAt(end) == ':');
+  if (cell && end < length) {
+    // "A1:C4": the second cell must be one as well.
+    int col2, row2;
+    const int end2 = ParseCellAddress(text, end + 1, length, &col2, &row2);
+    cell = end2 > 0 && (end2 == length || text->GetAt(end2) == ':');
+  }
   if (cell) {
     mark.row = row;
     mark.col = col;

@@ -889,6 +889,25 @@ TEST(SheetDrawerText, PrintedPagesCarryTheirHeaderAndFooter) {
   EXPECT_GT(c.Ink(300, 240, 720, 299), 0);
 }
 
+// A header that runs into the cells lies under them: the paper takes it before the cells.
+TEST(SheetDrawerText, CellsStandOverAHeaderThatReachesThem) {
+  TextCanvas c;
+  c.area.page_view = true;
+  const int header[4] = {10, 5, 1200, 150};
+  std::copy(header, header + 4, c.area.header_band);
+  c.area.last_row = c.area.last_col = 0;
+  c.sheet->AddCell(0, XlsCell::Blank(0, c.Xf(kRed)), &c.err);
+  const std::u16string head = u"&LHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH";
+  c.sheet->SetHeader(
+      0, _X_STRING::New(nullptr, {reinterpret_cast<const uint16_t*>(head.data()), head.size()}, &c.err));
+  c.Draw();
+  EXPECT_GT(c.Ink(kCol + 10, 5, 1200, 100), 0);  // the header beside A1
+  int other = 0;
+  for (int y = 10; y < kRow - 10; ++y)
+    for (int x = 20; x < kCol - 10; ++x) other += c.At(x, y) != kRed;
+  EXPECT_EQ(other, 0);
+}
+
 // Printed column names and row numbers stand centred in their boxes, as on the screen; their
 // texts carry no value kind, and the general alignment would put them at the boxes' left edges.
 TEST(SheetDrawerText, PrintedHeadingsAreCentredInTheirBoxes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "sheet/model/workbook.h"
 #include "sheet/viewer/xls_viewer.h"
@@ -256,6 +257,16 @@ TEST(PageSetup, FileAndHostSettingsInForce) {
   EXPECT_EQ(s->PaperSize_Height(), 2970 * 600 / 254);
   EXPECT_DOUBLE_EQ(s->MarginTop(), 200 / 254.0);
   EXPECT_EQ(s->PageScale(), 50);
+  // The host's scale is held to the range a file's is; no product of it runs out of range.
+  for (const auto& [scale, percent] : {std::pair{1e300, 400}, {0.05, 10}, {2.5, 250}, {-1.0, 250}}) {
+    s->SetPageScale(scale);
+    EXPECT_EQ(s->PageScale(), percent) << scale;
+  }
+  s->SetPageScale(0.5);
+  // -1 leaves a side not set, which is not centred.
+  s->SetPageCenter(-1, 1);
+  EXPECT_FALSE(s->CenterH());
+  EXPECT_TRUE(s->CenterV());
   s->SetPageSize(100, 2970, true, &err);
   EXPECT_EQ(err, ERR_BAD_ARGUMENT);
   err = 0;

@@ -400,6 +400,7 @@ TEST(Workbook, HyperlinkBookmarksResolveCellsAndNames) {
   Book b;
   b.AddSheet(u"First");
   b.AddSheet(u"My sheet");
+  b.AddSheet(u"A!B");  // the last "!" ends the sheet name
   _X_WORKBOOK* book = b.book.get();
   book->AddSupBook({}, &b.err);
   book->AddXti({0, 1, 1}, &b.err);
@@ -412,7 +413,10 @@ TEST(Workbook, HyperlinkBookmarksResolveCellsAndNames) {
   } cases[] = {{u"First!B3", 0, 2, 1},     {u"'My sheet'!A1:C4", 1, 0, 0},
                {u"D7", -1, 6, 3},          {u"Totals", 1, 4, 2},
                {u"Nowhere!A1", -2, 0, 0},  {u"First!", -2, 0, 0},
-               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0}};
+               {u"not a place", -2, 0, 0}, {u"A1B", -2, 0, 0},
+               {u"First!B3:", -2, 0, 0},   {u"First!B3:c4", -2, 0, 0},
+               {u"D7:Totals", -2, 0, 0},   {u"D7:E", -2, 0, 0},
+               {u"'A!B'!C2", 2, 1, 2}};
   for (const auto& c : cases) {
     Ref<_STRING> text = S(c.text);
     book->AddBookmark(text.get(), &b.err);
