@@ -119,7 +119,7 @@ void _IMG_DECODER::SetSource(_Image_Registry* registry, int id, std::span<const 
 }
 
 ImageUse _IMG_DECODER::FindRegistered() {
-  if (reload_ || id_ < 0 || !registry_) return {};
+  if (reload_ || id_ == kNoId || !registry_) return {};
   return registry_->FindImage(id_);
 }
 
@@ -134,7 +134,7 @@ void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
   step_ = kDone;
   *err = ERR_OK;
   if (image->Width() == 0 || image->Height() == 0) return;
-  if (!reload_ && registry_ && id_ >= 0) {
+  if (!reload_ && registry_ && id_ != kNoId) {
     image->SetId(id_);
     image->SetSourceType(source_type);
     // Where the host keeps picture files, the picture's bytes are written as one.

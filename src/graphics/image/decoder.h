@@ -74,7 +74,8 @@ class _IMG_DECODER : public _REF_CLASS {
   Array<uint8_t> data_;
   Ref<_DATA_READER> reader_;
   _Image_Registry* registry_ = nullptr;
-  int id_ = -1;
+  static constexpr int kNoId = -1;  // no id; ids below it are real ones (sheet backgrounds)
+  int id_ = kNoId;
   bool reload_ = false;
 
  private:

@@ -315,6 +315,13 @@ TEST(XlsPictures, BitmapRecordsBecomeSheetBackgrounds) {
   }
   EXPECT_TRUE(o.doc->ImageLoader()->IsEmpty());
   EXPECT_EQ(o.doc->XlsViewer()->ImageState(), 0);
+  // Each decoded background is found under its sheet's id, as the drawer asks for it.
+  for (int id : {-2, -3}) {
+    EXPECT_TRUE(o.doc->XlsViewer()->Images()->HasImage(id)) << id;
+    ImageUse found = o.doc->XlsViewer()->FindImage(id);
+    ASSERT_TRUE(found) << id;
+    EXPECT_EQ(found->Width(), 1);
+  }
 }
 
 /// A header/footer picture record: the future-record header and flags word, then `data`.
