@@ -337,6 +337,45 @@ TEST(PieDrawer, ConnectorsAimingPastTheSecondPiesSlicesFollowItsFirstPoint) {
   EXPECT_NEAR(ends[1][1].second - ends[0][1].second, dy, 2);
 }
 
+// The upper connector aims just left of the second pie's top, below the angle its slices start
+// from: the slice lying there is still found, so exploding that slice moves the connector's end
+// with it, while the lower end, on the first point, stays where it was.
+TEST(PieDrawer, ConnectorEndMovesWithTheExplodedSliceItAimsAt) {
+  std::pair<int, int> ends[2][2];
+  double radius = 0;
+  for (int explode : {0, 40}) {
+    int err = 0;
+    ChartBuilder b(_XLS_BOPPOP::New(nullptr, _XLS_BOPPOP::kPieOfPie, 0, 0, 0, 2, 33, 75, 100, 0, &err));
+    b.Series({5, 4, 1, 2});
+    if (explode) {
+      Ref<_XLS_DATA_FMT> boom = _XLS_DATA_FMT::New(nullptr, 3, 0, -1, &err);
+      boom->explosion = explode;
+      b.Format(3, boom);
+    }
+    b.primary()->FormatAt(0)->SetLineFormat(_XLS_CHARTFORMAT::kSeriesLine,
+                                            _XLS_LINE_FMT::New(nullptr, 0, 0, 0, 0, &err).get());
+    Ref<_XLS_CHART> chart = b.Build();
+    Drawn dc = Draw(chart.get(), &err);
+    ASSERT_EQ(err, 0);
+    Call connectors{};
+    for (const Call& c : dc->Of('l'))
+      if (c.points == 4) connectors = c;
+    ASSERT_EQ(connectors.points, 4) << explode;
+    ends[explode != 0][0] = connectors.at[1];
+    ends[explode != 0][1] = connectors.at[3];
+    std::vector<Call> slices = Slices(*dc);
+    ASSERT_GE(slices.size(), 2u);
+    if (!explode) {
+      const Call& first = slices[slices.size() - 2];
+      radius = Dist(first.at[0], first.at[1]);
+      EXPECT_LT(connectors.at[1].second, first.at[0].second);  // the upper end is above the centre
+    }
+  }
+  ASSERT_GT(radius, 100);
+  EXPECT_GT(Dist(ends[1][0], ends[0][0]), radius * 0.15);
+  EXPECT_NEAR(Dist(ends[1][1], ends[0][1]), 0, 2);
+}
+
 TEST(PieDrawer, DoughnutRingsAndSplitPies) {
   int err = 0;
   Ref<_XLS_CHART> doughnut = ChartBuilder(Pie(0, 50)).Series({1, 1}).Series({1, 3}).Build();

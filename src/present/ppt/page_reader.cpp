@@ -222,9 +222,8 @@ void _PPT_PAGE_READER::AddMasterStyle(int key, std::span<const uint8_t> data, in
 void _PPT_PAGE_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (!slide_ || !object) return;
-  GiveTextStyle(object, err);
+  GiveStyles(object, err);
   if (*err) return;
-  GiveMasterTextStyle(object);
   slide_->AddDrawItem(viewer_, object, err);
   if (*err || !document_) return;
   // A picture that cannot be set up is noted and the shape stays; only a shortage of memory
@@ -234,6 +233,20 @@ void _PPT_PAGE_READER::ClientAddDrawObject(_DRAW_BASE* object, int* err) {
   if (status == ERR_OK) return;
   viewer_->AddImageState((status & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_PICTURE_FAILED);
   if (status == ERR_NO_MEMORY) *err = status;
+}
+
+void _PPT_PAGE_READER::GiveStyles(_DRAW_BASE* object, int* err) {
+  // Every shape is laid out with its text, those inside groups too; group nesting is bounded
+  // when the children are linked.
+  *err = ERR_OK;
+  if (object->IsGroup()) {
+    const auto* group = static_cast<const _DRAW_GROUP*>(object);
+    for (int i = 0; i < group->ChildCount() && !*err; ++i)
+      if (_DRAW_BASE* child = group->ChildAt(i)) GiveStyles(child, err);
+    return;
+  }
+  GiveTextStyle(object, err);
+  if (!*err) GiveMasterTextStyle(object);
 }
 
 void _PPT_PAGE_READER::GiveTextStyle(_DRAW_BASE* object, int* err) {

@@ -127,6 +127,8 @@ class _PPT_PAGE_READER final : public _DRAWOBJ_READER {
   static constexpr int kOwnTextId = 1;
   /// The instance of interactive records that act on a click (1 acts on the mouse passing over).
   static constexpr int kMouseClick = 0;
+  /// Gives the shape, or each shape of a group, its text style and its master style.
+  void GiveStyles(_DRAW_BASE* object, int* err);
   void GiveTextStyle(_DRAW_BASE* object, int* err);
   void GiveMasterTextStyle(_DRAW_BASE* object);
   /// A text master style record: of the document (no slide), or of the master being read.

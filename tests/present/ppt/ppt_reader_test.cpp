@@ -291,6 +291,38 @@ TEST(PptReader, PlaceholderWithoutTextHeaderTakesTheMastersStyle) {
   }
 }
 
+// A placeholder inside a group is laid out in its master's style as a top-level one is.
+TEST(PptReader, GroupedPlaceholderTakesTheMastersStyle) {
+  OfficeArtBuilder d;
+  d.Begin(0xF002).Atom(0xF008, 0, OfficeArtBuilder::Ints({3, 1027}));
+  d.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  d.Begin(0xF003).Begin(0xF004).GroupBox(48, 48, 528, 288).Shape(0, 1025, 0x201);
+  d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01}).End();
+  d.Begin(0xF004).Shape(202, 1026, 0xA02);
+  d.Atom(0xF010, 0, {48, 0, 48, 0, 0x10, 0x02, 0x20, 0x01});
+  d.Begin(0xF011).Atom(3011, 0, {0, 0, 0, 0, 14, 0, 0, 0}).End();
+  d.Begin(0xF00D).Atom(4000, 0, OfficeArtBuilder::Utf16("Hi", false)).End();
+  d.End().End().End().End();
+  PptBuilder b;
+  const int master = b.AddMaster();
+  b.Last().records.push_back(MasterStyle(0, 44));
+  b.Last().records.push_back(MasterStyle(1, 28));
+  b.AddSlide(master, d.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  EXPECT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide && slide->Shapes().Count() == 1);
+  _DRAW_BASE* group = slide->Shapes().At(0)->Object();
+  ASSERT_TRUE(group->IsGroup());
+  auto* child = static_cast<_DRAW_GROUP*>(group)->ChildAt(0);
+  ASSERT_TRUE(child && child->Drawtype() == DRAW_TYPE_ITEM);
+  auto* box = static_cast<_PPT_TxBx*>(static_cast<_DRAW_ITEM*>(child)->ClientTextbox());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->Style(), o.viewer()->MasterAt(0)->Styles()->Find(1));
+  EXPECT_TRUE(static_cast<_DRAW_ITEM*>(child)->TextStyle());
+}
+
 // A paragraph run of the file that covers several paragraphs gives each its own run; a count
 // beyond the text ends at its final mark.
 TEST(PptReader, ParagraphRunsAreKeptPerParagraph) {
