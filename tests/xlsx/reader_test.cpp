@@ -836,7 +836,8 @@ TEST(XlsxReader, CellValuesOfEachType) {
       "<c r=\"L1\" t=\"s\"><is><t>own</t></is></c>"
       "<c r=\"M1\" t=\"str\"><f>A1</f><is><t>result</t></is></c>"
       "</row><row r=\"2\"><c r=\"A2\"><v>12abc</v></c><c r=\"B2\"><v>abc</v></c><c r=\"C2\"><v></v></c>"
-      "<c r=\"D2\" t=\"n\"><v>nan</v></c><c r=\"E2\"><v> 2.5 </v></c><c r=\"F2\"><v>1e999</v></c>"
+      "<c r=\"D2\" t=\"n\"><v>nan</v></c><c r=\"E2\"><v> 2.5 </v></c><c r=\"F2\"><v>1e999</v></c><c "
+      "r=\"G2\"><v>0x1A</v></c>"
       "</row></sheetData>");
   testing::ReadXlsx read = testing::ReadWorkbook(parts);
   ASSERT_EQ(read.status, 0);
@@ -884,7 +885,7 @@ TEST(XlsxReader, CellValuesOfEachType) {
   struct Value {
     int col;
     double number;
-  } values[] = {{0, 12}, {1, 0}, {2, 0}, {3, 0}, {4, 2.5}};
+  } values[] = {{0, 12}, {1, 0}, {2, 0}, {3, 0}, {4, 2.5}, {6, 0}};
   for (const Value& v : values) {
     const XlsCell* cell = sheet->FindCell(1, v.col);
     ASSERT_TRUE(cell && cell->kind == CELL_NUMBER) << v.col;

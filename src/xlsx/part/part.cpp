@@ -150,6 +150,8 @@ bool ParseXlsxNumber(std::string_view text, double* value) {
   while (!text.empty() && (text.front() == ' ')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ')) text.remove_suffix(1);
   if (text.empty() || text.size() >= sizeof buffer) return false;
+  // A decimal number only: the C reader would also take hexadecimal, which no writer stores.
+  if (text.find_first_of("xX") != std::string_view::npos) return false;
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = 0;
   char* end = nullptr;
