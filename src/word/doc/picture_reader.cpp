@@ -27,9 +27,8 @@ constexpr int kMmShape = 0x64;  // the record's mapping mode: an inline shape
 /// Inline picture ids carry this bit, so that they never meet blip store indexes.
 constexpr uint32_t kInlinePictureId = 0x80000000u;
 constexpr int kWordArtFirst = 136, kWordArtLast = 175;
-constexpr int kInsetUnit = 1500;  // EMU per document unit
-constexpr int kPicfPeek = 4096;   // bytes of a picture record read to find its parts
-constexpr int kBlipPeek = 1024;   // bytes of a blip record read to classify it
+constexpr int kPicfPeek = 4096;  // bytes of a picture record read to find its parts
+constexpr int kBlipPeek = 1024;  // bytes of a blip record read to classify it
 
 void ReadPictureFields(_W_DOCUMENT* doc, std::span<const uint8_t> bytes, _W_PICTURE_STYLE* props, int* err) {
   // From the record after its length: header size, metafile header, inner header, picture
