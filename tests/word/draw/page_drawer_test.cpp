@@ -244,11 +244,76 @@ TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
   // is drawn in visual order: of alef and a full stop, the stop comes first, at the left.
   d.doc->SetFindHit(WFindHit{});
   _W_TEXT_PARA* hebrew = Para({100}, nullptr, "A.");
-  static_cast<_W_P_Line*>(hebrew->Line())->First()->first_run->Text()->SetAt(0, 0x05D0);
+  _W_P_L_Item* item = static_cast<_W_P_Line*>(hebrew->Line())->First();
+  _W_TEXT_CHAR* run = static_cast<_W_TEXT_CHAR*>(item->first_run);
+  run->Text()->SetAt(0, 0x05D0);
+  // Laid out at the widths its glyphs have.
+  _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), run->CharStyle(), nullptr, 1, 0, &err, -1);
+  run->ClearWidths();
+  for (uint16_t c : {uint16_t{0x05D0}, uint16_t{'.'}}) run->AddWidth(font->CharWidth(c), &err);
+  item->width = run->Widths();
   Column(AddPage(), 1, hebrew, 0, hebrew, -1, 40, 40, 300, 300);
   ASSERT_EQ(Draw(2), 0);
   EXPECT_EQ(canvas.InkCount(50, 60, 62, 110), 0) << "nothing tall at the left end";
   EXPECT_GT(canvas.InkCount(62, 60, 140, 125), 20) << "the letter after the stop";
+}
+
+// Right to left, a run drawn in its visual order takes the room its glyphs take: the items packed
+// after it move by the change, up to the next gap. Justification stays room between the items
+// and is not given up: of a Hebrew word laid out 200 wide (its glyphs are narrower), a justified
+// space (30 + 50) and a "W", the "W" moves by the word's change alone.
+TEST_F(PageDrawerTest, RightToLeftTextDrawnNarrowerMovesWhatFollowsButKeepsJustification) {
+  int err = 0;
+  viewer->right_to_left.store(true);
+  _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), d.doc->BaseCStyle(), nullptr, 1, 0, &err, -1);
+  const float hebrew_width = font->CharWidth(0x05D0) + font->CharWidth(0x05D1);
+  const float w_width = font->CharWidth('W');
+  ASSERT_LT(hebrew_width, 150.0f);
+
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* word = AddRun(story, d.doc->BaseCStyle(), "AB", 0);
+  word->Text()->SetAt(0, 0x05D0);
+  word->Text()->SetAt(1, 0x05D1);
+  word->AddWidth(100, &err);
+  word->AddWidth(100, &err);
+  _W_TEXT_CHAR* space = AddRun(story, d.doc->BaseCStyle(), " ", 2);
+  space->AddWidth(30, &err);
+  _W_TEXT_CHAR* latin = AddRun(story, d.doc->BaseCStyle(), "W", 3);
+  latin->AddWidth(w_width, &err);
+  struct Piece {
+    _W_TEXT_CHAR* run;
+    float x, width;
+    int cls;
+  } pieces[] = {{word, 0, 200, kClassWord}, {space, 200, 30, kClassSpace}, {latin, 230, w_width, kClassWord}};
+  for (const Piece& p : pieces) {
+    Owned<_W_LInfo_Str> item = _W_LInfo_Str::New(nullptr, p.run, 0, p.x, p.cls, &err);
+    item->UpdateEnd(p.run, p.run->Length());
+    item->width = p.width;
+    if (p.cls == kClassSpace) item->AddSpaceWidth(50);
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  }
+  ASSERT_FLOAT_EQ(line->Items().Last()->x, 230.0f);
+  line->Items().Last()->x = 280;  // after the justified space
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  viewer->right_to_left.store(false);
+  // The line runs leftwards from 10 + 600; the "W" ends 280 + (hebrew - 200) from there.
+  const int w_right = 610 - static_cast<int>(280 + hebrew_width - 200);
+  const int w_left = w_right - static_cast<int>(w_width);
+  int first_ink = 610;
+  for (int y = 20; y < 110; ++y) {
+    const size_t at = canvas.Row(y, 10, 610).find('#');
+    if (at != std::string::npos) first_ink = std::min(first_ink, 10 + static_cast<int>(at));
+  }
+  EXPECT_NEAR(first_ink, w_left, 6);
+  EXPECT_EQ(canvas.InkCount(w_right + 4, 20, 610 - static_cast<int>(hebrew_width) - 4, 110), 0)
+      << "the justified space stays between the W and the word";
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
@@ -795,6 +860,54 @@ TEST_F(PageDrawerTest, ItemDecorationsCoverEquationsAndStopAtTheLineEnd) {
   EXPECT_EQ(canvas.InkCount(612, 10, 720, 110), 0) << "nothing for the item past the line's end";
 }
 
+// Justification extra follows every character but the paragraph's last: of two lines of "WWW"
+// (3 x 30, extra 20 a character), the underline of the first reaches 150, of the last 130.
+TEST_F(PageDrawerTest, TheParagraphsLastCharacterTakesNoExtraAfterIt) {
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  _W_TEXT_PARA* para = Para({100, 100}, nullptr, "WWW");
+  for (_W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+    _W_P_L_Item* item = static_cast<_W_P_Line*>(rec)->First();
+    static_cast<_W_LInfo_Str*>(item)->extra_per_char = 20;
+    item->width = 150;
+    static_cast<_W_P_Line*>(rec)->ascent = 80;
+  }
+  Column(AddPage(), 1, para, 0, para, -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Underlines 80 + 83 x 80 / 1000 = 86 below each line's top, from x 10.
+  for (auto [y, end] : {std::pair{10 + 86, 10 + 150}, {110 + 86, 10 + 130}}) {
+    const std::string row = canvas.Row(y + 1, 0, 300);
+    EXPECT_NEAR(static_cast<int>(row.find_last_of('#')), end, 4) << y << ": " << row;
+  }
+}
+
+// Each piece of an equation is underlined with its run, on its own baseline: the raised piece's
+// underline is raised with it.
+TEST_F(PageDrawerTest, EquationPiecesAreUnderlinedOnTheirOwnBaselines) {
+  int err = 0;
+  _W_CHAR_STYLE* underlined = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, underlined, "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 360;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -100, 60, 80, 60, false, 0}, &err);
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baselines at 10 + 150 and 100 above it; underlines 83 x 80 / 1000 = 6 below each.
+  EXPECT_EQ(canvas.Row(168, 62, 118), std::string(57, '#')) << "under the base piece";
+  EXPECT_EQ(canvas.Row(68, 362, 418), std::string(57, '#')) << "under the raised piece";
+  EXPECT_EQ(canvas.InkCount(130, 60, 350, 72), 0) << "nothing between the pieces";
+  EXPECT_EQ(canvas.InkCount(362, 162, 418, 172), 0) << "the raised piece's underline is not on the baseline";
+}
+
 TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
   int err = 0;
   Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
@@ -1206,6 +1319,27 @@ TEST_F(PageDrawerTest, AGrownShapeTakesItsNewSizeOnThePage) {
   EXPECT_EQ(object->height, 150);
   EXPECT_EQ(canvas.At(160, 200), 0x0000FF) << "drawn down to its new foot";
   EXPECT_NE(page->Hyperlink(160, 200, 161, 201), nullptr) << "the hit area covers the grown part";
+}
+
+// So does a shape in the line: it stands on the baseline at its new height.
+TEST_F(PageDrawerTest, AGrownShapeInTheLineStandsOnTheBaselineAtItsNewHeight) {
+  int err = 0;
+  Ref<_DRAW_BASE> grown = Rectangle(viewer.get(), 1026, 0x0000FF, 100, 150);
+  Ref<_W_DRAW> drawing = Floating(grown.get(), 0, 0, 100, 60, false);
+  _W_TEXT_PARA* para = Para({250});
+  _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+  line->ascent = 200;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "x", cp++);
+  Owned<_W_LInfo_Draw> item = _W_LInfo_Draw::New(nullptr, run, 0, drawing.get(), 20, &err);
+  item->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  Column(AddPage(), 1, para, 0, para, -1, 0, 0, 400, 300);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(drawing->height, 150);
+  // Baseline at 10 + 200: the shape spans y 60-210 from x 30.
+  EXPECT_EQ(canvas.At(80, 70), 0x0000FF) << "its top, 150 above the baseline";
+  EXPECT_EQ(canvas.At(80, 205), 0x0000FF);
+  EXPECT_EQ(canvas.At(80, 215), 0xFFFFFF) << "nothing below the baseline";
 }
 
 // A shape aligned inside or outside has a second place, taken on even pages.
