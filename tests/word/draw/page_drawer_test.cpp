@@ -548,6 +548,25 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(100, 100), 0xFFFFFF) << "nothing left of the row";
 }
 
+// Content aligned to a cell's foot stands clear of half the bottom border; centred content
+// takes that half out of the room it is centred in.
+TEST_F(PageDrawerTest, CellContentAlignedDownKeepsClearOfHalfTheBottomBorder) {
+  _W_TABLE_PARA* row = TableRow(*this, false);
+  _W_CELL_PARA* cell = row->BeginCell()->NextCell();
+  cell->border_bottom = 20;
+  Column(AddPage(), 1, row, 0, row, -1, 40, 40, 700, 400);
+  struct Case {
+    int align;
+    int top;  // of the blue content, 60 high, in a row from y 50 of 120
+  } cases[] = {{2, 50 + 100 - 60}, {1, 50 + (100 - 60) / 2}};
+  for (const Case& c : cases) {
+    cell->TC()->f.vertAlign = static_cast<int8_t>(c.align);
+    ASSERT_EQ(Draw(1), 0);
+    const std::string column = canvas.Column(375, 52, 168);
+    EXPECT_EQ(static_cast<int>(column.find(std::string(60, '#'))) + 52, c.top) << c.align << ": " << column;
+  }
+}
+
 TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
   // Two rows; the first cell of the upper row starts a merge that the lower one continues.
   _W_TABLE_PARA* rows[2] = {TableRow(*this, false), TableRow(*this, false)};
