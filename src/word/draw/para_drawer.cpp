@@ -66,6 +66,7 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       DrawLine(dc, counter, err);
       return *err ? Finish(dc) : this;
     case kEndPara:
+      // An open link stays open: its result may run on into the next paragraph.
       top_pending_ = false;
       if (para_ == range_.last || !para_->Next()) return Finish(dc);
       para_ = para_->Next();

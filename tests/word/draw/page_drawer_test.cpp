@@ -1719,6 +1719,36 @@ TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
   EXPECT_EQ(page->HyperlinkCount(), 1) << "a page drawn again keeps its link";
 }
 
+// A link's result that runs on into the next paragraph stays one link: the part in the next
+// paragraph is a hit area of it too, up to the link's end mark.
+TEST_F(PageDrawerTest, AHyperlinkResultCarriedIntoTheNextParagraphKeepsItsHitArea) {
+  testing_support::LineDoc ld(1000);
+  int err = 0;
+  _W_TEXT_CHAR* first = ld.Text("go ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" HYPERLINK \"Http://a.org\" ");
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("aaaaa\r");
+  _W_TEXT_PARA* upper = ld.Para(first);
+  ASSERT_EQ(ld.Layout(upper), ERR_OK);
+  _W_TEXT_CHAR* second = ld.Text("bbb");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" cc\r");
+  _W_TEXT_PARA* lower = ld.Para(second);
+  ASSERT_EQ(ld.Layout(lower), ERR_OK);
+
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, upper, 0, lower, -1, 0, 0, 1000, 300);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* link = page->Hyperlink(400, 20, 410, 30);
+  ASSERT_NE(link, nullptr) << "over the first paragraph's part";
+  const int second_top = 10 + upper->height;
+  EXPECT_EQ(page->Hyperlink(150, second_top + 20, 160, second_top + 30), link) << "and the next one's";
+  EXPECT_EQ(page->Hyperlink(450, second_top + 20, 460, second_top + 30), nullptr) << "text after its end";
+}
+
 }  // namespace
 }  // namespace zq
 
