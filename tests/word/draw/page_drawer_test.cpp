@@ -897,6 +897,20 @@ TEST_F(PageDrawerTest, TheParagraphsLastCharacterTakesNoExtraAfterIt) {
     const std::string row = canvas.Row(y + 1, 0, 300);
     EXPECT_NEAR(static_cast<int>(row.find_last_of('#')), end, 4) << y << ": " << row;
   }
+  // A search hit on the last line's last "W" is highlighted from 10 + 100 to the glyph's end.
+  viewer->SetFindResultColor(0x00FF00, 0);
+  _W_LINE_REC* last_line = para->Line()->Next();
+  WFindHit hit;
+  hit.para = para;
+  hit.first_run = hit.last_run = static_cast<_W_P_Line*>(last_line)->First()->first_run;
+  hit.first_offset = hit.last_offset = 2;
+  hit.first_line_top = hit.last_line_top = last_line->Top();
+  d.doc->SetFindHit(hit);
+  ASSERT_EQ(Draw(1), 0);
+  d.doc->SetFindHit(WFindHit{});
+  EXPECT_EQ(canvas.At(112, 112), 0x00FF00);
+  EXPECT_EQ(canvas.At(138, 112), 0x00FF00);
+  EXPECT_NE(canvas.At(145, 112), 0x00FF00) << "no extra after the paragraph's last character";
 }
 
 // Each piece of an equation is underlined with its run, on its own baseline: the raised piece's
