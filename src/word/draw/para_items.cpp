@@ -75,6 +75,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (!*err && type != kItemEquation) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
+  // Everything drawn of a link's result is part of its hit area: tabs and pictures as its text.
   if (link_ && width > 0) AddLinkRect(ItemLeft(item, width), width);
   if (find_.on) AddFindRect(item, along, width);
   switch (type) {

@@ -1734,7 +1734,8 @@ TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
 }
 
 // A link's result that runs on into the next paragraph stays one link: the part in the next
-// paragraph is a hit area of it too, up to the link's end mark.
+// paragraph is a hit area of it too, up to the link's end mark, and a tab in the result is part
+// of the link as its text is.
 TEST_F(PageDrawerTest, AHyperlinkResultCarriedIntoTheNextParagraphKeepsItsHitArea) {
   testing_support::LineDoc ld(1000);
   int err = 0;
@@ -1745,11 +1746,17 @@ TEST_F(PageDrawerTest, AHyperlinkResultCarriedIntoTheNextParagraphKeepsItsHitAre
   ld.Text("aaaaa\r");
   _W_TEXT_PARA* upper = ld.Para(first);
   ASSERT_EQ(ld.Layout(upper), ERR_OK);
-  _W_TEXT_CHAR* second = ld.Text("bbb");
+  _W_TEXT_CHAR* second = ld.Text("b\tb");
   ld.Spec({kSpecFieldEnd});
   ld.Text(" cc\r");
   _W_TEXT_PARA* lower = ld.Para(second);
   ASSERT_EQ(ld.Layout(lower), ERR_OK);
+  const _W_P_L_Item* tab = static_cast<const _W_P_Line*>(lower->Line())->First();
+  while (tab && tab->Type() != kItemTab) tab = tab->Next();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_GT(tab->width, 20);
+  const int tab_middle = static_cast<int>(tab->x + tab->width / 2);
+  const int after_end = static_cast<int>(tab->Right()) + 100 + 50 + 50;  // "b", the space, into "cc"
 
   viewer = PageViewer::New(ld.doc.get(), &err);
   _W_PAGE* page = AddPage();
@@ -1759,8 +1766,10 @@ TEST_F(PageDrawerTest, AHyperlinkResultCarriedIntoTheNextParagraphKeepsItsHitAre
   _W_HyperLink* link = page->Hyperlink(400, 20, 410, 30);
   ASSERT_NE(link, nullptr) << "over the first paragraph's part";
   const int second_top = 10 + upper->height;
-  EXPECT_EQ(page->Hyperlink(150, second_top + 20, 160, second_top + 30), link) << "and the next one's";
-  EXPECT_EQ(page->Hyperlink(450, second_top + 20, 460, second_top + 30), nullptr) << "text after its end";
+  EXPECT_EQ(page->Hyperlink(50, second_top + 20, 60, second_top + 30), link) << "and the next one's";
+  EXPECT_EQ(page->Hyperlink(tab_middle, second_top + 20, tab_middle + 1, second_top + 30), link) << "its tab";
+  EXPECT_EQ(page->Hyperlink(after_end, second_top + 20, after_end + 10, second_top + 30), nullptr)
+      << "text after its end";
 }
 
 }  // namespace
