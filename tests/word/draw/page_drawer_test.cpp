@@ -533,6 +533,8 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(400, 140), 0xFFFFFF) << "below the cell's content";
   EXPECT_EQ(canvas.At(375, 95), 0xFF0000) << "content inside the left margin of 20";
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
+  EXPECT_EQ(canvas.At(625, 95), 0xFF0000) << "the content's shading reaches the right margin";
+  EXPECT_EQ(canvas.At(640, 95), 0xFFFFFF) << "and stays inside it, short of the next cell";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
 
