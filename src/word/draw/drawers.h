@@ -127,10 +127,16 @@ class _W_Para_Drawer final : public _W_Drawer {
   /// The picture a list number's run shows in place of its text; false when it shows its text.
   bool DrawBulletPicture(_DC* dc, const _W_LInfo_Num* item, int along, int* err);
   void DrawItem(_DC* dc, _W_P_L_Item* item, int* err);
-  void DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end, int end_idx,
-                float extra, int* err);
-  /// Draws characters [from, to) of a text run at `along`; answers the width drawn.
-  float DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra, int* err);
+  /// Draws the text runs of an item; answers the width drawn. `para_end`: the item closes its
+  /// paragraph, so its last character takes no justification extra after it.
+  float DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end, int end_idx,
+                 float extra, bool para_end, int* err);
+  /// Draws characters [from, to) of a text run at `along`, `spaced` of them followed by `extra`;
+  /// answers the width drawn.
+  float DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra, int spaced,
+                    int* err);
+  /// Whether `item` is the last thing of its paragraph: the last item of the paragraph's last line.
+  bool EndsPara(const _W_P_L_Item* item) const { return !item->Next() && line_ && !line_->NextLine(); }
   void DrawSymbol(_DC* dc, _W_LInfo_Symbol* item, int* err);
   /// Characters [from, to) of a text run at `along`; `across` is the baseline, or the line's centre
   /// in centred vertical text.
@@ -151,6 +157,9 @@ class _W_Para_Drawer final : public _W_Drawer {
   _DRAW_Hcy* CreateTblDrawer(_DC* dc, _W_TABLE_PARA* row, int* err);
   /// The runs of an item with the width each takes, for its decorations; answers the count.
   int DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRun* runs, int capacity) const;
+  /// Moves the items packed against `item` by the difference between `drawn` and its laid-out
+  /// width, for the rest of this line's drawing.
+  void Replace(const _W_P_L_Item* item, float drawn);
   /// Makes the text of a page-number or page-count item for the page drawn; answers its width.
   float MakePageNumber(_DC* dc, const _W_P_L_Item* item, int* err);
   void DrawPageNumber(_DC* dc, const _W_P_L_Item* item, int along, float width, int* err);
@@ -212,7 +221,10 @@ class _W_Para_Drawer final : public _W_Drawer {
   int cross_ = 0;
   WDecorator deco_{nullptr, nullptr};
   _FontLib* font_ = nullptr;
-  float shift_ = 0;  // how far this line's later items moved for page numbers drawn wider
+  // How far the items of this line up to `shift_last_` move, in this drawing only, for text drawn
+  // wider or narrower than laid out (page numbers, shaped right-to-left text).
+  float shift_ = 0;
+  const _W_P_L_Item* shift_last_ = nullptr;
   static constexpr int kMaxNumber = 32;
   uint16_t number_[kMaxNumber] = {};
   int number_length_ = 0;

@@ -66,6 +66,7 @@ _DRAW_Hcy* _W_Para_Drawer::DoDraw(_DC* dc, int* counter, int* err) {
       DrawLine(dc, counter, err);
       return *err ? Finish(dc) : this;
     case kEndPara:
+      // An open link stays open: its result may run on into the next paragraph.
       top_pending_ = false;
       if (para_ == range_.last || !para_->Next()) return Finish(dc);
       para_ = para_->Next();
@@ -214,6 +215,7 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   deco_.LineStart();
   shift_ = 0;
+  shift_last_ = nullptr;
   if (rtl_) {
     const _W_PARA_STYLE* props = para_->ParaStyle();
     rtl_start_ = line->RightToLeftStart(place_.origin, place_.length,
@@ -221,13 +223,12 @@ void _W_Para_Drawer::DrawLine(_DC* dc, int* counter, int* err) {
   }
   CheckFindBlockLine();
   for (_W_P_L_Item* item = line->First(); item && !*err; item = item->Next()) {
-    // A page number drawn wider or narrower moves only the items that follow it closely: a tab
-    // or a gap takes the change up.
-    const _W_P_L_Item* prev = item->Prev();
-    if (shift_ != 0 &&
-        (item->Type() == kItemTab || (prev && std::abs(item->x - (prev->x + prev->width)) > 0.5f)))
-      shift_ = 0;
     DrawItem(dc, item, err);
+    // A shift ends with the last item packed against what was drawn wider or narrower.
+    if (!shift_last_ || item == shift_last_) {
+      shift_ = 0;
+      shift_last_ = nullptr;
+    }
   }
   if (!*err && find_.on) DrawFindBlock(dc, err);
   if (*err) return;

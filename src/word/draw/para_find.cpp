@@ -37,8 +37,11 @@ void _W_Para_Drawer::AddFindRect(const _W_P_L_Item* item, int along, float width
   }
   const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
   float x = ItemAlong(item);
+  const bool ends_para = EndsPara(item);
   str->ForEachChar([&](_W_BASE_CHAR* run, int i) {
-    const float w = run->Widths(i, i + 1) + str->extra_per_char;
+    // The paragraph's last character has no justification extra after it.
+    const bool last = ends_para && run == str->end_run && i == str->end_idx - 1;
+    const float w = run->Widths(i, i + 1) + (last ? 0.0f : str->extra_per_char);
     if (!find_.inside && find_.first && run == hit.first_run && i == hit.first_offset) find_.inside = true;
     if (find_.inside) rtl_ ? take(x - w, x) : take(x, x + w);
     if (find_.inside && find_.last && run == hit.last_run && i == hit.last_offset) find_.inside = false;

@@ -36,8 +36,12 @@ void _W_Para_Drawer::DrawEquation(_DC* dc, const _W_LINEINFO_EQ* item, int* err)
     DrawChars(dc, run, piece.from, piece.to, static_cast<float>(along + piece.x), across,
               static_cast<int>(piece.letter_spacing), err);
     if (*err) return;
+    // Each piece is underlined and struck through on its own baseline.
     WDecoLine piece_line = line;
     if (kind_ == kTextHorizontal) piece_line.top += piece.y;
+    const WDecoRun decorated{style, piece.width};
+    deco_.DrawUnderlines(dc, piece_line, along + piece.x, &decorated, 1, err);
+    if (*err) return;
     deco_.DrawStrike(dc, piece_line, style, along + piece.x, piece.width, 1000, err);
     if (*err) return;
   }

@@ -28,7 +28,9 @@ int _W_Para_Drawer::DecoRuns(const _W_P_L_Item* item, float drawn_width, WDecoRu
     const int stop = run == str->end_run ? str->end_idx : run->Length();
     const int from = std::max(0, i);
     if (run->Type() == kRunText && stop > from) {
-      const float w = run->Widths(from, stop) + str->extra_per_char * static_cast<float>(stop - from);
+      // The paragraph's last character has no justification extra after it.
+      const int spaced = stop - from - (run == str->end_run && EndsPara(item) ? 1 : 0);
+      const float w = run->Widths(from, stop) + str->extra_per_char * static_cast<float>(spaced);
       runs[n++] = {run->CharStyle(), static_cast<int>(w)};
     } else if (run == str->end_run) {
       // A special run that ends the item takes the rest of its width.
@@ -73,6 +75,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     if (!*err && type != kItemEquation) deco_.DrawUnderlines(dc, line, along, runs, n, err);
     if (*err) return;
   }
+  // Everything drawn of a link's result is part of its hit area: tabs and pictures as its text.
   if (link_ && width > 0) AddLinkRect(ItemLeft(item, width), width);
   if (find_.on) AddFindRect(item, along, width);
   switch (type) {
@@ -85,15 +88,17 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemString:
     case kItemFieldStr: {
       const _W_LInfo_Str* str = static_cast<const _W_LInfo_Str*>(item);
-      DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx, str->extra_per_char,
-               err);
+      const float drawn = DrawRuns(dc, item, str->first_run, str->first_idx, str->end_run, str->end_idx,
+                                   str->extra_per_char, EndsPara(item), err);
+      // Right to left the text is drawn as shaped: what follows moves by the change of width.
+      if (!*err && rtl_) Replace(item, drawn);
       break;
     }
     case kItemNum: {
       const _W_LInfo_Num* number = static_cast<const _W_LInfo_Num*>(item);
       if (DrawBulletPicture(dc, number, along, err)) break;
       _W_TEXT_CHAR* run = number->NumberRun();
-      if (run) DrawRuns(dc, item, run, 0, run, run->Length(), 0, err);
+      if (run) DrawRuns(dc, item, run, 0, run, run->Length(), 0, false, err);
       break;
     }
     case kItemTab: {
@@ -134,7 +139,7 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
     case kItemFieldPage:
     case kItemNumPages:
       DrawPageNumber(dc, item, along, width, err);
-      shift_ += width - item->width;
+      Replace(item, width);
       break;
     case kItemBookmark: {
       const _W_LInfo_Bookmark* mark = static_cast<const _W_LInfo_Bookmark*>(item);
@@ -151,6 +156,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       const _W_LInfo_Draw* draw = static_cast<const _W_LInfo_Draw*>(item);
       _W_SPEC_DRAW_ITEM* object = draw->object.get();
       if (!object) break;
+      // A shape that grew to fit its text stands on the baseline at the size it has now.
+      if (object->Type() == kObjDraw) static_cast<_W_DRAW*>(object)->ReSize_TxboxSizeChanged();
       const int offset = static_cast<int>(draw->centre_offset);
       int x = 0, y = 0;
       if (kind_ == kTextHorizontal) {
@@ -182,6 +189,15 @@ void _W_Para_Drawer::DrawPictureBorders(_DC* dc, const _W_PICTURE* picture, int 
   if (!s || !(s->brc[0] || s->brc[1] || s->brc[2] || s->brc[3])) return;
   painter_.DrawBorder(dc, x, y, picture->width, picture->height, s->brc[1], s->brc[0], s->brc[3], s->brc[2],
                       err);
+}
+
+void _W_Para_Drawer::Replace(const _W_P_L_Item* item, float drawn) {
+  const float delta = drawn - item->width;
+  if (delta > -0.5f && delta < 0.5f) return;
+  const _W_P_L_Item* last = item->CalcItemPositions(nullptr);
+  if (!last) return;
+  shift_ += delta;
+  shift_last_ = last;
 }
 
 bool _W_Para_Drawer::DrawBulletPicture(_DC* dc, const _W_LInfo_Num* item, int along, int* err) {

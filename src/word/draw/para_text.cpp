@@ -11,25 +11,30 @@
 
 namespace zq {
 
-void _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
-                              int end_idx, float extra, int* err) {
-  float along = ItemAlong(item);
+float _W_Para_Drawer::DrawRuns(_DC* dc, _W_P_L_Item* item, _W_BASE_CHAR* run, int from, _W_BASE_CHAR* end,
+                               int end_idx, float extra, bool para_end, int* err) {
+  const float start = ItemAlong(item);
+  float along = start;
   for (; run && !*err; run = run->Next(), from = 0) {
     const int stop = run == end ? end_idx : run->Length();
     if (run->Type() == kRunText && stop > from) {
-      const float width = DrawTextRun(dc, run, std::max(0, from), stop, along, extra, err);
+      const int first = std::max(0, from);
+      const int spaced = stop - first - (para_end && run == end ? 1 : 0);
+      const float width = DrawTextRun(dc, run, first, stop, along, extra, spaced, err);
       along = rtl_ ? along - width : along + width;
     }
     if (run == end) break;
   }
+  return rtl_ ? start - along : along - start;
 }
 
 float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, float along, float extra,
-                                  int* err) {
+                                  int spaced, int* err) {
   _W_CHAR_STYLE* style = run->CharStyle();
   const _TEXT_STR* text = run->Text();
   const int n = to - from;
-  const float width = run->Widths(from, to) + extra * static_cast<float>(n);
+  const float room = extra * static_cast<float>(std::max(0, spaced));
+  float width = run->Widths(from, to) + room;
   if (!style || !text || n < 1) return width;
   const WDecoLine line = LineFrame();
   _DRAW_Hcy::SetFontStyle(viewer_, dc, style, nullptr, CharWidthKind(), run->IsAscii(from, to) ? 1 : 0, err,
@@ -38,10 +43,24 @@ float _W_Para_Drawer::DrawTextRun(_DC* dc, _W_BASE_CHAR* run, int from, int to, 
   font_ = _DRAW_Hcy::FontLib(viewer_, dc);
   if (!font_) return Fail(err, ERR_FONT_ENGINE, width);
   const int baseline = WDecorator::Raise(line, style, WDecorator::Baseline(line));
-  // Right to left, `along` is the run's right end.
-  const float left = rtl_ ? along - width : along;
-  DrawChars(dc, run, from, to, left, kind_ == kTextCentred ? line.top - line.height / 2 : baseline,
-            static_cast<int>(extra), err);
+  const int across = kind_ == kTextCentred ? line.top - line.height / 2 : baseline;
+  float left = along;
+  if (rtl_) {
+    // Right to left, `along` is the run's right end. Letters shaped or reordered take the room
+    // their glyphs take, which moves what follows; justification stays room beside them and never
+    // spreads joined letters apart.
+    const uint16_t* visual = text->Type() == _TEXT_STR::kAscii ? nullptr : VisualUnits(text, from, to, err);
+    if (*err) return width;
+    if (visual) width = font_->CharWidths(visual, 0, n) + room;
+    left = along - width;
+    if (visual) {
+      font_->DrawText_Unicode(dc, left, across, visual, 0, n, 0, err, 1);
+    } else {
+      DrawChars(dc, run, from, to, left, across, 0, err);
+    }
+  } else {
+    DrawChars(dc, run, from, to, left, across, static_cast<int>(extra), err);
+  }
   if (*err) return width;
   deco_.DrawStrike(dc, line, style, static_cast<int>(along), static_cast<int>(width), 1000, err);
   return width;

@@ -64,6 +64,7 @@ void _W_LInfo_Align::AddAbsoluteObject(_W_SPEC_DRAW_ITEM* object, int* err) {
   PlaceWrapRect(object, true, err);
   if (*err) return;
   float_objects_->Add(object, err);
+  if (!*err && Document()) Document()->WidenZOrderRange(object->ZOrder());
 }
 
 void _W_LInfo_Align::temporarilyToPage(int* err) {

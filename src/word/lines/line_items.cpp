@@ -60,16 +60,16 @@ bool _W_P_L_Item::IsEmbed(const _W_BASE_CHAR* run, int idx) const {
   return false;
 }
 
-void _W_P_L_Item::CalcItemPositions(float new_width, const _W_P_L_Item* stop) {
-  const float delta = new_width - width;
+const _W_P_L_Item* _W_P_L_Item::CalcItemPositions(const _W_P_L_Item* stop) const {
+  const _W_P_L_Item* last = nullptr;
   float end = Right();
-  width = new_width;
-  for (_W_P_L_Item* item = next_; item; item = item->next_) {
+  for (const _W_P_L_Item* item = next_; item; item = item->next_) {
     if (item->Type() == kItemTab || item->x > end + 1) break;
+    last = item;
     end = item->Right();
-    item->x += delta;
     if (item == stop) break;
   }
+  return last;
 }
 
 // --- chain ---

@@ -106,9 +106,10 @@ class _W_P_L_Item : public _BASE_CLASS {
   bool IsEnd() const { return !next_ || next_->x > Right() + 1; }
   /// Whether (run, idx) lies inside the item's range, its end included.
   bool IsEmbed(const _W_BASE_CHAR* run, int idx) const;
-  /// Gives this item `new_width` and shifts the following items packed against it, up to a gap,
-  /// a tab item, or after `stop`.
-  void CalcItemPositions(float new_width, const _W_P_L_Item* stop);
+  /// The items that move with this one when it is drawn wider or narrower than laid out: those
+  /// packed against it, up to a gap, a tab item, or `stop`. Answers the last of them, null when
+  /// none moves. The laid-out positions stay; a drawing shifts what this names.
+  const _W_P_L_Item* CalcItemPositions(const _W_P_L_Item* stop) const;
 
   float x = -1;  // left edge from the column's left; -1 until placed
   float width = 0;

@@ -4,6 +4,7 @@
 // source, which the format's reader implements.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/containers/hash_list.h"
@@ -164,6 +165,15 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   void AddRsObject(_W_SPEC_DRAW_ITEM* object, int* err);
   /// The object kept under `id`; none when no such id was given.
   _W_SPEC_DRAW_ITEM* FindRsObject(int id) const;
+  /// The stacking orders of the floating objects layout has placed: the smallest and the largest
+  /// seen (both 0 until one is placed).
+  void WidenZOrderRange(int z) {
+    z_min_ = z_seen_ ? std::min(z_min_, z) : z;
+    z_max_ = z_seen_ ? std::max(z_max_, z) : z;
+    z_seen_ = true;
+  }
+  int ZOrderMin() const { return z_min_; }
+  int ZOrderMax() const { return z_max_; }
   void AddNote(_W_Footnote_Item* note) { notes_->AddItem(note); }
   _W_Footnote_Item* NoteAt(int id) const { return static_cast<_W_Footnote_Item*>(notes_->FindItem(id)); }
   /// Endnote contents by id, apart from the footnotes: the two kinds number their ids alike.
@@ -224,6 +234,8 @@ class _W_DOCUMENT final : public _BASE_CLASS {
   WTextBoxShapes text_box_shapes_;
   Ref<_ID_HASH_LIST> text_boxes_, notes_, endnote_items_, find_objects_, rs_objects_;
   int32_t rs_next_id_ = 0;
+  int32_t z_min_ = 0, z_max_ = 0;
+  bool z_seen_ = false;
   HashMap<int32_t, _W_FFN> fonts_;
   Ref<_W_CHAR_STYLE> base_char_;
   Ref<_W_PARA_STYLE> base_para_;

@@ -241,8 +241,10 @@ void _W_DRAW::ReSize_TxboxSizeChanged() {
   const _DRAW_BASE* shape = Shape();
   if (!shape || shape->IsGroup() || shape->Rotate() != 0) return;
   if (shape->width <= 0 || shape->height <= 0) return;
-  width = shape->width;
-  height = shape->height;
+  // Written only when it changed: the shape's size is final before its page is, so drawings of a
+  // finished page on several threads only read it.
+  if (width != shape->width) width = shape->width;
+  if (height != shape->height) height = shape->height;
 }
 
 void _W_DRAW::destruct() {

@@ -135,6 +135,9 @@ class _W_CELL_PARA final : public _W_BASE_PARA {
   int32_t width = -1;
   int32_t content_height = -1;
   int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
+  // Half the bottom border's width: kept clear of by content aligned to the cell's foot, though
+  // the row does not grow by it.
+  int32_t border_bottom = 0;
   int32_t shd = -1;  // .docx cell shading index
   int8_t first_cell = 0;
   int8_t last_cell = 0;

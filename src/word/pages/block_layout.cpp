@@ -248,6 +248,8 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
       cell->margin_right +=
           BorderWidth(document, style->CellBrcRight(document, cell->TC(), cell->last_cell)) / 2;
       cell->margin_top += BorderWidth(document, style->CellBrcTop(document, cell->TC(), cell->row_top)) / 2;
+      cell->border_bottom =
+          BorderWidth(document, style->CellBrcBottom(document, cell->TC(), cell->row_bottom)) / 2;
     }
     if (depth > limits::kTableDepth) continue;
     cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;

@@ -93,7 +93,7 @@ int _W_Tbl_LInfo::Width() const {
 
 int _W_Cell_LInfo::ContentTop(const _W_CELL_PARA* cell, int height) const {
   const int margin_top = cellY == 0 ? cell->margin_top : 0;
-  const int inner = height - margin_top - (endsCell ? cell->margin_bottom : 0);
+  const int inner = height - margin_top - (endsCell ? cell->margin_bottom + cell->border_bottom : 0);
   const _W_TC* tc = cell->TC();
   int top = margin_top;
   if (tc && contentHeight >= 0 && inner > contentHeight) {
@@ -127,7 +127,8 @@ _W_Cell_LInfo::ContentPlace _W_Cell_LInfo::PlaceIn(const _W_CELL_PARA* cell, int
   }
   place.origin = y + margin_top;
   place.cross = right;
-  place.length = std::max(1, height - margin_top - (endsCell ? cell->margin_bottom : 0));
+  place.length =
+      std::max(1, height - margin_top - (endsCell ? cell->margin_bottom + cell->border_bottom : 0));
   place.vertical = true;
   return place;
 }

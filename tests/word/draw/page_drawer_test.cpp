@@ -244,11 +244,76 @@ TEST_F(PageDrawerTest, RightToLeftLinesRunFromTheRightEnd) {
   // is drawn in visual order: of alef and a full stop, the stop comes first, at the left.
   d.doc->SetFindHit(WFindHit{});
   _W_TEXT_PARA* hebrew = Para({100}, nullptr, "A.");
-  static_cast<_W_P_Line*>(hebrew->Line())->First()->first_run->Text()->SetAt(0, 0x05D0);
+  _W_P_L_Item* item = static_cast<_W_P_Line*>(hebrew->Line())->First();
+  _W_TEXT_CHAR* run = static_cast<_W_TEXT_CHAR*>(item->first_run);
+  run->Text()->SetAt(0, 0x05D0);
+  // Laid out at the widths its glyphs have.
+  _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), run->CharStyle(), nullptr, 1, 0, &err, -1);
+  run->ClearWidths();
+  for (uint16_t c : {uint16_t{0x05D0}, uint16_t{'.'}}) run->AddWidth(font->CharWidth(c), &err);
+  item->width = run->Widths();
   Column(AddPage(), 1, hebrew, 0, hebrew, -1, 40, 40, 300, 300);
   ASSERT_EQ(Draw(2), 0);
   EXPECT_EQ(canvas.InkCount(50, 60, 62, 110), 0) << "nothing tall at the left end";
   EXPECT_GT(canvas.InkCount(62, 60, 140, 125), 20) << "the letter after the stop";
+}
+
+// Right to left, a run drawn in its visual order takes the room its glyphs take: the items packed
+// after it move by the change, up to the next gap. Justification stays room between the items
+// and is not given up: of a Hebrew word laid out 200 wide (its glyphs are narrower), a justified
+// space (30 + 50) and a "W", the "W" moves by the word's change alone.
+TEST_F(PageDrawerTest, RightToLeftTextDrawnNarrowerMovesWhatFollowsButKeepsJustification) {
+  int err = 0;
+  viewer->right_to_left.store(true);
+  _DRAW_Hcy::SetFontStyle(viewer.get(), canvas.dc.get(), d.doc->BaseCStyle(), nullptr, 1, 0, &err, -1);
+  const float hebrew_width = font->CharWidth(0x05D0) + font->CharWidth(0x05D1);
+  const float w_width = font->CharWidth('W');
+  ASSERT_LT(hebrew_width, 150.0f);
+
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(100);
+  line->ascent = 80;
+  _W_TEXT_CHAR* word = AddRun(story, d.doc->BaseCStyle(), "AB", 0);
+  word->Text()->SetAt(0, 0x05D0);
+  word->Text()->SetAt(1, 0x05D1);
+  word->AddWidth(100, &err);
+  word->AddWidth(100, &err);
+  _W_TEXT_CHAR* space = AddRun(story, d.doc->BaseCStyle(), " ", 2);
+  space->AddWidth(30, &err);
+  _W_TEXT_CHAR* latin = AddRun(story, d.doc->BaseCStyle(), "W", 3);
+  latin->AddWidth(w_width, &err);
+  struct Piece {
+    _W_TEXT_CHAR* run;
+    float x, width;
+    int cls;
+  } pieces[] = {{word, 0, 200, kClassWord}, {space, 200, 30, kClassSpace}, {latin, 230, w_width, kClassWord}};
+  for (const Piece& p : pieces) {
+    Owned<_W_LInfo_Str> item = _W_LInfo_Str::New(nullptr, p.run, 0, p.x, p.cls, &err);
+    item->UpdateEnd(p.run, p.run->Length());
+    item->width = p.width;
+    if (p.cls == kClassSpace) item->AddSpaceWidth(50);
+    line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  }
+  ASSERT_FLOAT_EQ(line->Items().Last()->x, 230.0f);
+  line->Items().Last()->x = 280;  // after the justified space
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 100;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  viewer->right_to_left.store(false);
+  // The line runs leftwards from 10 + 600; the "W" ends 280 + (hebrew - 200) from there.
+  const int w_right = 610 - static_cast<int>(280 + hebrew_width - 200);
+  const int w_left = w_right - static_cast<int>(w_width);
+  int first_ink = 610;
+  for (int y = 20; y < 110; ++y) {
+    const size_t at = canvas.Row(y, 10, 610).find('#');
+    if (at != std::string::npos) first_ink = std::min(first_ink, 10 + static_cast<int>(at));
+  }
+  EXPECT_NEAR(first_ink, w_left, 6);
+  EXPECT_EQ(canvas.InkCount(w_right + 4, 20, 610 - static_cast<int>(hebrew_width) - 4, 110), 0)
+      << "the justified space stays between the W and the word";
 }
 
 TEST_F(PageDrawerTest, MissingPageEndsWithoutStatus) {
@@ -468,6 +533,8 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(400, 140), 0xFFFFFF) << "below the cell's content";
   EXPECT_EQ(canvas.At(375, 95), 0xFF0000) << "content inside the left margin of 20";
   EXPECT_EQ(canvas.At(362, 95), 0xFFFFFF) << "the margin itself";
+  EXPECT_EQ(canvas.At(625, 95), 0xFF0000) << "the content's shading reaches the right margin";
+  EXPECT_EQ(canvas.At(640, 95), 0xFFFFFF) << "and stays inside it, short of the next cell";
   EXPECT_FALSE(canvas.Ink(365, 140)) << "content ends after its 60 units";
   EXPECT_EQ(canvas.At(350 + 100, 50 + 40), 0) << "the diagonal is drawn over the content";
 
@@ -481,6 +548,25 @@ TEST_F(PageDrawerTest, TableRowsDrawCellsTheirContentAndDiagonalsOnTop) {
   EXPECT_EQ(canvas.At(150, 100), 0x0000FF) << "outer border of the last cell, now at the left";
   EXPECT_EQ(canvas.At(175, 95), 0xFF0000) << "content inside the last cell's left margin";
   EXPECT_EQ(canvas.At(100, 100), 0xFFFFFF) << "nothing left of the row";
+}
+
+// Content aligned to a cell's foot stands clear of half the bottom border; centred content
+// takes that half out of the room it is centred in.
+TEST_F(PageDrawerTest, CellContentAlignedDownKeepsClearOfHalfTheBottomBorder) {
+  _W_TABLE_PARA* row = TableRow(*this, false);
+  _W_CELL_PARA* cell = row->BeginCell()->NextCell();
+  cell->border_bottom = 20;
+  Column(AddPage(), 1, row, 0, row, -1, 40, 40, 700, 400);
+  struct Case {
+    int align;
+    int top;  // of the blue content, 60 high, in a row from y 50 of 120
+  } cases[] = {{2, 50 + 100 - 60}, {1, 50 + (100 - 60) / 2}};
+  for (const Case& c : cases) {
+    cell->TC()->f.vertAlign = static_cast<int8_t>(c.align);
+    ASSERT_EQ(Draw(1), 0);
+    const std::string column = canvas.Column(375, 52, 168);
+    EXPECT_EQ(static_cast<int>(column.find(std::string(60, '#'))) + 52, c.top) << c.align << ": " << column;
+  }
 }
 
 TEST_F(PageDrawerTest, VerticallyMergedCellsShowNoEdgeBetweenThem) {
@@ -793,6 +879,68 @@ TEST_F(PageDrawerTest, ItemDecorationsCoverEquationsAndStopAtTheLineEnd) {
   EXPECT_EQ(canvas.At(435, 30), 0xFFFFFF);
   EXPECT_EQ(dark(315, 425), 0) << "no underline under an equation";
   EXPECT_EQ(canvas.InkCount(612, 10, 720, 110), 0) << "nothing for the item past the line's end";
+}
+
+// Justification extra follows every character but the paragraph's last: of two lines of "WWW"
+// (3 x 30, extra 20 a character), the underline of the first reaches 150, of the last 130.
+TEST_F(PageDrawerTest, TheParagraphsLastCharacterTakesNoExtraAfterIt) {
+  style = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  _W_TEXT_PARA* para = Para({100, 100}, nullptr, "WWW");
+  for (_W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+    _W_P_L_Item* item = static_cast<_W_P_Line*>(rec)->First();
+    static_cast<_W_LInfo_Str*>(item)->extra_per_char = 20;
+    item->width = 150;
+    static_cast<_W_P_Line*>(rec)->ascent = 80;
+  }
+  Column(AddPage(), 1, para, 0, para, -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Underlines 80 + 83 x 80 / 1000 = 86 below each line's top, from x 10.
+  for (auto [y, end] : {std::pair{10 + 86, 10 + 150}, {110 + 86, 10 + 130}}) {
+    const std::string row = canvas.Row(y + 1, 0, 300);
+    EXPECT_NEAR(static_cast<int>(row.find_last_of('#')), end, 4) << y << ": " << row;
+  }
+  // A search hit on the last line's last "W" is highlighted from 10 + 100 to the glyph's end.
+  viewer->SetFindResultColor(0x00FF00, 0);
+  _W_LINE_REC* last_line = para->Line()->Next();
+  WFindHit hit;
+  hit.para = para;
+  hit.first_run = hit.last_run = static_cast<_W_P_Line*>(last_line)->First()->first_run;
+  hit.first_offset = hit.last_offset = 2;
+  hit.first_line_top = hit.last_line_top = last_line->Top();
+  d.doc->SetFindHit(hit);
+  ASSERT_EQ(Draw(1), 0);
+  d.doc->SetFindHit(WFindHit{});
+  EXPECT_EQ(canvas.At(112, 112), 0x00FF00);
+  EXPECT_EQ(canvas.At(138, 112), 0x00FF00);
+  EXPECT_NE(canvas.At(145, 112), 0x00FF00) << "no extra after the paragraph's last character";
+}
+
+// Each piece of an equation is underlined with its run, on its own baseline: the raised piece's
+// underline is raised with it.
+TEST_F(PageDrawerTest, EquationPiecesAreUnderlinedOnTheirOwnBaselines) {
+  int err = 0;
+  _W_CHAR_STYLE* underlined = d.Char([](_W_CHAR_STYLE& c) { c.kul = 1; });
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(200);
+  line->ascent = 150;
+  _W_TEXT_CHAR* run = AddRun(story, underlined, "ox", 0);
+  Owned<_W_EQ_FORMULA> formula = Make<_W_EQ_FORMULA>(nullptr, &err);
+  formula->width = 360;
+  formula->pieces.Add(WEqPiece{run, 0, 1, 0, 0, 60, 80, 60, true, 0}, &err);
+  formula->pieces.Add(WEqPiece{run, 1, 2, 300, -100, 60, 80, 60, false, 0}, &err);
+  line->Items().Append(
+      Owned<_W_P_L_Item>(_W_LINEINFO_EQ::New(nullptr, run, 0, 50, std::move(formula), &err).release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 200;
+  story->AppendPara(para.get());
+  Column(AddPage(), 1, para.get(), 0, para.get(), -1, 0, 0, 600, 300);
+  ASSERT_EQ(Draw(1), 0);
+  // Baselines at 10 + 150 and 100 above it; underlines 83 x 80 / 1000 = 6 below each.
+  EXPECT_EQ(canvas.Row(168, 62, 118), std::string(57, '#')) << "under the base piece";
+  EXPECT_EQ(canvas.Row(68, 362, 418), std::string(57, '#')) << "under the raised piece";
+  EXPECT_EQ(canvas.InkCount(130, 60, 350, 72), 0) << "nothing between the pieces";
+  EXPECT_EQ(canvas.InkCount(362, 162, 418, 172), 0) << "the raised piece's underline is not on the baseline";
 }
 
 TEST_F(PageDrawerTest, CheckBoxesAreGreySquaresCrossedOnlyWhenChecked) {
@@ -1208,6 +1356,27 @@ TEST_F(PageDrawerTest, AGrownShapeTakesItsNewSizeOnThePage) {
   EXPECT_NE(page->Hyperlink(160, 200, 161, 201), nullptr) << "the hit area covers the grown part";
 }
 
+// So does a shape in the line: it stands on the baseline at its new height.
+TEST_F(PageDrawerTest, AGrownShapeInTheLineStandsOnTheBaselineAtItsNewHeight) {
+  int err = 0;
+  Ref<_DRAW_BASE> grown = Rectangle(viewer.get(), 1026, 0x0000FF, 100, 150);
+  Ref<_W_DRAW> drawing = Floating(grown.get(), 0, 0, 100, 60, false);
+  _W_TEXT_PARA* para = Para({250});
+  _W_P_Line* line = static_cast<_W_P_Line*>(para->Line());
+  line->ascent = 200;
+  _W_TEXT_CHAR* run = AddRun(story, d.doc->BaseCStyle(), "x", cp++);
+  Owned<_W_LInfo_Draw> item = _W_LInfo_Draw::New(nullptr, run, 0, drawing.get(), 20, &err);
+  item->width = 100;
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  Column(AddPage(), 1, para, 0, para, -1, 0, 0, 400, 300);
+  ASSERT_EQ(Draw(1), 0);
+  EXPECT_EQ(drawing->height, 150);
+  // Baseline at 10 + 200: the shape spans y 60-210 from x 30.
+  EXPECT_EQ(canvas.At(80, 70), 0x0000FF) << "its top, 150 above the baseline";
+  EXPECT_EQ(canvas.At(80, 205), 0x0000FF);
+  EXPECT_EQ(canvas.At(80, 215), 0xFFFFFF) << "nothing below the baseline";
+}
+
 // A shape aligned inside or outside has a second place, taken on even pages.
 TEST_F(PageDrawerTest, InsideAlignedShapesTakeTheirEvenPagePlaceOnEvenPages) {
   int err = 0;
@@ -1564,6 +1733,45 @@ TEST_F(PageDrawerTest, HyperlinkFieldLeavesAHitAreaOverEveryLineOfItsResult) {
 
   ASSERT_EQ(Draw(1), 0);
   EXPECT_EQ(page->HyperlinkCount(), 1) << "a page drawn again keeps its link";
+}
+
+// A link's result that runs on into the next paragraph stays one link: the part in the next
+// paragraph is a hit area of it too, up to the link's end mark, and a tab in the result is part
+// of the link as its text is.
+TEST_F(PageDrawerTest, AHyperlinkResultCarriedIntoTheNextParagraphKeepsItsHitArea) {
+  testing_support::LineDoc ld(1000);
+  int err = 0;
+  _W_TEXT_CHAR* first = ld.Text("go ");
+  ld.Spec({kSpecFieldBegin});
+  ld.Text(" HYPERLINK \"Http://a.org\" ");
+  ld.Spec({kSpecFieldSeparator});
+  ld.Text("aaaaa\r");
+  _W_TEXT_PARA* upper = ld.Para(first);
+  ASSERT_EQ(ld.Layout(upper), ERR_OK);
+  _W_TEXT_CHAR* second = ld.Text("b\tb");
+  ld.Spec({kSpecFieldEnd});
+  ld.Text(" cc\r");
+  _W_TEXT_PARA* lower = ld.Para(second);
+  ASSERT_EQ(ld.Layout(lower), ERR_OK);
+  const _W_P_L_Item* tab = static_cast<const _W_P_Line*>(lower->Line())->First();
+  while (tab && tab->Type() != kItemTab) tab = tab->Next();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_GT(tab->width, 20);
+  const int tab_middle = static_cast<int>(tab->x + tab->width / 2);
+  const int after_end = static_cast<int>(tab->Right()) + 100 + 50 + 50;  // "b", the space, into "cc"
+
+  viewer = PageViewer::New(ld.doc.get(), &err);
+  _W_PAGE* page = AddPage();
+  Column(page, 1, upper, 0, lower, -1, 0, 0, 1000, 300);
+  ASSERT_EQ(Draw(1), 0);
+  ASSERT_EQ(page->HyperlinkCount(), 1);
+  _W_HyperLink* link = page->Hyperlink(400, 20, 410, 30);
+  ASSERT_NE(link, nullptr) << "over the first paragraph's part";
+  const int second_top = 10 + upper->height;
+  EXPECT_EQ(page->Hyperlink(50, second_top + 20, 60, second_top + 30), link) << "and the next one's";
+  EXPECT_EQ(page->Hyperlink(tab_middle, second_top + 20, tab_middle + 1, second_top + 30), link) << "its tab";
+  EXPECT_EQ(page->Hyperlink(after_end, second_top + 20, after_end + 10, second_top + 30), nullptr)
+      << "text after its end";
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ class FloatingShape final : public _W_SPEC_DRAW_ITEM {
   bool WrapObject() const override { return true; }
   int WrapFlag() const override { return wrap_flag; }
   int WrapMargin() const override { return 20; }
+  int ZOrder() const override { return z_order; }
   int wrap_flag = 2;
+  int z_order = 0;
 };
 
 class PageAligner final : public _W_LInfo_Align {
@@ -109,6 +111,7 @@ TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine
     story->AppendRun(anchor.get());
     Ref<FloatingShape> shape = Make<FloatingShape>(nullptr, &err);
     shape->wrap_flag = c.wrap_flag;
+    shape->z_order = 5 + c.x;
     shape->x = c.x;
     shape->y = 0;
     shape->width = c.width;
@@ -120,6 +123,7 @@ TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine
     para->AssignText(first, 0, -1);
     para->AssignText(story->LastRun(), 0, -1);
     story->AppendPara(para.get());
+    doc->WidenZOrderRange(-7);
     int steps = 0;
     a->BeginPara(para.get(), &err);
     a->DoLineinfoAlign(&steps, &err);
@@ -131,6 +135,9 @@ TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->left, c.left) << c.x;
     EXPECT_EQ(r->right, c.right) << c.x;
+    // The document's stacking range takes in the shape, whatever the range held before.
+    EXPECT_EQ(doc->ZOrderMin(), -7) << c.x;
+    EXPECT_EQ(doc->ZOrderMax(), 5 + c.x) << c.x;
   }
 }
 

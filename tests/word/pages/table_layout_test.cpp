@@ -133,8 +133,9 @@ TEST(WordTableLayout, CellsKnowTheTableEdgesAndKeepTheirTextClearOfHalfTheBorder
   struct Edge {
     int row, cell;
     int first, last, top, bottom;
-    int left_margin, right_margin, top_margin;
-  } edges[] = {{0, 0, 1, 0, 1, 0, 25, 6, 25}, {0, 2, 0, 1, 1, 0, 6, 25, 25}, {1, 1, 0, 0, 0, 1, 6, 6, 6}};
+    int left_margin, right_margin, top_margin, bottom_border;
+  } edges[] = {
+      {0, 0, 1, 0, 1, 0, 25, 6, 25, 6}, {0, 2, 0, 1, 1, 0, 6, 25, 25, 6}, {1, 1, 0, 0, 0, 1, 6, 6, 6, 25}};
   for (const Edge& e : edges) {
     SCOPED_TRACE(std::to_string(e.row) + ":" + std::to_string(e.cell));
     _W_CELL_PARA* cell = rows[e.row]->BeginCell();
@@ -146,6 +147,7 @@ TEST(WordTableLayout, CellsKnowTheTableEdgesAndKeepTheirTextClearOfHalfTheBorder
     EXPECT_EQ(cell->margin_left, e.left_margin);
     EXPECT_EQ(cell->margin_right, e.right_margin);
     EXPECT_EQ(cell->margin_top, e.top_margin);
+    EXPECT_EQ(cell->border_bottom, e.bottom_border);
   }
   // The rows make room for their text below half the top border: a row of only its line's
   // height would have its text run that far into the border below it.
