@@ -172,7 +172,7 @@ TEST(DocxDrawingML, PicturesAreRegisteredOncePerPartEntry) {
   EXPECT_EQ(blips, (std::vector<int>{1, 1, -1}));
   EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->PictureCount(), 1);
   auto* first = static_cast<_DRAW_ITEM*>(ObjectOf(read, anchors[0]));
-  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(first->FillStyle())->crop_left, 32768);
+  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(first->FillStyle())->crop_left, 50000);
   EXPECT_TRUE(first->TransformStyle()->FlipH());
   EXPECT_EQ(first->TransformStyle()->rotation, 90);
 }
