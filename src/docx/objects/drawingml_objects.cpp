@@ -552,7 +552,8 @@ void _DrawingML_Hcy::Begin(_XML_Element_Tag* tag) {
   record_.placement = anchor ? kPlaceAnchored : kPlaceInline;
   record_.width = record_.height = 0;
   record_.wrap = anchor ? 3 : 0;
-  record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 1);
+  // A frame that does not say so may not lie over other floating objects.
+  record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 0);
   record_.behind_text = _XML_Value::ToBool(AttrOf(tag, "behindDoc"), 0);
   const AttrText order = AttrOf(tag, "relativeHeight");
   record_.z_order = order ? ReadOrder(*order) : 0;

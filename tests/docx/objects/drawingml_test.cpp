@@ -67,6 +67,7 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     std::string frame;
     int left, top, width, height;
     int bx, by, wrap, side, below;  // below: 1 behind text, 2 behind text with a saturated order
+    int overlap;                    // may lie over other floating objects; not unless it says so
   };
   const std::string pos_h =
       "<wp:positionH relativeFrom=\"column\"><wp:posOffset>1270300</wp:posOffset></wp:positionH>";
@@ -74,18 +75,19 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
       "<wp:positionV relativeFrom=\"page\"><wp:posOffset>-635</wp:posOffset></wp:positionV>";
   const Case cases[] = {
       {"inline: the extent in twips", "<wp:inline>" + Extent(635000, 317500) + "</wp:inline>", 0, 0, 1000,
-       500, 2, 2, 0, 0, 0},
+       500, 2, 2, 0, 0, 0, 0},
       {"floating in a column, offset truncated",
-       "<wp:anchor>" + pos_h + pos_v + Extent(6350, 6350) + "<wp:wrapSquare wrapText=\"right\"/></wp:anchor>",
-       2000, -1, 10, 10, 2, 1, 2, 2, 0},
+       "<wp:anchor allowOverlap=\"1\">" + pos_h + pos_v + Extent(6350, 6350) +
+           "<wp:wrapSquare wrapText=\"right\"/></wp:anchor>",
+       2000, -1, 10, 10, 2, 1, 2, 2, 0, 1},
       {"top and bottom is not inline",
-       "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0},
+       "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0, 0},
       {"behind text, an order past 32 bits saturates",
-       "<wp:anchor behindDoc=\"1\" relativeHeight=\"99999999999\">" + Extent(635, 635) +
-           "<wp:wrapNone/></wp:anchor>",
-       0, 0, 1, 1, 2, 2, 3, 0, 2},
+       "<wp:anchor behindDoc=\"1\" relativeHeight=\"99999999999\" allowOverlap=\"false\">" +
+           Extent(635, 635) + "<wp:wrapNone/></wp:anchor>",
+       0, 0, 1, 1, 2, 2, 3, 0, 2, 0},
       {"behind text without an order", "<wp:anchor behindDoc=\"true\">" + Extent(635, 635) + "</wp:anchor>",
-       0, 0, 1, 1, 2, 2, 3, 0, 1},
+       0, 0, 1, 1, 2, 2, 3, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +105,7 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     EXPECT_EQ(a->wr, c.wrap);
     EXPECT_EQ(a->wrk, c.side);
     EXPECT_EQ(a->fBelowText, c.below != 0);
+    EXPECT_EQ(a->fAllowOverlap, c.overlap);
     if (c.below) {
       EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->ZOrder(a->spid), c.below == 1 ? 0u : UINT32_MAX);
     }
