@@ -6,7 +6,6 @@ namespace zq {
 
 void _BUFFER_TO_CODEPAGE::Construct(int codepage, int* err) {
   *err = ERR_OK;
-  codepage_ = codepage;
   for (int i = 0; i < 128; ++i) {
     const uint8_t b = static_cast<uint8_t>(0x80 + i);
     uint16_t out[2] = {};

@@ -20,10 +20,8 @@ class _BUFFER_TO_CODEPAGE final : public _BASE_BUFFER_TO_TEXT {
     const uint8_t b = buffer[offset];
     return b < 0x80 ? b : high_[b - 0x80];
   }
-  int CodePage() const { return codepage_; }
 
  private:
-  int codepage_ = 0;
   uint16_t high_[128] = {};  // the characters of bytes 0x80-0xFF
 };
 
