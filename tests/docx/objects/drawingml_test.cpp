@@ -404,7 +404,8 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
       "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
       "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr><dsp:style><a:fontRef idx=\"minor\">"
       "<a:srgbClr val=\"FF0000\"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr/><a:p><a:r><a:rPr b=\"1\"/>"
-      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr/></a:p></dsp:txBody>"
+      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr sz=\"2400\"/></a:p>"
+      "<a:p><a:fld id=\"{1}\" type=\"datetime1\"><a:t>7</a:t></a:fld></a:p><w:p></w:p></dsp:txBody>"
       "</dsp:sp></dsp:spTree></dsp:drawing>";
   auto rel = [](const std::string& id, const std::string& type, const std::string& target) {
     return "<Relationship Id=\"" + id +
@@ -438,7 +439,12 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
   // Its text is Word text of the text-box story, in the colour of the shape's style.
   const _W_TXTBOX_INFO* info = read.Doc()->TextBoxAt(group->ChildAt(0)->id);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>"}));
+  // A field shows the result it was saved with, as its authoring program shows it; an empty
+  // line is as high as its mark's properties make it; a Word paragraph is a paragraph too.
+  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>", "7<13>", "<13>"}));
+  const _W_BASE_CHAR* mark = static_cast<const _W_TEXT_PARA*>(info->first->Next())->FirstRun();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->CharStyle()->hps, 48);
   ASSERT_TRUE(info->first->IsTextPara());
   const _W_BASE_CHAR* run = static_cast<const _W_TEXT_PARA*>(info->first)->FirstRun();
   ASSERT_NE(run, nullptr);
