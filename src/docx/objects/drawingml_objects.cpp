@@ -117,10 +117,8 @@ class _Picture_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
       if (const AttrText embed = AttrOf(tag, "r:embed")) fill->blip = objects_->PictureId(*embed, err);
       if (!fill->blip) fill->blip = -1;
     } else if (which == kBlipFill && tag->IsTag("a:srcRect")) {
-      // Thousandths of a percent to the 16.16 fractions of the picture's crop.
-      auto crop = [&](const char* name) {
-        return ClampToInt(int64_t{_XML_Value::ToInt(AttrOf(tag, name), 0)} * 65536 / 100000);
-      };
+      // Thousandths of a percent, the crop unit of the package viewers.
+      auto crop = [&](const char* name) { return _XML_Value::ToInt(AttrOf(tag, name), 0); };
       fill->crop_left = crop("l");
       fill->crop_top = crop("t");
       fill->crop_right = crop("r");
@@ -554,7 +552,8 @@ void _DrawingML_Hcy::Begin(_XML_Element_Tag* tag) {
   record_.placement = anchor ? kPlaceAnchored : kPlaceInline;
   record_.width = record_.height = 0;
   record_.wrap = anchor ? 3 : 0;
-  record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 1);
+  // A frame that does not say so may not lie over other floating objects.
+  record_.allow_overlap = _XML_Value::ToBool(AttrOf(tag, "allowOverlap"), 0);
   record_.behind_text = _XML_Value::ToBool(AttrOf(tag, "behindDoc"), 0);
   const AttrText order = AttrOf(tag, "relativeHeight");
   record_.z_order = order ? ReadOrder(*order) : 0;

@@ -207,7 +207,7 @@ class _W_TextBody_Hcy final : public _7_TextBody_Hcy {
       if (*err) return this;
       return Begin_Child(body_, tag, err);
     }
-    if (tag->IsTag("a:p") && !tag->IsEmptyTag() && creater_) {
+    if ((tag->IsTag("a:p") || tag->IsTag("w:p")) && !tag->IsEmptyTag() && creater_) {
       if (!para_) para_ = _W_Txbox_Para_Hcy::New(app(), objects_->Context(), err);
       if (*err) return this;
       para_->Begin(creater_, colour_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/codepages/byte_text.h"
 #include "base/codepages/codepage.h"
 #include "base/io/data_reader.h"
 #include "framework/jobs/draw_progress.h"
@@ -25,6 +26,11 @@ void _DOC_READER::DocConstruct(int* err) {
   if (*err) return;
   summary_ = _Summary_Info::New(app(), err);
   lock_.SetSettledCheck([](void* self) { return static_cast<_DOC_READER*>(self)->IsSettled(); }, this);
+}
+
+void _DOC_READER::SetByteTextCodePage(int codepage, int* err) {
+  Ref<_BUFFER_TO_CODEPAGE> converter = _BUFFER_TO_CODEPAGE::New(app(), codepage, err);
+  if (!*err) narrow_text_ = std::move(converter);
 }
 
 void _DOC_READER::destruct() {

@@ -140,8 +140,11 @@ class _DOC_READER : public _REF_CLASS {
   bool HasImage();
   /// The converter of stored text: one byte a character for kind 1, else UTF-16 little-endian.
   _BASE_BUFFER_TO_TEXT* GetTextParse(int kind) const {
-    return kind == 1 ? static_cast<_BASE_BUFFER_TO_TEXT*>(narrow_text_.get()) : wide_text_.get();
+    return kind == 1 ? narrow_text_.get() : static_cast<_BASE_BUFFER_TO_TEXT*>(wide_text_.get());
   }
+  /// One-byte text reads through `codepage` from now on, where a format names the code page of
+  /// its byte text (until then a byte is the character of its value).
+  void SetByteTextCodePage(int codepage, int* err);
   /// The document's properties, which the family reader fills.
   _Summary_Info* SummaryInfo() const { return summary_.get(); }
   /// Queues a picture file for decoding (a document that is one picture); its id, 0 on failure.
@@ -189,7 +192,7 @@ class _DOC_READER : public _REF_CLASS {
   void MarkLayoutDoneWhenStuck();
 
   Ref<_VIEWER> viewer_;
-  Ref<_BUFFER_TO_ASCII> narrow_text_;
+  Ref<_BASE_BUFFER_TO_TEXT> narrow_text_;
   Ref<_BUFFER_TO_UNICODE> wide_text_;
   Owned<_EXT_TEXT_READER> text_boxes_;
   Owned<_IMG_PARSE> images_;

@@ -11,6 +11,7 @@ constexpr std::u16string_view kTable0 = u"0Table";
 constexpr std::u16string_view kTable1 = u"1Table";
 constexpr std::u16string_view kData = u"Data";
 constexpr std::u16string_view kEncryptionInfo = u"EncryptionInfo";
+constexpr int kWindowsLatin = 1252;
 
 /// Which set of the six a header-table entry of a section is, in file order.
 constexpr int kHeaderKinds[kHdFtKinds] = {kEvenHeader, kOddHeader,   kEvenFooter,
@@ -45,6 +46,8 @@ void _W_DOC::WORDDocConstruct(_Storage* storage, const _StgPrty& entry, int* err
   boxes_queued_.SetApp(app());
   chains_.SetApp(app());
   UseStorageConstruct(err);
+  // Word keeps its 8-bit text in the Windows Latin code page, whatever the document's language.
+  if (!*err) SetByteTextCodePage(kWindowsLatin, err);
   if (*err) return;
   SetStorage(storage);
   OpenMainStream(entry, err);

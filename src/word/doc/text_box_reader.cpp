@@ -21,6 +21,10 @@ _MS_TEXT_STYLE* MsText(_TEXT_STYLE* style) {
   return style && style->Type() == TEXT_STYLE_MS ? static_cast<_MS_TEXT_STYLE*>(style) : nullptr;
 }
 
+/// Where a box stands in its chain of linked boxes, 0 for the first: Word numbers a shape's text
+/// as its story entry in the high half and this place in the low half.
+int ChainPosition(const _MS_TEXT_STYLE& style) { return style.text_id & 0xFFFF; }
+
 /// What is left of `size` inside `insets` (EMU), at least 1.
 int Inner(int64_t size, int insets) { return ClampToInt(std::max<int64_t>(1, size - insets / kInsetUnit)); }
 
@@ -93,7 +97,7 @@ void _W_DOC::TextboxReading(_W_TXTBOX_READER* job, int* err) {
   _TEXT_STYLE* style = item->TextStyle();
   _MS_TEXT_STYLE* ms = MsText(style);
   const int next = ms ? ms->NextShapeId(viewer) : 0;
-  if (next > 0 && next != item->id) {
+  if (ms && ((next > 0 && next != item->id) || ChainPosition(*ms) >= 1)) {
     // The story runs on into the boxes linked after this one.
     CreateLinkedAligner(item, job->Width(), job->Height(), first, last, err);
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/codepages/codepage.h"
 #include "base/limits.h"
 #include "word/doc/doc_reader.h"
 #include "word/doc/sprm.h"
@@ -11,22 +10,12 @@ namespace zq {
 namespace {
 
 constexpr uint16_t kSprmCIstd = 0x4A30;
-constexpr int kWindowsLatin = 1252;
 
 /// The table depth a paragraph's properties state.
 int DepthOf(const _W_PARA_STYLE* props) {
   if (!props) return 0;
   if (props->itap > 0) return props->itap > limits::kTableDepth ? limits::kTableDepth : props->itap;
   return props->Has(kPapInTable) ? 1 : 0;
-}
-
-/// One 8-bit character of the text as UTF-16; bytes the code page leaves unassigned stay.
-uint16_t FromWindowsLatin(uint8_t b) {
-  if (b < 0x80 || b >= 0xA0) return b;
-  uint16_t out[2] = {};
-  const int n = ext_bytestr_2_unistr(kWindowsLatin, &b, 1, out, 2, 0);
-  const bool assigned = n == 1 && out[0] && out[0] != 0xFFFD && out[0] != 0xFFFE && out[0] != 0x3000;
-  return assigned ? out[0] : b;
 }
 
 }  // namespace
@@ -397,7 +386,10 @@ int _W_TEXT_READER::Read(int count, int* err) {
     // Fetched after the properties: their pages are read through the same window.
     const std::span<const uint8_t> b = main.Bytes(fc, p.width, err);
     if (*err) break;
-    const uint16_t ch = p.width == 2 ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : FromWindowsLatin(b[0]);
+    // The reader's converter of the piece's width: 8-bit pieces are in the document's code page.
+    _BASE_BUFFER_TO_TEXT* text = reader_->GetTextParse(p.width);
+    if (!text) return Fail(err, ERR_FAILED, n);
+    const uint16_t ch = static_cast<uint16_t>(text->GetText(b.data(), 0));
     AppendChar(ch, err);
     if (*err) break;
     ++cp_;

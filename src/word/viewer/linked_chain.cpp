@@ -7,7 +7,7 @@
 namespace zq {
 
 void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
-                             bool vertical, Owned<WLineBuilder> builder, _W_DOCUMENT* document, int* err) {
+                             Owned<WLineBuilder> builder, _W_DOCUMENT* document, int* err) {
   boxes_.SetApp(app());
   for (int i = 0; i < count && !*err; ++i) boxes_.Add(boxes[i], err);
   if (*err) return;
@@ -18,7 +18,7 @@ void WLinkedChain::Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* f
   first_ = next_ = first;
   last_ = last;
   starts_.SetApp(app());
-  vertical_ = vertical;
+  vertical_ = boxes_[0].vertical;
   document_ = document;
   builder_ = std::move(builder);
 }
@@ -32,6 +32,7 @@ WLinkedChain::StepResult WLinkedChain::Step(_VIEWER* viewer, bool more_may_come,
     next_missing_ = true;
   }
   if (starts_.Empty()) starts_.Add(0, err);
+  viewer_ = viewer;
   int steps = 0;
   int n = 0;
   for (; n < kParagraphsPerStep && next_ && !*err; ++n) {
@@ -43,6 +44,7 @@ WLinkedChain::StepResult WLinkedChain::Step(_VIEWER* viewer, bool more_may_come,
     if (*err == ERR_CONTINUE) *err = ERR_OK;  // what is read so far is shown
     next_ = para == last_ ? nullptr : para->Next();
   }
+  viewer_ = nullptr;
   if (*err) return kStepDone;
   if (next_) return n > 0 ? kStepWorked : kStepWaiting;
   if (open_) return kStepWaiting;  // the boxes still to come get their share when they are known
@@ -118,6 +120,9 @@ bool WLinkedChain::NextBox() {
   if (err) return false;  // the rest stays in this box
   ++box_;
   used_ = 0;
+  vertical_ = Box().vertical;
+  // The lines the new box takes are measured its way.
+  if (viewer_) viewer_->SetCharWidthAlgorism(Box().width_kind, &err);
   return true;
 }
 

@@ -10,6 +10,9 @@
 // decides which lines go where. Once the main layout has ended no box can come any more, and the
 // chain goes on with the boxes it has; the text that does not fit into them is not shown. A
 // chain whose last box links nowhere lets that box take the rest.
+//
+// Each box runs its text its own way: the lines it takes are measured with its character-width
+// kind and, in vertical text, run down it.
 #pragma once
 
 #include <algorithm>
@@ -23,13 +26,16 @@ namespace zq {
 
 class _VIEWER;
 
-/// One box of a chain of linked text boxes: its shape id, inner size (document units) and text
-/// style (borrowed; null: horizontal text).
+/// One box of a chain of linked text boxes: its shape id, inner size (document units), text
+/// style (borrowed; null: horizontal text) and, as the viewer reads the style, its
+/// character-width kind and whether its lines run down it.
 struct WLinkedBox {
   int id;
   int width;
   int height;
   _TEXT_STYLE* style = nullptr;
+  int width_kind = 1;
+  bool vertical = false;
 };
 
 class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
@@ -38,21 +44,21 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   static constexpr int kParagraphsPerStep = 8;
 
   /// The chain of `count` boxes over first..last (last null: to the story's end); the builder
-  /// lays its lines out box by box, across each box or, when `vertical`, down it.
+  /// lays its lines out box by box, across each box or down the boxes that run vertically.
   static Owned<WLinkedChain> New(void* app, const WLinkedBox* boxes, int count, _W_BASE_PARA* first,
-                                 _W_BASE_PARA* last, bool vertical, Owned<WLineBuilder> builder,
-                                 _W_DOCUMENT* document, int* err) {
-    return Make<WLinkedChain>(app, err, boxes, count, first, last, vertical, std::move(builder), document);
+                                 _W_BASE_PARA* last, Owned<WLineBuilder> builder, _W_DOCUMENT* document,
+                                 int* err) {
+    return Make<WLinkedChain>(app, err, boxes, count, first, last, std::move(builder), document);
   }
-  void Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last, bool vertical,
+  void Construct(const WLinkedBox* boxes, int count, _W_BASE_PARA* first, _W_BASE_PARA* last,
                  Owned<WLineBuilder> builder, _W_DOCUMENT* document, int* err);
 
   /// More boxes follow (`AddBox`) until `Close`.
   void SetOpen(bool open) { open_ = open; }
   bool IsOpen() const { return open_; }
   int HeadId() const { return boxes_.Empty() ? -1 : boxes_[0].id; }
-  /// The first box's text style, whose flow the whole chain takes; null for horizontal text.
-  _TEXT_STYLE* HeadStyle() const { return boxes_.Empty() ? nullptr : boxes_[0].style; }
+  /// The character-width kind of the box being filled, which its lines are measured with.
+  int WidthKind() const { return boxes_.Empty() ? 1 : Box().width_kind; }
   /// The next box of an open chain, as the reader meets it.
   void AddBox(const WLinkedBox& box, int* err) { boxes_.Add(box, err); }
   void Close() { open_ = false; }
@@ -60,7 +66,8 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   enum StepResult : int { kStepWaiting = 0, kStepWorked = 1, kStepDone = 2 };
   /// Lays out the next paragraphs; once the text is laid out, fills the boxes (registered with
   /// `viewer`): the chain is done. Waits (and does nothing) while the next box is not known and
-  /// `more_may_come`.
+  /// `more_may_come`. The viewer's character-width kind is the current box's on entry and is
+  /// changed with the box.
   StepResult Step(_VIEWER* viewer, bool more_may_come, int* err);
 
  private:
@@ -106,6 +113,7 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   int para_used_ = 0;             // what that paragraph has placed so far
   bool vertical_ = false;
   bool open_ = false;
+  _VIEWER* viewer_ = nullptr;  // while a step runs
   bool next_missing_ = false;  // the chain ended waiting for a box that never came
   int overflow_ = -1;          // content offset where the text stops showing; -1 all shows
   _W_DOCUMENT* document_ = nullptr;

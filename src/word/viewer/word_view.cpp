@@ -148,13 +148,22 @@ bool TextBoxKind(_TEXT_STYLE* style, WTextKind* kind) {
   }
 }
 
+/// A chain's box with what its style says of its lines.
+WLinkedBox Described(const WLinkedBox& box) {
+  WLinkedBox out = box;
+  WTextKind kind = kTextHorizontal;
+  out.width_kind = TextBoxFlow(box.style);
+  out.vertical = TextBoxKind(box.style, &kind) && kind != kTextHorizontal;
+  return out;
+}
+
 /// Measures a text box's lines with the width kind its drawer draws them with, for as long as
 /// it lives, then gives the viewer's policy back.
 class BoxWidthPolicy {
  public:
-  BoxWidthPolicy(_VIEWER* viewer, _TEXT_STYLE* style, int* err)
+  BoxWidthPolicy(_VIEWER* viewer, int width_kind, int* err)
       : viewer_(viewer), saved_(viewer->CharWidthAlgorismType()) {
-    viewer_->SetCharWidthAlgorism(TextBoxFlow(style), err);
+    viewer_->SetCharWidthAlgorism(width_kind, err);
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // without the policy the builder measures with its own
   }
   ~BoxWidthPolicy() {
@@ -183,7 +192,7 @@ int WWordView::LayoutTextBox(int id, _W_BASE_PARA* first, _W_BASE_PARA* last, in
   if (TextBoxKind(style, &kind) && kind != kTextHorizontal) block.SetVertical(std::max(1, height));
   int extent = 0;
   {
-    const BoxWidthPolicy policy(viewer_, style, err);
+    const BoxWidthPolicy policy(viewer_, TextBoxFlow(style), err);
     if (*err) return 0;
     extent = block.Layout(first, last, &steps, err);
   }
@@ -204,13 +213,13 @@ void WWordView::LayoutLinkedTextBoxes(const LinkedBox* boxes, int count, _W_BASE
                                       _W_BASE_PARA* last, int* err, bool more) {
   *err = ERR_OK;
   if (!boxes || count <= 0 || !first) return;
-  // The chain runs one way, the first box's.
-  WTextKind kind = kTextHorizontal;
-  const bool vertical = TextBoxKind(boxes[0].style, &kind) && kind != kTextHorizontal;
+  Array<WLinkedBox> described(app());
+  for (int i = 0; i < count && !*err; ++i) described.Add(Described(boxes[i]), err);
+  if (*err) return;
   Owned<WLineBuilder> builder = NewLineBuilder(err);
   if (*err) return;
-  Owned<WLinkedChain> chain =
-      WLinkedChain::New(app(), boxes, count, first, last, vertical, std::move(builder), document_.get(), err);
+  Owned<WLinkedChain> chain = WLinkedChain::New(app(), described.Data(), count, first, last,
+                                                std::move(builder), document_.get(), err);
   if (*err) return;
   chain->SetOpen(more);
   chains_.Add(std::move(chain), err);
@@ -224,7 +233,7 @@ WLinkedChain* WWordView::OpenChain(int head_id) const {
 
 void WWordView::AddLinkedTextBox(int head_id, const LinkedBox& box, int* err) {
   *err = ERR_OK;
-  if (WLinkedChain* chain = OpenChain(head_id)) chain->AddBox(box, err);
+  if (WLinkedChain* chain = OpenChain(head_id)) chain->AddBox(Described(box), err);
 }
 
 void WWordView::CloseLinkedTextBoxes(int head_id) {
@@ -253,7 +262,7 @@ void WWordView::AdvanceLinkedChains(int* err) {
   for (int i = 0; i < chains_.Size(); ++i) {
     WLinkedChain::StepResult result = WLinkedChain::kStepDone;
     {
-      const BoxWidthPolicy policy(viewer_, chains_[i]->HeadStyle(), err);
+      const BoxWidthPolicy policy(viewer_, chains_[i]->WidthKind(), err);
       if (*err) return;
       result = chains_[i]->Step(viewer_, more_may_come, err);
     }

@@ -67,6 +67,7 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     std::string frame;
     int left, top, width, height;
     int bx, by, wrap, side, below;  // below: 1 behind text, 2 behind text with a saturated order
+    int overlap;                    // may lie over other floating objects; not unless it says so
   };
   const std::string pos_h =
       "<wp:positionH relativeFrom=\"column\"><wp:posOffset>1270300</wp:posOffset></wp:positionH>";
@@ -74,18 +75,19 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
       "<wp:positionV relativeFrom=\"page\"><wp:posOffset>-635</wp:posOffset></wp:positionV>";
   const Case cases[] = {
       {"inline: the extent in twips", "<wp:inline>" + Extent(635000, 317500) + "</wp:inline>", 0, 0, 1000,
-       500, 2, 2, 0, 0, 0},
+       500, 2, 2, 0, 0, 0, 0},
       {"floating in a column, offset truncated",
-       "<wp:anchor>" + pos_h + pos_v + Extent(6350, 6350) + "<wp:wrapSquare wrapText=\"right\"/></wp:anchor>",
-       2000, -1, 10, 10, 2, 1, 2, 2, 0},
+       "<wp:anchor allowOverlap=\"1\">" + pos_h + pos_v + Extent(6350, 6350) +
+           "<wp:wrapSquare wrapText=\"right\"/></wp:anchor>",
+       2000, -1, 10, 10, 2, 1, 2, 2, 0, 1},
       {"top and bottom is not inline",
-       "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0},
+       "<wp:anchor>" + Extent(635, 635) + "<wp:wrapTopAndBottom/></wp:anchor>", 0, 0, 1, 1, 2, 2, 1, 3, 0, 0},
       {"behind text, an order past 32 bits saturates",
-       "<wp:anchor behindDoc=\"1\" relativeHeight=\"99999999999\">" + Extent(635, 635) +
-           "<wp:wrapNone/></wp:anchor>",
-       0, 0, 1, 1, 2, 2, 3, 0, 2},
+       "<wp:anchor behindDoc=\"1\" relativeHeight=\"99999999999\" allowOverlap=\"false\">" +
+           Extent(635, 635) + "<wp:wrapNone/></wp:anchor>",
+       0, 0, 1, 1, 2, 2, 3, 0, 2, 0},
       {"behind text without an order", "<wp:anchor behindDoc=\"true\">" + Extent(635, 635) + "</wp:anchor>",
-       0, 0, 1, 1, 2, 2, 3, 0, 1},
+       0, 0, 1, 1, 2, 2, 3, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +105,7 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     EXPECT_EQ(a->wr, c.wrap);
     EXPECT_EQ(a->wrk, c.side);
     EXPECT_EQ(a->fBelowText, c.below != 0);
+    EXPECT_EQ(a->fAllowOverlap, c.overlap);
     if (c.below) {
       EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->ZOrder(a->spid), c.below == 1 ? 0u : UINT32_MAX);
     }
@@ -172,7 +175,7 @@ TEST(DocxDrawingML, PicturesAreRegisteredOncePerPartEntry) {
   EXPECT_EQ(blips, (std::vector<int>{1, 1, -1}));
   EXPECT_EQ(read.reader->WViewer()->DrawingReaders()->PictureCount(), 1);
   auto* first = static_cast<_DRAW_ITEM*>(ObjectOf(read, anchors[0]));
-  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(first->FillStyle())->crop_left, 32768);
+  EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(first->FillStyle())->crop_left, 50000);
   EXPECT_TRUE(first->TransformStyle()->FlipH());
   EXPECT_EQ(first->TransformStyle()->rotation, 90);
 }
@@ -401,7 +404,8 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
       "<dsp:grpSpPr/><dsp:sp><dsp:spPr><a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" "
       "cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/></dsp:spPr><dsp:style><a:fontRef idx=\"minor\">"
       "<a:srgbClr val=\"FF0000\"/></a:fontRef></dsp:style><dsp:txBody><a:bodyPr/><a:p><a:r><a:rPr b=\"1\"/>"
-      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr/></a:p></dsp:txBody>"
+      "<a:t>Step</a:t></a:r><a:br/><a:r><a:t>one</a:t></a:r></a:p><a:p><a:endParaRPr sz=\"2400\"/></a:p>"
+      "<a:p><a:fld id=\"{1}\" type=\"datetime1\"><a:t>7</a:t></a:fld></a:p><w:p></w:p></dsp:txBody>"
       "</dsp:sp></dsp:spTree></dsp:drawing>";
   auto rel = [](const std::string& id, const std::string& type, const std::string& target) {
     return "<Relationship Id=\"" + id +
@@ -435,7 +439,12 @@ TEST(DocxDrawingML, DiagramsAreDrawnFromTheShapesStoredBesideThem) {
   // Its text is Word text of the text-box story, in the colour of the shape's style.
   const _W_TXTBOX_INFO* info = read.Doc()->TextBoxAt(group->ChildAt(0)->id);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>"}));
+  // A field shows the result it was saved with, as its authoring program shows it; an empty
+  // line is as high as its mark's properties make it; a Word paragraph is a paragraph too.
+  EXPECT_EQ(BoxText(info), (std::vector<std::string>{"Step<11>one<13>", "<13>", "7<13>", "<13>"}));
+  const _W_BASE_CHAR* mark = static_cast<const _W_TEXT_PARA*>(info->first->Next())->FirstRun();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->CharStyle()->hps, 48);
   ASSERT_TRUE(info->first->IsTextPara());
   const _W_BASE_CHAR* run = static_cast<const _W_TEXT_PARA*>(info->first)->FirstRun();
   ASSERT_NE(run, nullptr);

@@ -516,5 +516,70 @@ TEST(DocxViewer, TextBesideADropCapKeepsItsSpaces) {
   EXPECT_EQ(LastParaTextWidth(beside.Doc()), width) << "the line beside the frame is not squeezed";
 }
 
+// A picture's source rectangle is given in thousandths of a percent: half of it cut from the left
+// leaves the right half, which then fills the whole frame.
+TEST(DocxViewer, APictureCropKeepsThePartItNames) {
+  // Four pixels in one row: two red, then two blue (24-bit, bottom-up, BGR).
+  const test::Bytes rows = {0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0};
+  const test::Bytes bmp = test::MakeBmp(4, 1, 24, {}, rows);
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rPic\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"media/p.bmp\"/></Relationships>";
+  struct Case {
+    const char* crop;
+    int left, right;  // colours near the frame's left and right edge
+  };
+  const Case cases[] = {
+      {"", 0xFF0000, 0x0000FF},
+      {"<a:srcRect l=\"50000\"/>", 0x0000FF, 0x0000FF},
+      {"<a:srcRect r=\"50000\"/>", 0xFF0000, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.crop);
+    // A one-inch picture at the top left of the body, one inch in from the page's corner.
+    const std::string body =
+        std::string(
+            "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><a:graphic>"
+            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+            "<pic:blipFill><a:blip r:embed=\"rPic\"/>") +
+        c.crop +
+        "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:ext cx=\"914400\" "
+        "cy=\"914400\"/></a:xfrm></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
+        "</w:r></w:p><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:left=\"1440\" "
+        "w:right=\"1440\" w:top=\"1440\" w:bottom=\"1440\"/></w:sectPr>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)},
+                                       {"word/_rels/document.xml.rels", rels},
+                                       {"word/media/p.bmp", std::string(bmp.begin(), bmp.end())}},
+                                      100000, true);
+    ASSERT_EQ(r.status, 0);
+    _7_W_VIEWER* viewer = r.reader->WViewer();
+    ASSERT_GE(viewer->PageCount(), 1);
+    _IMG_PARSE* loader = r.reader->ImageLoader();
+    for (int guard = 0; guard < 100 && !loader->IsEmpty(); ++guard) {
+      int err = ERR_OK;
+      loader->DoProgress(&err);
+    }
+    constexpr int kScale = 8;  // document units per pixel: the inch is 75 pixels
+    int err = ERR_OK;
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 200, 200, COLOR_RGB24, &err);
+    ASSERT_EQ(err, ERR_OK);
+    dc->SetDevideDPI(600 / kScale, &err);
+    dc->Start();
+    dc->ResetClip(0);
+    Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+    font->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    font->OpenFont(&err);
+    dc->SetFontLib(font.get());
+    ASSERT_EQ(testing_support::DrawWordPage(dc.get(), viewer, 1), ERR_OK);
+    auto colour = [&](int x, int y) {
+      const unsigned char* p = dc->Bits() + y * dc->WidthBytes() + 3 * x;
+      return p[0] << 16 | p[1] << 8 | p[2];
+    };
+    EXPECT_EQ(colour(75 + 8, 75 + 37), c.left);
+    EXPECT_EQ(colour(75 + 66, 75 + 37), c.right);
+  }
+}
+
 }  // namespace
 }  // namespace zq

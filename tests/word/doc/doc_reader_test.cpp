@@ -449,6 +449,46 @@ TEST(DocReader, MainTextComesInSlices) {
   EXPECT_GE(doc->LoadingPercent(1), percent);
 }
 
+// The loading percentage is the bytes consumed over the bytes expected: the file and three tenths
+// more of its main stream. The bytes not yet counted after the tables are shared out over the
+// characters of the main text as they are read, so that the figure rises with each slice and
+// stays below 100 until the text is read; the stream reads themselves come in windows larger
+// than a small document, which would count it whole at its first slice.
+TEST(DocReader, TheLoadingPercentageFollowsTheText) {
+  DocBuilder b;
+  for (int i = 0; i < 30; ++i) b.Para(std::u16string(99, u'x') + u"\r");
+  std::vector<uint8_t> bytes = b.Build();
+  int err = ERR_OK;
+  Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+  ASSERT_TRUE(doc);
+  // A reading step as a loading turn runs it, counting the bytes it consumed.
+  auto step = [&] {
+    doc->Clean_IngBytes();
+    doc->Reading(&err);
+    doc->Add_IngBytes();
+  };
+  step();  // the file information block
+  ASSERT_EQ(err, ERR_OK);
+  const int64_t main = doc->MainWindow().Size();
+  ASSERT_GT(main, 3000);
+  EXPECT_EQ(doc->TotalBytes(), static_cast<int64_t>(bytes.size()) + main * 3 / 10);
+  while (doc->Step() != kStepText && !err) step();
+  ASSERT_EQ(err, ERR_OK);
+  std::vector<int> percents = {doc->LoadingPercent(0)};
+  while (!doc->IsReadingEnded() && !err) {
+    step();
+    percents.push_back(doc->LoadingPercent(0));
+  }
+  ASSERT_EQ(err, ERR_OK);
+  // Eight slices of 400 characters, then the step that finds the text read.
+  ASSERT_EQ(percents.size(), 10u);
+  for (size_t i = 1; i + 2 < percents.size(); ++i) {
+    EXPECT_GT(percents[i], percents[i - 1]) << "slice " << i;
+    EXPECT_LT(percents[i], 100) << "slice " << i;
+  }
+  EXPECT_EQ(percents.back(), 100);
+}
+
 TEST(DocReader, TheFirstStepsReadWindowsNotTheWholeText) {
   // 4,000 paragraphs of UTF-16 text: about 800 kB in "WordDocument".
   DocBuilder b;

@@ -580,5 +580,45 @@ TEST(DocShapes, ALinkedChainWaitsForItsNextBox) {
   }
 }
 
+// A box is a member of a linked chain when it links on to a next box or when its text id places
+// it after the first box of a chain: its text then flows as a chain's, which keeps the box's
+// size, where a box of its own grows to fit its text.
+TEST(DocShapes, ABoxPlacedInAChainIsLaidOutAsAChain) {
+  struct Case {
+    const char* what;
+    int text_id;
+    bool chain;
+  };
+  const Case cases[] = {{"first of its own", 0x00010000, false}, {"second of a chain", 0x00010001, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes drawings = TextBoxDrawings({{{0x0080, c.text_id}, {0x00BE, 0x00010001}}});
+    static Bytes file;
+    DocBuilder b;
+    b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+    b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+    b.Drawings(drawings);
+    b.TextBox(1025, u"one\rtwo\rthree\r");
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    ASSERT_TRUE(doc->CreateDraw(SpecRun(doc.get()), 0, &err));
+    ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+    EXPECT_EQ(doc->Viewer()->WordView()->HasLinkedChains(), c.chain);
+    LayOut(doc.get());
+    const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(Narrow(TextOf(box->last)), "three/") << "the last box of a chain takes the rest";
+    const int saved = 144 * 600 / 1440;
+    if (c.chain) {
+      EXPECT_EQ(ShapeOf(doc.get(), 1025)->height, saved);
+    } else {
+      EXPECT_GT(ShapeOf(doc.get(), 1025)->height, saved);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -362,6 +362,33 @@ TEST(WordViewer, LinkedTextBoxesShareTheirTextBoxByBox) {
   }
 }
 
+// Each box of a chain runs its share of the text its own way: after a box of lines across, a
+// box whose text turns vertical takes lines that run down its height.
+TEST(WordViewer, EachLinkedBoxRunsItsTextItsOwnWay) {
+  LayoutDoc d;
+  int err = ERR_OK;
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> one = d.MakePara(std::string(49, 'a'));
+  Ref<_W_TEXT_PARA> two = d.MakePara(std::string(29, 'b'));
+  boxes->AppendPara(one.get());
+  boxes->AppendPara(two.get());
+  Ref<_MS_TEXT_STYLE> down = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+  down->flow = 2;
+  // Across, the middle box would hold lines of five in its width of 300.
+  const _W_VIEWER::LinkedBox mixed[] = {{11, 600, 300}, {12, 300, 600, down.get()}, {13, 600, 100}};
+  d.viewer->LayoutLinkedTextBoxes(mixed, 3, one.get(), two.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  d.AddSection();
+  d.RunToEnd();
+  auto shown = [&](int id) {
+    const _W_TXTBOX_INFO* info = d.doc->TextBoxAt(id);
+    return info ? testing_support::RangeText(info->first, info->first_pos, info->last, info->last_pos) : "?";
+  };
+  EXPECT_EQ(shown(11), std::string(30, 'a'));
+  EXPECT_EQ(shown(12), std::string(19, 'a') + "|" + std::string(10, 'b'));
+  EXPECT_EQ(shown(13), std::string(19, 'b') + "|");
+}
+
 TEST(WordViewer, ALinkedChainWaitsForItsNextBoxWhileTheDocumentIsRead) {
   // The reader queues the chain with its first box only. While the document is read the chain
   // waits; a box read later takes its share, and once the main layout has ended the chain goes on
