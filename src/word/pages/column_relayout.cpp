@@ -22,8 +22,7 @@ void _W_Sec_Align::BackupColumnBegin() {
   // of the row placed before it.
   const bool inside = para_y_ > 0;
   const bool in_row = inside && para_ && para_->IsTable();
-  balance_start_.valid =
-      para_ && !endnote_flow_ && (!inside || ((para_->IsTextPara() || in_row) && pending_notes_.Empty()));
+  balance_start_.valid = para_ && !endnote_flow_ && (!inside || para_->IsTextPara() || in_row);
   balance_start_.row_objects.SetApp(app());
   balance_start_.row_objects.Clear();
   const _W_SPEC_DRAW_ARRAY* held = in_row ? static_cast<_W_TABLE_PARA*>(para_)->Objects() : nullptr;
@@ -44,8 +43,7 @@ void _W_Sec_Align::BackupColumnBegin() {
   carries_at_start_.Clear();
   for (int i = 0; i < carries_.Size() && !err; ++i) carries_at_start_.Add(carries_[i], &err);
   if (balance_start_.valid && !err)
-    balance_start_.valid =
-        builder_->MarkRestart(inside && !in_row ? static_cast<_W_TEXT_PARA*>(para_) : nullptr, &err);
+    balance_start_.valid = builder_->MarkRestart(para_, inside && !in_row, &err);
   if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 

@@ -23,7 +23,7 @@ class WFlowLines final : public WLineBuilder {
   void SetPageNumbers(WPageNumbers* pages) override { aligner_->pages = pages; }
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
-  bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
+  bool MarkRestart(const _W_BASE_PARA* at, bool inside, int* err) override;
   void ReturnToMark(int* err) override;
   void SetAfterTable(bool on) override { aligner_->SetAfterTable(on); }
 

@@ -111,14 +111,14 @@ class WLineBuilder : public _BASE_CLASS {
   }
   /// A new page begins: the objects of the last one no longer push lines aside.
   virtual void ResetWrapObjects() {}
-  /// Keeps what runs on from paragraph to paragraph (the open fields), so that layout may start
-  /// again from here; `ReturnToMark` puts it back. With `inside`, the point is the start of the
-  /// open line of that paragraph, which is being built (a column begins inside it): the next
-  /// `Build` after `ReturnToMark` goes on from there. False when the builder cannot come back to
-  /// that point.
-  virtual bool MarkRestart(const _W_TEXT_PARA* inside, int* err) {
+  /// Keeps what runs on from paragraph to paragraph (the open fields and their counters), so
+  /// that layout may start again at `at`, where a column begins; `ReturnToMark` puts it back.
+  /// With `inside`, the point is the start of the open line of `at`, which is being built (a
+  /// column begins inside it): the next `Build` after `ReturnToMark` goes on from there.
+  /// False when the builder cannot come back to that point.
+  virtual bool MarkRestart(const _W_BASE_PARA* /*at*/, bool inside, int* err) {
     *err = ERR_OK;
-    return inside == nullptr;
+    return !inside;
   }
   virtual void ReturnToMark(int* err) { *err = ERR_OK; }
   /// The paragraphs begun next follow a table row in their cell: an empty last one of the cell
