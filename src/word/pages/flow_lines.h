@@ -57,6 +57,9 @@ class WFlowLines final : public WLineBuilder {
       *err = ERR_OK;
       if (frame) frame->AddObjFindinfo(object, flag != 0, err);
     }
+    bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* object) const override {
+      return !frame || frame->IsCalcPositionAble(object);
+    }
     void chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) override {
       if (frame) frame->chkDrawingLayout(object);
     }

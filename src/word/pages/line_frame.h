@@ -67,6 +67,9 @@ class WLineFrame {
   virtual bool IsHeader() { return false; }
   /// A floating object met in the line, positioned on the page.
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
+  /// Whether a floating object met in the line is given its place now: a flow that lays a column
+  /// out again leaves one already on a page where it was placed.
+  virtual bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* /*object*/) { return true; }
   /// A floating shape placed by its anchor: a flow on a page moves one that must stay on it
   /// (`IsPageIn`) inside the page.
   virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}

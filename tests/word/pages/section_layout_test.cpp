@@ -1203,6 +1203,62 @@ Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, u
   return frame;
 }
 
+TEST(WordSectionLayout, AColumnLaidOutAgainKeepsItsPlacedShapesWhereTheyStoodAndItsFramesOnce) {
+  // A frame paragraph, then a shape placed against its paragraph, then a shape over the page's
+  // first lines that text passes only above and below: the lines are laid out again below it,
+  // so the anchoring paragraph comes lower. The shape placed before stays where it was placed,
+  // and the frame, made again with its paragraph, is on the page once.
+  class ParaShape final : public _W_SPEC_DRAW_ITEM {
+   public:
+    int Type() const override { return kObjDraw; }
+    bool PosAbsolute() const override { return true; }
+  };
+  class BandShape final : public _W_SPEC_DRAW_ITEM {
+   public:
+    int Type() const override { return kObjDraw; }
+    bool PosAbsolute() const override { return true; }
+    bool WrapObject() const override { return true; }
+    int WrapFlag() const override { return kWrapTopBottom; }
+  };
+  auto layout = [](bool with_band, int* placed_y, int* frames, int* used) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    d.AddPara(sec, "first");
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, 1440, 2880, 0, 0);
+    d.AddPara(sec, "framed", frame);
+    int err = ERR_OK;
+    Ref<ParaShape> placed = Make<ParaShape>(nullptr, &err);
+    placed->anchor.set = 1;
+    placed->anchor.h_rel = 0;
+    placed->anchor.v_rel = 2;  // against its paragraph
+    placed->anchor.off_x = 2000;
+    placed->width = placed->height = 100;
+    AddAnchoringPara(d, sec, placed.get());
+    Ref<BandShape> band = Make<BandShape>(nullptr, &err);
+    band->x = 600;
+    band->y = 600;
+    band->width = 400;
+    band->height = 300;
+    if (with_band) AddAnchoringPara(d, sec, band.get());
+    d.RunToEnd();
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_EQ(d.Pages(), 1);
+    *placed_y = placed->y;
+    *frames = 0;
+    for (int i = 0; i < d.Page(1)->Drawings()->Count(); ++i)
+      *frames += d.Page(1)->Drawings()->At(i)->Type() == kObjKeepPara;
+    *used = d.Page(1)->FirstColumn()->usedHeight;
+  };
+  int y_once = 0, y_again = 0, frames_once = 0, frames_again = 0, used_once = 0, used_again = 0;
+  layout(false, &y_once, &frames_once, &used_once);
+  layout(true, &y_again, &frames_again, &used_again);
+  ASSERT_EQ(frames_once, 1);
+  ASSERT_GT(used_again, used_once + 200) << "the lines were laid out again below the band";
+  EXPECT_EQ(y_again, y_once) << "the shape keeps the place it was given";
+  EXPECT_EQ(frames_again, 1);
+}
+
 TEST(WordSectionLayout, ShapesThatMustStayOnThePageAreMovedOntoIt) {
   // Both are placed against the page, past its right and bottom edges; only the first must stay.
   class AnchoredShape final : public _W_SPEC_DRAW_ITEM {
