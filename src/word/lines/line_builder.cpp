@@ -203,8 +203,12 @@ int _W_LInfo_Align::ReplayTo(const LineStart& mark, int* err) {
     const bool last = run == mark.run || run == cur_para_->LastRun();
     int end = CharEndIndex(run);
     if (run == mark.run) end = std::min(end, mark.idx);
-    if (IsShowChar(run)) {
-      for (int i = run == mark.begin_run ? mark.begin_idx : 0; i < end; ++i) {
+    const int from = run == mark.begin_run ? mark.begin_idx : 0;
+    const _W_CHAR_STYLE* props = run->CharStyle();
+    if (IsShowChar(run) && run->Type() == kRunText && !InField() && (!props || props->ufel == 0)) {
+      if (from < end) layout = 0;  // plain text outside fields changes nothing but that
+    } else if (IsShowChar(run)) {
+      for (int i = from; i < end; ++i) {
         if (run->Type() == kRunSpec || InField()) {
           const WFieldStep step = fields_->Feed(run, i, *this, err);
           if (*err) return 0;
