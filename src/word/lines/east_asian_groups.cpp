@@ -27,12 +27,11 @@ bool _W_LInfo_Align::InStretch(const _W_BASE_CHAR* run, int code) {
   return (run->Type() == kRunText || run->Type() == kRunSpec) && props && props->ufel == code;
 }
 
-bool _W_LInfo_Align::HasFELayout() const {
-  const _W_BASE_CHAR* run = cur_run_;
+bool _W_LInfo_Align::HasFELayoutAt(const _W_BASE_CHAR* run, int idx) {
   if (run->Type() != kRunText && run->Type() != kRunSpec) return false;
   const _W_CHAR_STYLE* props = run->CharStyle();
   if (!props || (props->ufel & kLayoutBits) == 0) return false;
-  const int ch = run->CharAt(cur_idx_);
+  const int ch = run->CharAt(idx);
   if (run->Type() == kRunSpec) return ch != kSpecPicture && ch != kSpecDrawing;
   const int cls = TextType(ch);
   return cls != kClassTab && cls != kClassLineBreak && cls != kClassColumnBreak && cls != kClassPageBreak;

@@ -31,14 +31,20 @@ bool _W_LInfo_Align::FeedField(_W_TEXT_PARA* /*para*/, int* steps, int* err) {
     // A mark ends the current item: the text on either side belongs to different stretches.
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
-    AddFieldMark(step, err);
+    // Laid out again from the value it made, a mark whose item the line above holds adds none.
+    const bool above = cur_run_ == mark_above_run_ && cur_idx_ == mark_above_idx_;
+    mark_above_run_ = nullptr;
+    if (!above) AddFieldMark(step, err);
     if (*err) return true;
   }
+  // A value that opens a line is made again from its mark; an end mark has its item before it.
+  value_origin_ = LineOrigin{cur_run_, cur_idx_, step.mark == WFieldMark::kEnd ? 1 : 0, true};
   ++cur_idx_;
   if (step.has_value) {
     PlaceFieldValue(fields_->TakeValue(), err);
     ++*steps;
   }
+  value_origin_ = LineOrigin{};
   return true;
 }
 
@@ -63,6 +69,7 @@ void _W_LInfo_Align::PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR*
   }
   ReCalcTabPos(true, true);
   item->x = pen_x_;
+  item->generated = true;
   pen_x_ += item->width;
   if (metrics)
     RaiseLine(std::max(metrics->ascent, 0), std::max(metrics->font_height, 0),

@@ -121,6 +121,9 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err, int skip) {
     cur_run_ = cur_run_->Next();
     cur_idx_ = 0;
   }
+  begin_run_ = cur_run_;
+  begin_idx_ = cur_idx_;
+  mark_above_run_ = nullptr;
   cur_line_ = nullptr;
   cur_item_ = nullptr;
   cur_class_ = kClassNone;
@@ -150,6 +153,8 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
   para->AddLine(Owned<_W_LINE_REC>(std::move(line)));
   para->height = height_before;  // the builder keeps the laid-out height itself
   cur_line_ = raw;
+  // Until an item opens it, the line begins where the walk stands.
+  line_origin_ = LineOrigin{cur_run_, cur_idx_, 0, true};
   const int left = props ? TwipsToUnits(props->dxaLeft) : 0;
   if (first) {
     pen_x_ = static_cast<float>(props ? TwipsToUnits(props->dxaLeft + props->dxaLeft1) : 0);
@@ -167,46 +172,78 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
 
 // --- coming back to a line ---
 
-bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) const {
-  if (!para || para != cur_para_ || !cur_line_ || para_done_ || InField() || !carried_items_.Empty())
+bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) {
+  if (!para || para != cur_para_ || para != start_para_ || !cur_line_ || para_done_ ||
+      !carried_items_.Empty())
     return false;
   // A line below others, at the offset the walk has counted: the lines above it are kept whole.
   if (cur_line_ == para->Line() || walk_.para_y <= 0 || para->LinePos(cur_line_) != walk_.para_y)
     return false;
-  _W_BASE_CHAR* run = cur_run_;
-  int idx = cur_idx_;
-  for (const _W_P_L_Item* item = cur_line_->First(); item; item = item->Next()) {
-    switch (item->Type()) {
-      case kItemPlain:
-      case kItemString:
-      case kItemDraw:
-      case kItemTab:
-      case kItemSymbol:
-      case kItemBookmark:
-        break;
-      default:
-        return false;  // fields, numbers or layout groups moved on while the walk took the line
-    }
-  }
-  if (const _W_P_L_Item* first = cur_line_->First()) {
-    run = first->FirstChar();
-    idx = first->FirstIdx();
-  }
-  if (!run || idx < 0) return false;
+  if (!line_origin_.known || !line_origin_.run || line_origin_.idx < 0 || !begin_run_) return false;
+  if (!mark->fields) mark->fields.emplace(app());
+  int err = ERR_OK;
+  mark->fields->CopyFrom(*fields_at_start_, &err);
+  if (err) return false;
   mark->para = cur_para_;
-  mark->run = run;
-  mark->idx = idx;
+  mark->run = line_origin_.run;
+  mark->idx = line_origin_.idx;
+  mark->marks_above = line_origin_.marks_above;
+  mark->begin_run = begin_run_;
+  mark->begin_idx = begin_idx_;
   mark->walk = walk_;
   return true;
+}
+
+int _W_LInfo_Align::ReplayTo(const LineStart& mark, int* err) {
+  *err = ERR_OK;
+  // The same characters in the same order as the walk feeds them: those of special runs, and
+  // every character while a field is open; hidden runs are passed over whole.
+  int layout = 0;
+  for (_W_BASE_CHAR* run = mark.begin_run; run; run = run->Next()) {
+    const bool last = run == mark.run || run == cur_para_->LastRun();
+    int end = CharEndIndex(run);
+    if (run == mark.run) end = std::min(end, mark.idx);
+    const int from = run == mark.begin_run ? mark.begin_idx : 0;
+    const _W_CHAR_STYLE* props = run->CharStyle();
+    if (IsShowChar(run) && run->Type() == kRunText && !InField() && (!props || props->ufel == 0)) {
+      if (from < end) layout = 0;  // plain text outside fields changes nothing but that
+    } else if (IsShowChar(run)) {
+      for (int i = from; i < end; ++i) {
+        if (run->Type() == kRunSpec || InField()) {
+          const WFieldStep step = fields_->Feed(run, i, *this, err);
+          if (*err) return 0;
+          fields_->TakeValue();  // shown on the line above, or again as the walk comes to it
+          if (step.mark != WFieldMark::kNone || !step.visible) continue;
+        }
+        layout = HasFELayoutAt(run, i) ? run->CharStyle()->ufel : 0;
+      }
+    }
+    if (last) break;
+  }
+  return layout;
 }
 
 void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
   *err = ERR_OK;
   _W_TEXT_PARA* para = mark.para;
-  if (!para || !mark.run) return Fail(err, ERR_FAILED);
+  if (!para || !mark.run || !mark.begin_run || !mark.fields) return Fail(err, ERR_FAILED);
   cur_para_ = para;
+  // The paragraph is the builder's again, as it began.
+  fields_at_start_->CopyFrom(*mark.fields, err);
+  if (!*err) fields_->CopyFrom(*mark.fields, err);
+  if (*err) {
+    start_para_ = nullptr;
+    return;
+  }
+  start_para_ = para;
+  begin_run_ = mark.begin_run;
+  begin_idx_ = mark.begin_idx;
+  prev_layout_value_ = ReplayTo(mark, err);
+  if (*err) return;
   cur_run_ = mark.run;
   cur_idx_ = mark.idx;
+  mark_above_run_ = mark.marks_above > 0 ? mark.run : nullptr;
+  mark_above_idx_ = mark.idx;
   cur_item_ = nullptr;
   cur_class_ = kClassNone;
   end_class_ = kClassNone;
@@ -215,7 +252,6 @@ void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
   note_cp_asked_ = -1;
   break_char_line_ = false;
   last_break_ = kMovedNone;
-  prev_layout_value_ = 0;
   SetBeginFlag();
   para->DeleteLines(mark.walk.para_y);
   if (!para->Line()) return Fail(err, ERR_FAILED);
@@ -412,7 +448,13 @@ void _W_LInfo_Align::NewLineItem(int* err) {
 }
 
 _W_P_L_Item* _W_LInfo_Align::AddLineItem(Owned<_W_P_L_Item> item) {
-  return cur_line_ ? cur_line_->Items().Append(std::move(item)) : nullptr;
+  if (!cur_line_) return nullptr;
+  if (cur_line_->Items().Empty()) {
+    // A generated item comes from the character being walked, which says what made it; one
+    // pushed off the line above does not say.
+    line_origin_ = item->generated ? value_origin_ : LineOrigin{item->first_run, item->first_idx, 0, true};
+  }
+  return cur_line_->Items().Append(std::move(item));
 }
 
 bool _W_LInfo_Align::IsLineFirstChar() const {
@@ -499,7 +541,10 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
   if (last_line) return 0;
   NewLineInfo(para, err);
   if (*err) return 0;
-  // Items pushed off the line open the next one.
+  // Items pushed off the line open the next one; a generated one among them is not the value
+  // being placed, if any.
+  const LineOrigin placing = value_origin_;
+  value_origin_ = LineOrigin{};
   while (!carried_items_.Empty()) {
     Owned<_W_P_L_Item> item = carried_items_.Remove(carried_items_.First());
     if (item->Type() == kItemTab) {
@@ -519,6 +564,7 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     pen_x_ += item->width;
     AddLineItem(std::move(item));
   }
+  value_origin_ = placing;
   CalcLineBaseLine(para, cur_line_);
   return over;
 }

@@ -89,22 +89,30 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   };
 
   /// The start of the open line of a paragraph, as the walk can come back to it: where a column
-  /// that begins inside the paragraph is laid out again from. The open fields are the caller's
-  /// to keep.
+  /// that begins inside the paragraph is laid out again from. It keeps the open fields and
+  /// counters of the paragraph's start, from which the walk finds again those of the line.
   struct LineStart {
     _W_TEXT_PARA* para = nullptr;
-    _W_BASE_CHAR* run = nullptr;
+    _W_BASE_CHAR* run = nullptr;  // the character the line's first item came from
     int idx = 0;
+    /// Marks at (run, idx) whose items the line above holds (a value that went on alone).
+    int marks_above = 0;
+    _W_BASE_CHAR* begin_run = nullptr;  // where the walk began the paragraph
+    int begin_idx = 0;
     WalkState walk;
+    std::optional<_W_FIELD_STACK> fields;  // as the paragraph began
   };
-  /// Takes the start of the open line of `para`. False when the walk could not come back there
-  /// with what it holds now: the line holds field marks or values, generated numbers or East Asian
-  /// layout groups, a field is open, or items wait to be carried.
-  bool MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) const;
-  /// Lays the paragraph of `mark` out again from there: its lines from that line on are dropped
-  /// and a new line opens at the column the frame now gives. The fields must be as they were
-  /// when the mark was taken.
+  /// Takes the start of the open line of `para`. False when the walk could not come back there:
+  /// it is the paragraph's first line, items wait to be carried, the line opens with a generated
+  /// item pushed off the line above, or the copy cannot be made.
+  bool MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark);
+  /// Lays the paragraph of `mark` out again from there: its lines from that line on are dropped,
+  /// the fields and counters become those at the line's start, and a new line opens at the
+  /// column the frame now gives.
   void ResumeAtLine(const LineStart& mark, int* err);
+  /// The paragraph begun last, and the fields and counters it began with.
+  const _W_TEXT_PARA* StartedPara() const { return start_para_; }
+  const _W_FIELD_STACK& FieldsAtParaStart() const { return *fields_at_start_; }
 
   // --- frame operations (the subclasses of the page flows override them) ---
 
@@ -258,6 +266,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void AddFieldMark(const WFieldStep& step, int* err);
   void PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR* metrics, int* err);
   bool InField() const { return fields_->Depth() > 0; }
+  /// Feeds the fields, as the walk did, every character from the paragraph's beginning up to
+  /// (run, idx) of `mark`; answers the layout code of the group the last one was in (0 none).
+  int ReplayTo(const LineStart& mark, int* err);
 
   // Tabs.
   void BuildTabs(_W_TEXT_PARA* para, int* err);
@@ -286,7 +297,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void temporarilyToPage(int* err);
 
   // East Asian layout groups.
-  bool HasFELayout() const;
+  bool HasFELayout() const { return HasFELayoutAt(cur_run_, cur_idx_); }
+  /// Whether character `idx` of `run` is laid out in an East Asian layout group.
+  static bool HasFELayoutAt(const _W_BASE_CHAR* run, int idx);
   void Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err);
   /// Fills `group` from the builder's position; answers whether any character was taken.
   bool FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps, int* ended, int* err);
@@ -326,6 +339,20 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   // The fields open where the last paragraph began, so that laying it out again starts alike.
   std::optional<_W_FIELD_STACK> fields_at_start_;
   const _W_TEXT_PARA* start_para_ = nullptr;
+  _W_BASE_CHAR* begin_run_ = nullptr;  // where the walk began it
+  int begin_idx_ = 0;
+  // Where the open line's first item came from, so that the walk can make it again.
+  struct LineOrigin {
+    _W_BASE_CHAR* run = nullptr;
+    int idx = 0;
+    int marks_above = 0;
+    bool known = false;
+  };
+  LineOrigin line_origin_;
+  LineOrigin value_origin_;  // of the generated item being placed
+  // A mark whose item the line above holds, met again as a line is laid out again.
+  const _W_BASE_CHAR* mark_above_run_ = nullptr;
+  int mark_above_idx_ = -1;
   // Tab table of the current paragraph.
   Array<TabStopEntry> tabs_;
   int default_tab_ = 1;

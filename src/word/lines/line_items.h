@@ -115,6 +115,8 @@ class _W_P_L_Item : public _BASE_CLASS {
   float width = 0;
   _W_BASE_CHAR* first_run = nullptr;  // borrowed: runs live in their story
   int32_t first_idx = -1;
+  /// Made by layout (a field's value, a list or note number), not read at `first_run`.
+  bool generated = false;
 
  private:
   friend class WItemChain;

@@ -157,8 +157,12 @@ void _W_LInfo_Align::NewFootnoteAutoNumber(int* err) {
   if (!run) return;
   Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), std::move(run), pen_x_, err);
   if (!item) return;
+  item->generated = true;
   pen_x_ += item->width;
+  // Laid out again from its reference mark, the line shows the same number.
+  value_origin_ = LineOrigin{cur_run_, cur_idx_, 0, true};
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
+  value_origin_ = LineOrigin{};
   cur_item_ = nullptr;
   cur_class_ = kClassNone;
 }
@@ -250,6 +254,7 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   // The number leads the first line: drawing shows it there and the line's height counts it.
   Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), run, static_cast<float>(x), err);
   if (!item) return 0;
+  item->generated = true;
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
   numbering->SetChar(std::move(run));
   numbering->x = x;

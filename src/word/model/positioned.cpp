@@ -34,6 +34,12 @@ bool _W_SPEC_DRAW_ITEM::FollowsTextY() const {
   return !a.set || a.v_rel == 3 || (a.v_rel == 2 && a.v_align != kAlignCentre && a.v_align != kAlignEnd);
 }
 
+void _W_SPEC_DRAW_ARRAY::destruct() {
+  if (counts_places_)
+    for (const Ref<_W_SPEC_DRAW_ITEM>& item : items_) --item->placed;
+  items_.Clear();
+}
+
 void _W_SPEC_DRAW_ARRAY::Add(_W_SPEC_DRAW_ITEM* item, int* err) {
   *err = ERR_OK;
   if (!item) return;
@@ -41,6 +47,7 @@ void _W_SPEC_DRAW_ARRAY::Add(_W_SPEC_DRAW_ITEM* item, int* err) {
   const int z = item->ZOrder();
   if (z < 1) {
     items_.Add(Ref<_W_SPEC_DRAW_ITEM>(item), err);
+    if (!*err && counts_places_) ++item->placed;
     return;
   }
   // After every object of lower or equal z-order, before the first higher one.
@@ -51,6 +58,7 @@ void _W_SPEC_DRAW_ARRAY::Add(_W_SPEC_DRAW_ITEM* item, int* err) {
       break;
     }
   items_.Insert(at, Ref<_W_SPEC_DRAW_ITEM>(item), err);
+  if (!*err && counts_places_) ++item->placed;
 }
 
 void _W_SPEC_DRAW_ARRAY::Add(const _W_SPEC_DRAW_ARRAY& other, int* err) {

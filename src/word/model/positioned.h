@@ -84,6 +84,9 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
   /// Layout's: the key of the floating table in whose cell the object stands (it then moves
   /// with that table where it follows the text), else -1.
   int32_t carried_by = -1;
+  /// Layout's: the pages' object lists that hold the object; above 0 it is on a page, and a
+  /// column laid out again leaves it where it was placed.
+  int32_t placed = 0;
   WShapeAnchor anchor;
 
  private:
@@ -94,13 +97,22 @@ class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
 class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
  public:
   static Ref<_W_SPEC_DRAW_ARRAY> New(void* app, int* err) { return Make<_W_SPEC_DRAW_ARRAY>(app, err); }
+  /// The objects placed on a page: each object counts the pages' lists that hold it.
+  static Ref<_W_SPEC_DRAW_ARRAY> NewPlaced(void* app, int* err) {
+    Ref<_W_SPEC_DRAW_ARRAY> array = New(app, err);
+    if (array) array->counts_places_ = true;
+    return array;
+  }
+  void destruct() override;
 
   /// An object with z-order below 1 goes to the end; others keep the order ascending.
   void Add(_W_SPEC_DRAW_ITEM* item, int* err);
   /// Adds every object of `other` in its order; stops at the first failure.
   void Add(const _W_SPEC_DRAW_ARRAY& other, int* err);
   void RemoveAt(int i) {
-    if (i >= 0 && i < items_.Size()) items_.RemoveAt(i);
+    if (i < 0 || i >= items_.Size()) return;
+    if (counts_places_) --items_[i]->placed;
+    items_.RemoveAt(i);
   }
   int Count() const { return items_.Size(); }
   _W_SPEC_DRAW_ITEM* At(int i) const { return i >= 0 && i < items_.Size() ? items_[i].get() : nullptr; }
@@ -111,6 +123,7 @@ class _W_SPEC_DRAW_ARRAY final : public _REF_CLASS {
 
  private:
   Array<Ref<_W_SPEC_DRAW_ITEM>> items_;
+  bool counts_places_ = false;
 };
 
 /// The picture header of a .doc picture.

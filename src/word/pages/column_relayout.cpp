@@ -14,6 +14,11 @@ namespace {
 /// Re-layouts of a column a page allows: each takes back what the column placed.
 constexpr int kMaxRelayouts = 3;
 
+/// Objects that layout makes of the text (frames, floating tables), not read with it.
+bool IsMadeByLayout(const _W_SPEC_DRAW_ITEM* object) {
+  return object->Type() == kObjTable || object->Type() == kObjKeepPara;
+}
+
 }  // namespace
 
 void _W_Sec_Align::BackupColumnBegin() {
@@ -22,8 +27,7 @@ void _W_Sec_Align::BackupColumnBegin() {
   // of the row placed before it.
   const bool inside = para_y_ > 0;
   const bool in_row = inside && para_ && para_->IsTable();
-  balance_start_.valid =
-      para_ && !endnote_flow_ && (!inside || ((para_->IsTextPara() || in_row) && pending_notes_.Empty()));
+  balance_start_.valid = para_ && !endnote_flow_ && (!inside || para_->IsTextPara() || in_row);
   balance_start_.row_objects.SetApp(app());
   balance_start_.row_objects.Clear();
   const _W_SPEC_DRAW_ARRAY* held = in_row ? static_cast<_W_TABLE_PARA*>(para_)->Objects() : nullptr;
@@ -36,7 +40,16 @@ void _W_Sec_Align::BackupColumnBegin() {
   balance_start_.para = para_;
   balance_start_.para_y = para_y_;
   balance_start_.skip_first_char = skip_first_char_;
-  balance_start_.drawings = page_->Drawings()->Count();
+  // Frames and floating tables are made anew as they are laid out again; shapes and pictures
+  // stay where they were placed.
+  balance_start_.made_objects.SetApp(app());
+  balance_start_.made_objects.Clear();
+  for (int i = 0; i < page_->Drawings()->Count() && balance_start_.valid; ++i) {
+    _W_SPEC_DRAW_ITEM* object = page_->Drawings()->At(i);
+    int add_err = ERR_OK;
+    if (IsMadeByLayout(object)) balance_start_.made_objects.Add(object, &add_err);
+    if (add_err) balance_start_.valid = false;
+  }
   balance_start_.note_blocks = page_->FootnoteBlockCount();
   list_backups_.Clear();
   int err = ERR_OK;
@@ -44,8 +57,7 @@ void _W_Sec_Align::BackupColumnBegin() {
   carries_at_start_.Clear();
   for (int i = 0; i < carries_.Size() && !err; ++i) carries_at_start_.Add(carries_[i], &err);
   if (balance_start_.valid && !err)
-    balance_start_.valid =
-        builder_->MarkRestart(inside && !in_row ? static_cast<_W_TEXT_PARA*>(para_) : nullptr, &err);
+    balance_start_.valid = builder_->MarkRestart(para_, inside && !in_row, &err);
   if (err) balance_start_.valid = false;  // without the mark the column is not laid out again
 }
 
@@ -97,8 +109,13 @@ void _W_Sec_Align::RestoreColumnBegin(int* err) {
   // Footnote blocks come in the order they were opened: the section's are the last ones.
   for (int n = page_->FootnoteBlockCount(); n > balance_start_.note_blocks; --n)
     page_->Columns().Remove(page_->FootnoteBlock(n - 1));
-  while (page_->Drawings()->Count() > balance_start_.drawings)
-    page_->Drawings()->RemoveAt(page_->Drawings()->Count() - 1);
+  for (int i = page_->Drawings()->Count() - 1; i >= 0; --i) {
+    const _W_SPEC_DRAW_ITEM* object = page_->Drawings()->At(i);
+    if (!IsMadeByLayout(object)) continue;
+    bool kept = false;
+    for (const _W_SPEC_DRAW_ITEM* before : balance_start_.made_objects) kept = kept || before == object;
+    if (!kept) page_->Drawings()->RemoveAt(i);
+  }
   for (const ListBackup& b : list_backups_) *b.counters = b.saved;
   builder_->ReturnToMark(err);
   if (*err) return;

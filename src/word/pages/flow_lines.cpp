@@ -56,25 +56,31 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   return !*err && aligner_->IsParaDone();
 }
 
-bool WFlowLines::MarkRestart(const _W_TEXT_PARA* inside, int* err) {
+bool WFlowLines::MarkRestart(const _W_BASE_PARA* at, bool inside, int* err) {
   *err = ERR_OK;
   // Going back to the mark already: the column begins there again, and the mark stands.
-  if (resume_) return mark_in_line_ && inside == line_mark_.para;
-  mark_in_line_ = inside != nullptr;
-  if (mark_in_line_ && !aligner_->MarkLineStart(inside, &line_mark_)) return false;
-  mark_->CopyFrom(aligner_->Fields(), err);
+  if (resume_) return mark_in_line_ && inside && at == line_mark_.para;
+  mark_in_line_ = inside;
+  if (inside)
+    return at && at->IsTextPara() &&
+           aligner_->MarkLineStart(static_cast<const _W_TEXT_PARA*>(at), &line_mark_);
+  // A paragraph already begun is laid out again from its beginning, with what it began with.
+  const bool begun = at && at == aligner_->StartedPara();
+  mark_->CopyFrom(begun ? aligner_->FieldsAtParaStart() : aligner_->Fields(), err);
   return !*err;
 }
 
 void WFlowLines::ReturnToMark(int* err) {
-  aligner_->Fields().CopyFrom(*mark_, err);
-  if (*err) return;
+  *err = ERR_OK;
   resume_ = mark_in_line_;
   if (resume_) {
-    // Going back into a paragraph already built, and so measured.
+    // Going back into a paragraph already built, and so measured; the line start brings its
+    // own fields.
     pending_ = nullptr;
     measuring_ = false;
+    return;
   }
+  aligner_->Fields().CopyFrom(*mark_, err);
 }
 
 void WFlowLines::AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) {

@@ -23,7 +23,7 @@ class WFlowLines final : public WLineBuilder {
   void SetPageNumbers(WPageNumbers* pages) override { aligner_->pages = pages; }
   void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override;
   void ResetWrapObjects() override { aligner_->ResetWrapRects(); }
-  bool MarkRestart(const _W_TEXT_PARA* inside, int* err) override;
+  bool MarkRestart(const _W_BASE_PARA* at, bool inside, int* err) override;
   void ReturnToMark(int* err) override;
   void SetAfterTable(bool on) override { aligner_->SetAfterTable(on); }
 
@@ -56,6 +56,9 @@ class WFlowLines final : public WLineBuilder {
     void AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, int flag, int* err) override {
       *err = ERR_OK;
       if (frame) frame->AddObjFindinfo(object, flag != 0, err);
+    }
+    bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* object) const override {
+      return !frame || frame->IsCalcPositionAble(object);
     }
     void chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) override {
       if (frame) frame->chkDrawingLayout(object);

@@ -67,6 +67,9 @@ class WLineFrame {
   virtual bool IsHeader() { return false; }
   /// A floating object met in the line, positioned on the page.
   virtual void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM*, int* err) { *err = ERR_OK; }
+  /// Whether a floating object met in the line is given its place now: a flow that lays a column
+  /// out again leaves one already on a page where it was placed.
+  virtual bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* /*object*/) { return true; }
   /// A floating shape placed by its anchor: a flow on a page moves one that must stay on it
   /// (`IsPageIn`) inside the page.
   virtual void chkDrawingLayout(_W_SPEC_DRAW_ITEM* /*object*/) {}
@@ -111,14 +114,14 @@ class WLineBuilder : public _BASE_CLASS {
   }
   /// A new page begins: the objects of the last one no longer push lines aside.
   virtual void ResetWrapObjects() {}
-  /// Keeps what runs on from paragraph to paragraph (the open fields), so that layout may start
-  /// again from here; `ReturnToMark` puts it back. With `inside`, the point is the start of the
-  /// open line of that paragraph, which is being built (a column begins inside it): the next
-  /// `Build` after `ReturnToMark` goes on from there. False when the builder cannot come back to
-  /// that point.
-  virtual bool MarkRestart(const _W_TEXT_PARA* inside, int* err) {
+  /// Keeps what runs on from paragraph to paragraph (the open fields and their counters), so
+  /// that layout may start again at `at`, where a column begins; `ReturnToMark` puts it back.
+  /// With `inside`, the point is the start of the open line of `at`, which is being built (a
+  /// column begins inside it): the next `Build` after `ReturnToMark` goes on from there.
+  /// False when the builder cannot come back to that point.
+  virtual bool MarkRestart(const _W_BASE_PARA* /*at*/, bool inside, int* err) {
     *err = ERR_OK;
-    return inside == nullptr;
+    return !inside;
   }
   virtual void ReturnToMark(int* err) { *err = ERR_OK; }
   /// The paragraphs begun next follow a table row in their cell: an empty last one of the cell

@@ -51,7 +51,7 @@ void _W_PAGE::Construct(int pageNumber, _W_SEC_SHEET* sheet, int* err) {
     width = static_cast<int>(int64_t{style->PageWidth()} * 600 / 1440);
     height = static_cast<int>(int64_t{style->PageHeight()} * 600 / 1440);
   }
-  drawings_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
+  drawings_ = _W_SPEC_DRAW_ARRAY::NewPlaced(app(), err);
   if (*err) return;
   header_footer_drawings_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
 }

@@ -378,15 +378,17 @@ bool _W_Sec_Align::PageFrame(WPageFrame* frame) {
 
 void _W_Sec_Align::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {
   *err = ERR_OK;
-  if (!page_ || !object) return;
-  // A column laid out again meets its objects again.
-  _W_SPEC_DRAW_ARRAY* drawings = page_->Drawings();
-  for (int i = 0; drawings && i < drawings->Count(); ++i)
-    if (drawings->At(i) == object) return;
+  // A column laid out again meets its objects again: one already on a page stays there.
+  if (!page_ || !object || object->placed > 0) return;
   page_->AddDrawing(object, err);
   // Met on a line that went on to the next page, a drawing was recorded for search with the
   // page before: the page that shows it counts.
   if (!*err) AddObjFindinfo(object, true, err);
+}
+
+bool _W_Sec_Align::IsCalcPositionAble(_W_SPEC_DRAW_ITEM* object) {
+  if (balancing_ && section_column_ > 1 && relayout_count_ <= 1) return true;
+  return !object || object->placed == 0;
 }
 
 void _W_Sec_Align::chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) {

@@ -75,6 +75,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNum
   /// A floating shape or picture goes on the page being filled, once.
   void AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) override;
   void chkDrawingLayout(_W_SPEC_DRAW_ITEM* object) override;
+  /// An object already on a page keeps the place it got there, unless the section is being laid
+  /// out into balanced columns, whose later columns place their objects again.
+  bool IsCalcPositionAble(_W_SPEC_DRAW_ITEM* object) override;
   void AddObjFindinfo(_W_SPEC_DRAW_ITEM* object, bool placed, int* err) override;
   /// Queues the note whose reference is on the line being built; it is placed with that line.
   void CreateFootnote(int cp, int* err) override;
@@ -236,8 +239,8 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNum
     _W_BASE_PARA* para = nullptr;
     int para_y = 0;  // where in it the column begins
     bool skip_first_char = false;
-    int drawings = 0;
-    int note_blocks = 0;  // footnote blocks the page had before
+    Array<const _W_SPEC_DRAW_ITEM*> made_objects;  // the page's frames and floating tables
+    int note_blocks = 0;                           // footnote blocks the page had before
     bool valid = false;
     // A column that begins inside a row: the objects its cells still held, and where.
     struct HeldObject {

@@ -8,6 +8,7 @@
 #include "graphics/image/image_loader.h"
 #include "support/draw_job.h"
 #include "word/lines/line_items.h"
+#include "word/pages/pages.h"
 #include "word/viewer/word_func.h"
 
 namespace zq {
@@ -220,6 +221,69 @@ TEST(DocxViewer, EachSectionLaysItsLinesOnItsOwnGrid) {
   EXPECT_EQ(heights[0], 600);
   EXPECT_GT(heights[1], 0);
   EXPECT_LT(heights[1], 600) << "a section without a grid type does not snap";
+}
+
+TEST(DocxViewer, APageLaidOutAgainAroundAShapeNumbersItsFirstLineAsBefore) {
+  // A paragraph of broken lines fills the first page; the line that goes on to the second page
+  // holds a list number field (one on the first line counted too) and opens a field whose
+  // result runs on to the next line. A square-wrapped shape that may not overlap others,
+  // anchored further down, stands at that page's top left, over the line: the line is laid out
+  // again beside it and numbered as before.
+  auto field = [](const std::string& code) {
+    return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>" + code +
+           "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  };
+  testing::ReadDocx one = ReadPackage({{"word/document.xml", Document(testing::Para("x"))}}, 100000, true);
+  const _W_BASE_PARA* probe = one.Doc()->Story(kStoryMain)->FirstPara();
+  ASSERT_TRUE(probe && probe->IsTextPara());
+  const int line_height = static_cast<const _W_TEXT_PARA*>(probe)->Line()->Height();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  std::string lines;
+  for (int i = 1; i < per_page; ++i) lines += "<w:br/><w:t>x</w:t>";
+  const std::string text = "<w:p>" + field(" LISTNUM \\l 1 ") + "<w:r><w:t>one</w:t>" + lines +
+                           "<w:br/></w:r>" + field(" LISTNUM \\l 1 ") +
+                           "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> QUOTE q "
+                           "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                           "<w:r><w:t>two</w:t><w:br/><w:t>three</w:t></w:r>"
+                           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  const std::string shape =
+      "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:drawing><wp:anchor allowOverlap=\"0\">"
+      "<wp:positionH relativeFrom=\"page\"><wp:posOffset>914400</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"page\"><wp:posOffset>914400</wp:posOffset></wp:positionV>"
+      "<wp:extent cx=\"914400\" cy=\"457200\"/><wp:wrapSquare wrapText=\"bothSides\"/>"
+      "<a:graphic><a:graphicData uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"
+      "<wps:wsp><wps:spPr><a:prstGeom prst=\"rect\"/></wps:spPr></wps:wsp></a:graphicData></a:graphic>"
+      "</wp:anchor></w:drawing></w:r></w:p>";
+  const std::string section =
+      "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "<w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:right=\"1440\"/></w:sectPr>";
+  std::vector<std::string> shown[2];
+  float first_x[2] = {};
+  for (int with_shape = 0; with_shape < 2; ++with_shape) {
+    SCOPED_TRACE(with_shape ? "with the shape" : "without");
+    const std::string body = text + (with_shape ? shape : "") + section;
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.layout_status, 0);
+    ASSERT_EQ(r.reader->WViewer()->PageCount(), 2);
+    const auto* para = static_cast<const _W_TEXT_PARA*>(r.Doc()->Story(kStoryMain)->FirstPara());
+    const auto* page = static_cast<const _W_PAGE*>(r.reader->WViewer()->GetPage(2));
+    ASSERT_EQ(page->FirstColumn()->firstPara.get(), para);
+    for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+      uint16_t buffer[64];
+      const int n = static_cast<const _W_P_Line*>(rec)->Query_Strings(buffer, 64, true);
+      shown[with_shape].push_back(std::string(buffer, buffer + n));
+      if (para->LinePos(rec) == page->FirstColumn()->firstY)
+        first_x[with_shape] = static_cast<const _W_P_Line*>(rec)->First()->x;
+    }
+  }
+  ASSERT_EQ(shown[0].size(), static_cast<size_t>(per_page + 2));
+  EXPECT_EQ(shown[0].front(), "1)one");
+  EXPECT_EQ(shown[0][static_cast<size_t>(per_page)], "2)two");
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_LT(first_x[0], 600);
+  EXPECT_GE(first_x[1], 600) << "the line goes beside the shape";
 }
 
 TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {

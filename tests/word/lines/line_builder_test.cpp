@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "line_fixture.h"
 #include "word/lines/field_items.h"
 #include "word/pages/section_layout.h"
@@ -532,46 +535,128 @@ TEST(LineBuilder, AnEquationTakesTheParagraphsLineSpacing) {
   }
 }
 
-TEST(LineBuilder, AParagraphResumesAtTheStartOfALineWhenNothingButTextMovedOn) {
-  // Lines of 1000 units: "aaaa bbbb " and the rest. A line that a field acted on, or that
-  // starts inside an open field, cannot be come back to: the field's state has moved on.
+/// Every line of `para` as its items show: text, numbers after "#", field marks as "{" and "}",
+/// East Asian groups as "<" (opening their stretch) or "(" (going on with it); lines end with "/".
+std::string Shown(const _W_TEXT_PARA* para) {
+  std::string out;
+  auto put = [&](const _W_TEXT_CHAR* run) {
+    for (int k = 0; run && k < run->Length(); ++k) out += static_cast<char>(run->CharAt(k));
+  };
+  for (const _W_LINE_REC* line = para->Line(); line; line = line->Next()) {
+    for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(line)->First(); i; i = i->Next()) {
+      switch (i->Type()) {
+        case kItemString:
+          static_cast<const _W_LInfo_Str*>(i)->ForEachChar([&](_W_BASE_CHAR* run, int k) {
+            if (run->CharAt(k) >= ' ') out += static_cast<char>(run->CharAt(k));
+          });
+          break;
+        case kItemFieldStr:
+        case kItemFieldPage:
+          put(static_cast<const _W_LInfo_FieldStr*>(i)->TextRun());
+          break;
+        case kItemNum:
+          out += '#';
+          put(static_cast<const _W_LInfo_Num*>(i)->NumberRun());
+          break;
+        case kItemField:
+          out += '{';
+          break;
+        case kItemFieldEnd:
+          out += '}';
+          break;
+        case kItemFELayout: {
+          const auto* group = static_cast<const _W_LInfo_FELayout*>(i)->Group();
+          out += static_cast<const _W_FELayout_Warichu*>(group)->open_bracket ? '<' : '(';
+          break;
+        }
+        default:
+          out += '?';
+      }
+    }
+    out += '/';
+  }
+  return out;
+}
+
+TEST(LineBuilder, AParagraphResumesAtTheStartOfALineWithWhatThatLineBeganWith) {
+  // Lines of 1000 units, the second marked as it is closed. Laid out again from the mark after
+  // another paragraph has taken the builder, the lines come out as the first time: open fields,
+  // counters, note numbers, a value gone on alone and a group's stretch are found again
+  // as they stood where the line began.
   struct Case {
     const char* name;
     int line;
-    bool field_on_line, field_open;
-    bool marked;
+    std::function<_W_TEXT_CHAR*(LineDoc&)> build;
+    const char* second;  // what the marked line shows
   } cases[] = {
-      {"text", 1, false, false, true},
-      {"the first line", 0, false, false, false},
-      {"a field on the line", 1, true, false, false},
-      {"inside an open field", 1, false, true, false},
+      {"text", 1, [](LineDoc& d) { return d.Text("aaaa bbbb cccc dddd\r"); }, "cccc dddd/"},
+      {"the first line", 0, [](LineDoc& d) { return d.Text("aaaa bbbb cccc\r"); }, nullptr},
+      {"a field on the line", 1,
+       [](LineDoc& d) {
+         _W_TEXT_CHAR* first = d.Text("aaaa bbbb cccc ");
+         d.Spec({kSpecFieldBegin});
+         d.Text(" AUTONUM ");
+         d.Spec({kSpecFieldEnd});
+         d.Text(" dddd\r");
+         return first;
+       },
+       "cccc {}1 dddd/"},
+      {"inside an open field", 1,
+       [](LineDoc& d) {
+         _W_TEXT_CHAR* first = d.Text("aaaa ");
+         d.Spec({kSpecFieldBegin});
+         d.Text(" QUOTE x ");
+         d.Spec({kSpecFieldSeparator});
+         d.Text("bbbb cccc dddd");
+         d.Spec({kSpecFieldEnd});
+         d.Text(" eeee\r");
+         return first;
+       },
+       "cccc dddd} /"},
+      {"a list number counted above, gone on alone", 1,
+       [](LineDoc& d) {
+         _W_TEXT_CHAR* first = d.Text("aa ");
+         for (const char* after : {" bbbb ", " cccc\r"}) {
+           d.Spec({kSpecFieldBegin});
+           d.Text(" LISTNUM \\l 1 ");
+           d.Spec({kSpecFieldEnd});
+           d.Text(after);
+         }
+         return first;
+       },
+       "2) cccc/"},
+      {"a note reference", 1,
+       [](LineDoc& d) {
+         _W_TEXT_CHAR* first = d.Text("aaaa bbbb cccc");
+         d.Spec({kSpecNoteNumber});
+         d.Text(" dddd\r");
+         return first;
+       },
+       "cccc#1 dddd/"},
+      {"a group's stretch going on", 1,
+       [](LineDoc& d) {
+         int err = ERR_OK;
+         Ref<_W_CHAR_STYLE> round = d.doc->BaseCStyle()->CloneRecord(&err);
+         round->ufel = 2 | (1 << 8);  // two lines in one, in round brackets
+         _W_TEXT_CHAR* first = d.Text("xxxxxx");
+         d.Text(std::string(30, 'a'), round.get());
+         d.Text("\r");
+         return first;
+       },
+       "("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::LineDoc d;
-    _W_TEXT_CHAR* first = d.Text("aaaa bbbb");
-    if (c.field_open) {
-      d.Spec({kSpecFieldBegin});
-      d.Text(" QUOTE x ");
-      d.Spec({kSpecFieldSeparator});
-    }
-    d.Text(" cccc");
-    if (c.field_on_line) {
-      d.Spec({kSpecFieldBegin});
-      d.Text(" AUTONUM ");
-      d.Spec({kSpecFieldEnd});
-    }
-    d.Text(" dddd");
-    if (c.field_open) d.Spec({kSpecFieldEnd});
-    d.Text(" eeee\r");
-    _W_TEXT_PARA* para = d.Para(first);
+    LineDoc d;
+    _W_TEXT_PARA* para = d.Para(c.build(d));
     d.aligner->mark_line = c.line;
     ASSERT_EQ(d.Layout(para), ERR_OK);
-    const std::vector<std::string> whole = testing_support::Lines(para);
-    ASSERT_GE(whole.size(), 2u);
-    EXPECT_EQ(d.aligner->marked, c.marked);
+    const std::string whole = Shown(para);
+    EXPECT_EQ(d.aligner->marked, c.second != nullptr);
     if (!d.aligner->marked) continue;
-    // Laid out again from the mark, after another paragraph took the builder.
+    const size_t first_end = whole.find('/');
+    ASSERT_NE(first_end, std::string::npos);
+    EXPECT_EQ(whole.compare(first_end + 1, strlen(c.second), c.second), 0) << whole;
     _W_TEXT_PARA* other = d.Para(d.Text("x\r"));
     d.aligner->mark_line = -1;
     ASSERT_EQ(d.Layout(other), ERR_OK);
@@ -581,7 +666,7 @@ TEST(LineBuilder, AParagraphResumesAtTheStartOfALineWhenNothingButTextMovedOn) {
     d.aligner->DoLineinfoAlign(&steps, &err);
     ASSERT_EQ(err, ERR_OK);
     EXPECT_TRUE(d.aligner->IsParaDone());
-    EXPECT_EQ(testing_support::Lines(para), whole);
+    EXPECT_EQ(Shown(para), whole);
   }
 }
 

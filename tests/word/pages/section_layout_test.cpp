@@ -1042,6 +1042,125 @@ TEST(WordSectionLayout, APageThatBeginsInsideAParagraphIsLaidOutAgainAroundAShap
   EXPECT_EQ(lines, per_page + per_page / 2 + 1);
 }
 
+/// A paragraph of `text` appended to `sec`, in which "\x13", "\x14" and "\x15" are field marks and
+/// "\x02" a footnote reference, each reference with a note of one line.
+_W_TEXT_PARA* MarkedPara(LayoutDoc& d, _W_SEC_SHEET* sec, const std::string& text) {
+  int err = ERR_OK;
+  const int cp = d.cp;
+  _W_BASE_CHAR* first = nullptr;
+  _W_BASE_CHAR* last = nullptr;
+  std::vector<int> notes;
+  std::string plain;
+  auto keep = [&](_W_BASE_CHAR* run) {
+    if (!first) first = run;
+    last = run;
+  };
+  auto flush = [&] {
+    if (plain.empty()) return;
+    keep(AddRun(d.main, d.doc->BaseCStyle(), plain, d.cp));
+    d.cp += static_cast<int>(plain.size());
+    plain.clear();
+  };
+  for (char c : text + "\r") {
+    if (c != kSpecFieldBegin && c != kSpecFieldSeparator && c != kSpecFieldEnd && c != kSpecNoteNumber) {
+      plain += c;
+      continue;
+    }
+    flush();
+    Ref<_W_SPEC_CHAR> run = _W_SPEC_CHAR::New(nullptr, Ref<_W_CHAR_STYLE>(d.doc->BaseCStyle()), d.cp, &err);
+    run->CreateStr(kStrUnicode, &err);
+    run->AddChar(c, &err);
+    d.main->AppendRun(run.get());
+    keep(run.get());
+    if (c == kSpecNoteNumber) notes.push_back(d.cp);
+    ++d.cp;
+  }
+  flush();
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  para->first_cp = cp;
+  para->end_cp = d.cp;
+  para->AssignBeginText(first, 0);
+  para->AssignText(first, 0, -1);
+  para->AssignText(last, 0, -1);
+  d.main->AppendPara(para.get());
+  sec->AssignPara2(para.get());
+  for (int note : notes) d.AddNote(note, {"note"});
+  EXPECT_EQ(err, ERR_OK);
+  return para.get();
+}
+
+/// What each line of `para` shows, numbers included, with "{" and "}" for field marks.
+std::string Shown(const _W_TEXT_PARA* para) {
+  std::string out;
+  for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+    const auto* line = static_cast<const _W_P_Line*>(rec);
+    for (const _W_P_L_Item* i = line->First(); i; i = i->Next())
+      if (i->Type() == kItemField || i->Type() == kItemFieldEnd) out += i->Type() == kItemField ? '{' : '}';
+    uint16_t text[256];
+    const int n = line->Query_Strings(text, 256, true);
+    out += std::string(text, text + n) + "/";
+  }
+  return out;
+}
+
+TEST(WordSectionLayout, APageLaidOutAgainShowsItsFirstLinesFieldsNumbersAndNotesOnce) {
+  // The second page opens with a line that holds a list-number field (one above counted too),
+  // the start of a field whose result goes on to the next line, and a footnote reference; a
+  // shape met further down the page has the page laid out again. The page opens inside the
+  // paragraph, or with it while the paragraphs after it have been begun.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  const std::string line = "\x13 LISTNUM \\l 1 \x15z\x02 \x13 QUOTE q \x14open\x0bon\x15 end";
+  struct Case {
+    const char* name;
+    bool inside;
+  } cases[] = {{"inside the paragraph", true}, {"at the paragraph", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto layout = [&](bool with_shape, std::string* shown, float* first_x, int* notes) {
+      LayoutDoc d;
+      d.viewer->SetLineBuilderMaker(nullptr);
+      _W_SEC_SHEET* sec = d.AddSection();
+      const std::string above = "\x13 LISTNUM \\l 1 \x15" + BrokenLines(c.inside ? per_page : per_page - 1);
+      _W_TEXT_PARA* para = MarkedPara(d, sec, c.inside ? above + line : above);
+      if (!c.inside) para = MarkedPara(d, sec, line);
+      d.AddPara(sec, "after");
+      int err = ERR_OK;
+      Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+      shape->x = 600;
+      shape->y = 600;
+      shape->width = 400;
+      shape->height = 150;
+      if (with_shape) AddAnchoringPara(d, sec, shape.get());
+      d.RunToEnd();
+      ASSERT_EQ(err, ERR_OK);
+      ASSERT_EQ(d.Pages(), 2);
+      const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+      ASSERT_EQ(column->firstPara.get(), para);
+      const _W_P_Line* top = FirstLineIn(para, column);
+      ASSERT_NE(top, nullptr);
+      ASSERT_NE(top->First(), nullptr);
+      *first_x = top->First()->x;
+      *shown = Shown(para);
+      *notes = 0;
+      for (int i = 0; i < d.Page(2)->FootnoteBlockCount(); ++i)
+        *notes += d.Page(2)->FootnoteBlock(i)->ItemCount();
+    };
+    std::string once, again;
+    float x_once = 0, x_again = 0;
+    int notes_once = 0, notes_again = 0;
+    layout(false, &once, &x_once, &notes_once);
+    layout(true, &again, &x_again, &notes_again);
+    EXPECT_LT(x_once, 400);
+    EXPECT_GE(x_again, 400) << "the page's first line wraps around the shape met later";
+    EXPECT_NE(once.find("{}{2)z1 open/}on end/"), std::string::npos) << once;
+    EXPECT_EQ(again, once);
+    EXPECT_EQ(notes_once, 1);
+    EXPECT_EQ(notes_again, 1) << "the note is placed once";
+  }
+}
+
 TEST(WordSectionLayout, ColumnsThatBeginInsideAParagraphAreBalanced) {
   const int line_height = BaseLineHeight();
   ASSERT_GT(line_height, 0);
@@ -1082,6 +1201,62 @@ Ref<_W_PARA_STYLE> FrameStyle(LayoutDoc& d, int dxa, int dya, uint8_t pc_horz, u
   frame->pcHorz = pc_horz;
   frame->pcVert = pc_vert;
   return frame;
+}
+
+TEST(WordSectionLayout, AColumnLaidOutAgainKeepsItsPlacedShapesWhereTheyStoodAndItsFramesOnce) {
+  // A frame paragraph, then a shape placed against its paragraph, then a shape over the page's
+  // first lines that text passes only above and below: the lines are laid out again below it,
+  // so the anchoring paragraph comes lower. The shape placed before stays where it was placed,
+  // and the frame, made again with its paragraph, is on the page once.
+  class ParaShape final : public _W_SPEC_DRAW_ITEM {
+   public:
+    int Type() const override { return kObjDraw; }
+    bool PosAbsolute() const override { return true; }
+  };
+  class BandShape final : public _W_SPEC_DRAW_ITEM {
+   public:
+    int Type() const override { return kObjDraw; }
+    bool PosAbsolute() const override { return true; }
+    bool WrapObject() const override { return true; }
+    int WrapFlag() const override { return kWrapTopBottom; }
+  };
+  auto layout = [](bool with_band, int* placed_y, int* frames, int* used) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection();
+    d.AddPara(sec, "first");
+    Ref<_W_PARA_STYLE> frame = FrameStyle(d, 1440, 2880, 0, 0);
+    d.AddPara(sec, "framed", frame);
+    int err = ERR_OK;
+    Ref<ParaShape> placed = Make<ParaShape>(nullptr, &err);
+    placed->anchor.set = 1;
+    placed->anchor.h_rel = 0;
+    placed->anchor.v_rel = 2;  // against its paragraph
+    placed->anchor.off_x = 2000;
+    placed->width = placed->height = 100;
+    AddAnchoringPara(d, sec, placed.get());
+    Ref<BandShape> band = Make<BandShape>(nullptr, &err);
+    band->x = 600;
+    band->y = 600;
+    band->width = 400;
+    band->height = 300;
+    if (with_band) AddAnchoringPara(d, sec, band.get());
+    d.RunToEnd();
+    ASSERT_EQ(err, ERR_OK);
+    ASSERT_EQ(d.Pages(), 1);
+    *placed_y = placed->y;
+    *frames = 0;
+    for (int i = 0; i < d.Page(1)->Drawings()->Count(); ++i)
+      *frames += d.Page(1)->Drawings()->At(i)->Type() == kObjKeepPara;
+    *used = d.Page(1)->FirstColumn()->usedHeight;
+  };
+  int y_once = 0, y_again = 0, frames_once = 0, frames_again = 0, used_once = 0, used_again = 0;
+  layout(false, &y_once, &frames_once, &used_once);
+  layout(true, &y_again, &frames_again, &used_again);
+  ASSERT_EQ(frames_once, 1);
+  ASSERT_GT(used_again, used_once + 200) << "the lines were laid out again below the band";
+  EXPECT_EQ(y_again, y_once) << "the shape keeps the place it was given";
+  EXPECT_EQ(frames_again, 1);
 }
 
 TEST(WordSectionLayout, ShapesThatMustStayOnThePageAreMovedOntoIt) {
