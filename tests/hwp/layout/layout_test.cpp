@@ -1385,6 +1385,32 @@ TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 141.0 / 150.0, 0.02);
 }
 
+// A line keeps its highest baseline and its tallest item apart. Ruby of half its main text's
+// size h = 200, beside the paragraph mark of a 100 text (baseline 85): over the text, a line of
+// 300 with its baseline at 90 % (270); under it, 182 + 100 = 282 with its baseline at 56 % (85 /
+// 150 as a whole percent: 157), so the main text stands higher than its own ascent would put it.
+TEST(HwpLineLayout, RubyLinesKeepTheirBaselineApartFromTheirHeight) {
+  struct Case {
+    uint32_t position;
+    int32_t height, baseline;
+  };
+  for (const Case& c : {Case{0, 300, 270}, Case{1, 282, 157}}) {
+    SCOPED_TRACE(c.position);
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0).CharShape(2400, 0).ParaShape(0, 0, 0, 0, 0, 100);
+    HwpParaBuilder para(u"");
+    para.Shape(0, 0).Shape(8, 1).Shape(16, 0);
+    WithSection(para);
+    para.Control("tdut", HwpFields().Str(u"ab").Str(u"r").U32(c.position).U32(50).U32(0).U32(0).bytes, {},
+                 23);
+    Laid laid(info, para.Build());
+    const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(laid_para && laid_para->FirstLine());
+    EXPECT_EQ(laid_para->FirstLine()->height, c.height);
+    EXPECT_EQ(laid_para->FirstLine()->baseline, c.baseline);
+  }
+}
+
 // A ruby size far beyond any real one (the file's value is a 32-bit percent) is held to a ruby a
 // few times its text's size: the line keeps a sensible height and the page draws.
 TEST(HwpLineLayout, OversizedRubyIsBounded) {
