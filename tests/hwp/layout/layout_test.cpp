@@ -513,20 +513,32 @@ TEST(HwpPageLayout, SpaceAboveStaysAtTheTopOfAColumn) {
   }
 }
 
-// An area of two columns that another area follows shares its lines between its columns; the
-// next area starts below the taller column.
+// An area of two columns that another area follows shares its lines between its columns. Six
+// lines of 160 on a column 1200 high: with equal widths the first pass cuts the columns at
+// 960 / 2 + 104 = 584, with unequal ones at 960 x 1.2 / 2 = 576; either takes four lines (a
+// line may pass the cut by 75), and the second pass finds the height holds (a fifth more than
+// the share, and 104, reach it). The next area starts right below the taller column, and so
+// below a single column: no room is left between areas (the authoring program's pages show
+// none, where 104 more would stand out).
 TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
-  for (const bool equal : {true, false}) {
-    SCOPED_TRACE(equal);
-    HwpFields two;
-    if (equal)
-      two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  HwpFields one;
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  struct Case {
+    int count;
+    bool equal;
+    int first_column, next_area;
+  };
+  for (const Case& c : {Case{2, true, 4, 4}, Case{2, false, 4, 4}, Case{1, true, 6, 6}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << (c.equal ? " equal" : " unequal"));
+    HwpFields columns;
+    if (c.count == 1)
+      columns = one;
+    else if (c.equal)
+      columns.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
     else
-      two.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
-    HwpFields one;
-    one.U16(1 << 2).U16(0).U16(0).U32(0);
+      columns.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
     HwpParaBuilder first = P(u"a");
-    WithSection(first).Control("cold", two.bytes);
+    WithSection(first).Control("cold", columns.bytes);
     HwpParaBuilder after = P(u"b");
     after.Control("cold", one.bytes);
     Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(5, false), after.Build()}));
@@ -534,11 +546,40 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
     const _HWP_PAGE* page = laid.Page(1);
     ASSERT_EQ(page->lines.Size(), 7);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(page->lines[i].x, i < 3 ? 0 : kText / 2) << i;
-      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, (i % 3) * kLine) << i;
+      const int row = i < c.first_column ? i : i - c.first_column;
+      EXPECT_EQ(page->lines[i].x, i < c.first_column ? 0 : kText / 2) << i;
+      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, row * kLine) << i;
     }
-    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, 3 * kLine);
+    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, c.next_area * kLine);
   }
+}
+
+// Lines of 160, 480 and 160 in two columns: the first pass cuts the columns at 800 / 2 + 104 =
+// 504, which puts the last two lines (640) in the second column. The last column still reaches
+// the page's bottom, so balancing never sends the end of an area that fits its page to a new one.
+TEST(HwpPageLayout, BalancingKeepsTheAreaOnItsPage) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.CharShape(3600, 0);
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", two.bytes);
+  HwpParaBuilder tall(u"a");
+  tall.Shape(0, 1);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(info, Join({first.Last(false).Build(), tall.Last(false).Build(), P(u"a").Last(false).Build(),
+                        after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->lines.Size(), 4);
+  const int32_t xs[] = {0, kText / 2, kText / 2}, ys[] = {0, 0, 3 * kLine};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(page->lines[i].x, xs[i]) << i;
+    EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, ys[i]) << i;
+  }
+  EXPECT_EQ(page->lines[3].y + page->lines[3].line->y, 4 * kLine);
 }
 
 // A drawing object that text wraps squarely, 600 wide and three lines high at the column's left
