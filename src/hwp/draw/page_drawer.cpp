@@ -476,9 +476,9 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
     const float width = lines_.Width(dc, units, n, shape, 100, err);
     if (*err) return;
-    float x = static_cast<float>(page_->text_left);
-    if (side == 1) x += (static_cast<float>(page_->text_width) - width) / 2;
-    if (side == 2) x += static_cast<float>(page_->text_width) - width;
+    float x = static_cast<float>(page_->number_left);
+    if (side == 1) x += (static_cast<float>(page_->number_width) - width) / 2;
+    if (side == 2) x += static_cast<float>(page_->number_width) - width;
     const int32_t y =
         top ? page_->header_y + m.ascent : page_->footer_y + page_->footer_height - m.size + m.ascent;
     lines_.DrawUnits(dc, units, n, static_cast<float>(page_->left) + x, page_->top + y, shape, err);

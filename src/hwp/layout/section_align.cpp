@@ -237,6 +237,9 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   p->text_top = top;
   p->text_width = std::max(1, width);
   p->text_height = std::max(1, height);
+  // The fourth gutter kind leaves the body where it is but moves the page number as the first.
+  p->number_left = gutter_kind == kGutterNumbersOnly ? left + gutter : left;
+  p->number_width = std::max(1, gutter_kind == kGutterNumbersOnly ? width - gutter : width);
   p->header_y = HwpToDoc(g.top);
   p->header_height = HwpToDoc(g.header);
   p->footer_height = HwpToDoc(g.footer);

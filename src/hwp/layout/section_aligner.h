@@ -38,6 +38,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   static constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
   /// Room between the text and the notes below it, where the separator stands.
   static constexpr int32_t kNoteGap = 83;
+  /// The gutter kind that only the page number makes room for.
+  static constexpr int kGutterNumbersOnly = 3;
+  /// Room for the start of its notes that a line bearing note marks needs below it.
+  static constexpr int32_t kNoteEntry = 187;
   /// Room a balanced column keeps beyond its share of the area.
   static constexpr int32_t kAreaGap = 104;
   /// Balancing passes an area may take before its columns are kept as they are.

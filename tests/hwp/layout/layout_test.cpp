@@ -832,6 +832,35 @@ TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
   }
 }
 
+// A line bearing a note of three lines after five lines of text: it and the 187 units the start
+// of its note needs fit the page (960 + 187), though the whole note (83 + 3 x 160) would not. The
+// line stays, the note begins at the foot of its page and goes on at the foot of the next.
+TEST(HwpPageLayout, ALineStaysWhereTheStartOfItsNoteFits) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  HwpParaBuilder marked = P(u"b");
+  marked.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"n").Last(false), P(u"n").Last(false), P(u"n")}),
+                 17);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(4, false), marked.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  int notes[2] = {}, text[2] = {};
+  for (int page = 1; page <= 2; ++page)
+    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+      const bool note_line = l.layer == HwpLayer::kNote;
+      ++(note_line ? notes : text)[page - 1];
+      if (note_line) {
+        EXPECT_LE(l.y + l.line->y + 100, kText) << page;
+      }
+    }
+  EXPECT_EQ(text[0], 6);
+  EXPECT_EQ(text[1], 0);
+  EXPECT_EQ(notes[0] + notes[1], 3);
+  EXPECT_GE(notes[0], 1);
+  EXPECT_GE(notes[1], 1);
+}
+
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
 // 1 Latin letters turn sideways and advance by their width; with direction 2 every character
 // stands upright and advances by a full em (90 at the drawn size).
@@ -1498,6 +1527,32 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
     if (!c.inked) continue;
     EXPECT_EQ(box.left < 100, c.left);
     EXPECT_EQ(box.top < 100, c.top);
+  }
+}
+
+// A gutter of 240 and a page number at the top left: the number moves right by the gutter for
+// the first kind (which moves the body too) and the fourth (which leaves the body), not for the
+// gutter at the top.
+TEST(HwpPageLayout, PageNumbersMakeRoomForTheGutter) {
+  struct Case {
+    uint32_t kind;
+    bool moved;
+  };
+  for (const Case& c : {Case{0, true}, Case{2, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.kind);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(24).U32(240 * 12).U32(c.kind << 1);
+    HwpParaBuilder para = P(u"");
+    para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+    para.Control("pgnp", HwpFields().U32(1u << 8).U16(0).U16(0).U16(0).U16(0).bytes, {}, 21);
+    Laid laid(Info(), para.Build());
+    const Laid::Box box = laid.Inked();
+    ASSERT_GE(box.right, box.left);
+    // 240 units are 28.8 pixels at the 72 dpi the page is drawn at.
+    EXPECT_EQ(box.left >= 26, c.moved) << box.left;
+    EXPECT_LT(box.left, c.moved ? 36 : 8) << box.left;
   }
 }
 
