@@ -789,6 +789,40 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
   }
 }
 
+// The line over a page's notes is drawn as the note shape stores it: its length (a third of
+// the column when none is stored), kind, width and colour, as the authoring program shows it
+// (a short black rule in its own pages), not a grey rule across the column.
+TEST(HwpPageLayout, NoteSeparatorsTakeTheirNoteShape) {
+  struct Case {
+    int32_t length;  // HWP units
+    uint32_t colour;
+    int32_t drawn;
+  };
+  for (const Case& c : {Case{2400, 0x0000FF, 200}, Case{0, 0, kText / 3}}) {
+    SCOPED_TRACE(c.length);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields shape;
+    shape.U32(0).U16(0).U16(0).U16(')').U16(1).U32(static_cast<uint32_t>(c.length));
+    shape.U16(0).U16(0).U16(0).U8(1).U8(2).U32(c.colour);
+    HwpFields note;
+    note.U16(1).Zeros(10);
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, shape.bytes)}), 2);
+    para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->rules.Size(), 1);
+    const HwpPlacedRule& rule = laid.Page(1)->rules[0];
+    EXPECT_EQ(rule.length, c.drawn);
+    EXPECT_EQ(rule.line.colour, c.colour);
+    EXPECT_EQ(rule.line.kind, 1);
+    EXPECT_EQ(rule.line.width, 2);
+  }
+}
+
 // A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
 // foot of the next page, and no note line leaves its page. A note after it follows its rest, and
 // no line of either is lost or placed twice.
@@ -2019,6 +2053,49 @@ TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
     EXPECT_EQ(PixelAt(laid, 5, 5), c.corner);
     EXPECT_EQ(PixelAt(laid, 72, 72), c.middle);
   }
+}
+
+// A border measured from the paper stands inside it by its gaps, as the authoring program sets
+// it; widened by them it would lie off the paper and never show. Gaps of 100 are 12 pixels of
+// the 144-pixel page; the red line stands there on each side.
+TEST(HwpPageDrawing, APaperBorderStandsInsideThePaperByItsGaps) {
+  HwpFields lines;
+  lines.U16(0);
+  for (int side = 0; side < 4; ++side) lines.U8(1).U8(1).U32(0x0000FF);
+  lines.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(lines.bytes);
+  HwpFields sec;
+  sec.U32(0).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+  HwpFields border;  // from the paper, 100 on every side
+  border.U32(1).U16(1200).U16(1200).U16(1200).U16(1200).U16(1);
+  HwpParaBuilder para = P(u"");
+  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes)}), 2);
+  Laid laid(info, para.Build());
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const auto red = [&](int x, int y) {
+    const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return px[0] > 0xC0 && px[1] < 0x40 && px[2] < 0x40;
+  };
+  // The first red pixel along the middle row and column, from each edge.
+  const auto first = [&](bool across, bool from_end) {
+    for (int i = 0; i < 72; ++i) {
+      const int at = from_end ? 143 - i : i;
+      if (across ? red(at, 72) : red(72, at)) return i;
+    }
+    return -1;
+  };
+  for (const bool across : {true, false})
+    for (const bool from_end : {false, true}) {
+      const int at = first(across, from_end);
+      EXPECT_GE(at, 10) << across << from_end;
+      EXPECT_LE(at, 14) << across << from_end;
+    }
 }
 
 // Superscript (bit 15) and subscript (bit 16) text is drawn smaller, above or below the
