@@ -2098,6 +2098,42 @@ TEST(HwpPageDrawing, APaperBorderStandsInsideThePaperByItsGaps) {
     }
 }
 
+// The master page lies under the page border: a blue square of the master, behind the text at
+// the body's top left corner (24 pixels in), 600 across, leaves the border's thick red left side
+// on the frame's edge on top of it.
+TEST(HwpPageDrawing, TheMasterPageLiesUnderThePageBorder) {
+  HwpFields lines;
+  lines.U16(0);
+  for (int side = 0; side < 4; ++side) lines.U8(1).U8(13).U32(0x0000FF);
+  lines.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields empty;
+  empty.U16(0).Zeros(24).Zeros(6).U32(0).U32(0);
+  info.BorderFill(empty.bytes).BorderFill(lines.bytes);
+  HwpFields sec;
+  sec.U32(1u << 28).Zeros(20);
+  HwpFields page;  // margins of 200 all round
+  page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+  HwpFields border;  // around the text, no gaps, lines of border fill 2
+  border.U32(0).U16(0).U16(0).U16(0).U16(0).U16(2);
+  const int32_t size = 600 * 12;
+  HwpFields object;
+  object.U32((1u << 3) | (1u << 8) | (2u << 21)).U32(0).U32(0).U32(size).U32(size).Zeros(16);
+  HwpParaBuilder in_master = P(u"");
+  in_master.Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(size, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(size))}));
+  HwpParaBuilder para = P(u"");
+  para.Control(
+      "secd", sec.bytes,
+      Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes), HwpList(2, 0, {}, {in_master})}),
+      2);
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  EXPECT_EQ(PixelAt(laid, 60, 60), 0x0000FFu);  // the master's square
+  EXPECT_EQ(PixelAt(laid, 26, 60), 0xFF0000u);  // the border's side over it
+}
+
 // Superscript (bit 15) and subscript (bit 16) text is drawn smaller, above or below the
 // baseline.
 TEST(HwpTextDrawing, ScriptsLeaveTheBaseline) {
