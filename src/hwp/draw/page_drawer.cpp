@@ -1,6 +1,7 @@
 #include "hwp/draw/page_drawer.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "base/limits.h"
@@ -41,6 +42,43 @@ enum NumberPlace {
   kInsideTop = 9,
   kInsideBottom = 10,
 };
+
+enum PhaseKind { kObjects, kTables, kBorders, kLines, kPageBorder, kRules, kNumber };
+/// One layer of the page: what is drawn, of which list (body: the body and its notes), and for
+/// objects whether those behind the text or the others.
+struct Phase {
+  PhaseKind kind;
+  HwpLayer layer = HwpLayer::kBody;
+  bool behind = false;
+};
+/// The page from the back: the master page, the page border, header, footer and body, each list
+/// with its objects behind its text, its tables, its paragraph borders, its lines (the body's
+/// followed by the rules of its columns and notes) and its other objects; then the page number.
+constexpr std::array<Phase, 23> kPhases = {{
+    {kObjects, HwpLayer::kMaster, true},
+    {kTables, HwpLayer::kMaster},
+    {kBorders, HwpLayer::kMaster},
+    {kLines, HwpLayer::kMaster},
+    {kObjects, HwpLayer::kMaster, false},
+    {kPageBorder},
+    {kObjects, HwpLayer::kHeader, true},
+    {kTables, HwpLayer::kHeader},
+    {kBorders, HwpLayer::kHeader},
+    {kLines, HwpLayer::kHeader},
+    {kObjects, HwpLayer::kHeader, false},
+    {kObjects, HwpLayer::kFooter, true},
+    {kTables, HwpLayer::kFooter},
+    {kBorders, HwpLayer::kFooter},
+    {kLines, HwpLayer::kFooter},
+    {kObjects, HwpLayer::kFooter, false},
+    {kObjects, HwpLayer::kBody, true},
+    {kTables, HwpLayer::kBody},
+    {kBorders, HwpLayer::kBody},
+    {kLines, HwpLayer::kBody},
+    {kRules},
+    {kObjects, HwpLayer::kBody, false},
+    {kNumber},
+}};
 
 /// Draws one page, layer by layer; each call draws until the job's step time is spent.
 class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellObjects {
@@ -89,7 +127,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       if (*err) return End(dc, err, *err);
     }
     const uint32_t start = SliceMillis();
-    while (phase_ < kPhases) {
+    while (phase_ < static_cast<int>(kPhases.size())) {
       if (!Step(dc, err)) {
         ++phase_;
         index_ = 0;
@@ -105,38 +143,54 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   }
 
  private:
-  enum Phase { kBehind, kTables, kBorders, kLines, kFront, kNumber, kPhases };
+  /// Whether what stands in list `have` is drawn with list `want`; notes go with the body.
+  static bool InLayer(HwpLayer have, HwpLayer want) {
+    return have == want || (want == HwpLayer::kBody && have == HwpLayer::kNote);
+  }
+
+  /// The first line at or after `from` of `layer`; the line count when none is left.
+  int NextLineOf(int from, HwpLayer layer) const {
+    while (from < page_->lines.Size() && !InLayer(page_->lines[from].layer, layer)) ++from;
+    return from;
+  }
 
   /// Draws the next piece of the current phase; false when the phase is done.
   bool Step(_DC* dc, int* err) {
-    switch (phase_) {
-      case kBehind:
-      case kFront:
-        return NextObject(dc, phase_ == kBehind, err);
+    const Phase& phase = kPhases[phase_];
+    switch (phase.kind) {
+      case kObjects:
+        return NextObject(dc, phase.layer, phase.behind, err);
       case kTables:
+        while (index_ < page_->tables.Size() && !InLayer(page_->tables[index_].layer, phase.layer)) ++index_;
         if (index_ >= page_->tables.Size()) return false;
         DrawTable(dc, page_->tables[index_++], err);
         return true;
       case kBorders:
+        index_ = NextLineOf(index_, phase.layer);
         if (index_ >= page_->lines.Size()) return false;
         index_ = ParagraphBorder(dc, index_, err);
         return true;
       case kLines:
+        index_ = NextLineOf(index_, phase.layer);
         if (index_ >= page_->lines.Size()) return false;
         DrawPlacedLine(dc, page_->lines[index_++], err);
         return true;
-      case kNumber:
+      case kPageBorder:
+        PageBorder(dc, err);
+        return false;
+      case kRules:
         for (const HwpPlacedRule& rule : page_->rules) {
           const int32_t x = page_->left + rule.x, y = page_->top + rule.y;
           HwpDrawLine(dc, x, y, rule.vertical ? x : x + rule.length, rule.vertical ? y + rule.length : y,
                       rule.line, err);
           if (*err) return false;
         }
+        return false;
+      case kNumber:
         PageNumber(dc, err);
         return false;
-      default:
-        return false;
     }
+    return false;
   }
 
   void Paper(_DC* dc, int* err) {
@@ -151,14 +205,16 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
     dc->SetSolidPalette(kWhite, 0);
     dc->CleanPage(path.get(), 0, 0, err);
     if (*err) return;
-    // The background covers the paper; the border stands on it.
+    // The background covers the paper; the master page and the border stand on it.
     const HwpBorderFill* background = info_ ? info_->BorderFillAt(page_->background_fill) : nullptr;
     HwpDrawBorder(dc, viewer_, background, page_->left, page_->top, page_->width, page_->height, true, false,
                   err);
-    if (*err) return;
+  }
+
+  /// The page border: around the paper inset by its gaps, or around the text widened by them.
+  void PageBorder(_DC* dc, int* err) {
     const HwpBorderFill* border = info_ ? info_->BorderFillAt(page_->border_fill) : nullptr;
     if (!border) return;
-    // The border stands around the paper inset by its gaps, or around the text widened by them.
     const int32_t* gap = page_->border_gap;
     int32_t x = page_->text_left - gap[0], y = page_->text_top - gap[2];
     int32_t w = page_->text_width + gap[0] + gap[1], h = page_->text_height + gap[2] + gap[3];
@@ -226,14 +282,16 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
 
   /// The next step of the objects behind or before the text: a shape, a member of a group or a
   /// text box, each in a step of its own, so that a later member covers an earlier one's text.
-  bool NextObject(_DC* dc, bool behind, int* err) {
+  bool NextObject(_DC* dc, HwpLayer layer, bool behind, int* err) {
     if (shape_) {
       StepShape(dc, err);
       return true;
     }
     while (index_ < page_->objects.Size()) {
       const HwpPlacedObject& object = page_->objects[index_++];
-      if (object.behind != behind || (index_ - 1 < cell_of_.Size() && cell_of_[index_ - 1])) continue;
+      if (object.behind != behind || !InLayer(object.layer, layer) ||
+          (index_ - 1 < cell_of_.Size() && cell_of_[index_ - 1]))
+        continue;
       shape_ = StartShape(object, err);
       if (!*err && shape_) StepShape(dc, err);
       return true;
@@ -476,9 +534,9 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
     const HwpFontMetric m = HwpMeasure::MetricOf(info_ ? info_->CharShapeAt(shape) : nullptr);
     const float width = lines_.Width(dc, units, n, shape, 100, err);
     if (*err) return;
-    float x = static_cast<float>(page_->text_left);
-    if (side == 1) x += (static_cast<float>(page_->text_width) - width) / 2;
-    if (side == 2) x += static_cast<float>(page_->text_width) - width;
+    float x = static_cast<float>(page_->number_left);
+    if (side == 1) x += (static_cast<float>(page_->number_width) - width) / 2;
+    if (side == 2) x += static_cast<float>(page_->number_width) - width;
     const int32_t y =
         top ? page_->header_y + m.ascent : page_->footer_y + page_->footer_height - m.size + m.ascent;
     lines_.DrawUnits(dc, units, n, static_cast<float>(page_->left) + x, page_->top + y, shape, err);
@@ -501,7 +559,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   HwpLineDrawer lines_;
   int page_number_ = 1;
   const _HWP_PAGE* page_ = nullptr;
-  int phase_ = kBehind;
+  int phase_ = 0;
   int index_ = 0;
   int clip_ = -1;                          // the level of the page's clip while it is pushed
   _DRAW_Hcy* shape_ = nullptr;             // the object of the current phase being drawn, step by step

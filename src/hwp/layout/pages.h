@@ -73,6 +73,8 @@ class _HWP_PAGE final : public _PAGE_STYLE {
   const _HWP_SPCH_NUMBER* number_pos = nullptr;
   /// The body's frame.
   int32_t text_left = 0, text_top = 0, text_width = 0, text_height = 0;
+  /// Where the page number is set across: the body's frame, but for a gutter the body ignores.
+  int32_t number_left = 0, number_width = 0;
   /// Header and footer frames.
   int32_t header_y = 0, footer_y = 0, header_height = 0, footer_height = 0;
   /// The page border fill (1-based, 0 none) and its gaps; the fill whose brush, gradient or

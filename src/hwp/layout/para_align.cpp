@@ -163,14 +163,14 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
     const int ratio = control->RubyPercent();
     a.width = std::max(TextWidth(control->text.get(), 100), TextWidth(control->ruby.get(), ratio));
     // Ruby above adds its height to the line; ruby below tucks into the main text's descent,
-    // which leaves 91 % of the main height.
+    // which leaves 91 % of the main height. The baseline is a whole percent of the line's height.
     const int32_t ruby = a.height * ratio / 100;
-    if (control->position == 0) {
-      a.height += ruby;
-      a.ascent += ruby;
-    } else {
-      a.height = a.height * 91 / 100 + ruby;
-    }
+    const bool above = control->position == 0;
+    const int32_t height = above ? a.height + ruby : a.height * 91 / 100 + ruby;
+    const int percent = (above ? ratio + 85 : 85) * 100 / (ratio + 100);
+    a.height = height;
+    a.ascent =
+        HwpIsVerticalType(ctx_.width_type) ? height : static_cast<int32_t>(int64_t{height} * percent / 100);
   }
   atoms_.Add(a, err);
 }

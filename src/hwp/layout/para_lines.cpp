@@ -250,7 +250,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
   const int32_t end = atoms_[to - 1].pos + atoms_[to - 1].len;
   Ref<_HWP_PARA_LINE> line = _HWP_PARA_LINE::New(para_->app(), start, end, err);
   if (*err) return;
-  int32_t ascent = 0, descent = 0, size = 0;
+  // The line keeps the highest baseline and, apart from it, the tallest item.
+  int32_t ascent = 0, tallest = 0, size = 0;
   float x = static_cast<float>(start_x);
   _HWP_P_L_ITEM_STR* text = nullptr;
   int jump = 0;
@@ -262,7 +263,7 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
     Atom head;
     Metric(layout_->head.shape, &head, err);
     ascent = HwpLineBaseLine(shape_, head.ascent, head.height);
-    descent = head.height - ascent;
+    tallest = head.height;
     size = head.height;
   }
   for (int k = from; k < to && !*err; ++k) {
@@ -276,10 +277,11 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
       }
       ++jump;
     }
-    // Characters take the shape's baseline rule; objects stand on the baseline as they are.
-    const int32_t up = a.kind == kAtomChar ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
+    // Characters and ruby take the shape's baseline rule; objects stand on the baseline as they are.
+    const bool text_like = a.kind == kAtomChar || a.kind == kAtomDutmal;
+    const int32_t up = text_like ? HwpLineBaseLine(shape_, a.ascent, a.height) : a.ascent;
     ascent = std::max(ascent, up);
-    descent = std::max(descent, a.height - up);
+    tallest = std::max(tallest, a.height);
     size = std::max(size, a.kind == kAtomChar ? a.height : 0);
     if (a.kind == kAtomChar) {
       if (text && text->run == a.item && text->char_class == a.cls && text->end == a.pos) {
@@ -306,8 +308,8 @@ void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, 
     x += a.width;
   }
   if (*err) return;
-  if (size == 0) size = ascent + descent;
-  const int32_t text_height = ascent + descent;
+  const int32_t text_height = tallest;
+  if (size == 0) size = text_height;
   line->char_height = size;
   line->baseline = ascent;
   line->height = std::max<int32_t>(1, HwpLineHeight(shape_, text_height, size, ctx_.line_grid));

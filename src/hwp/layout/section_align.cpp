@@ -237,6 +237,9 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   p->text_top = top;
   p->text_width = std::max(1, width);
   p->text_height = std::max(1, height);
+  // The fourth gutter kind leaves the body where it is but moves the page number as the first.
+  p->number_left = gutter_kind == kGutterNumbersOnly ? left + gutter : left;
+  p->number_width = std::max(1, gutter_kind == kGutterNumbersOnly ? width - gutter : width);
   p->header_y = HwpToDoc(g.top);
   p->header_height = HwpToDoc(g.header);
   p->footer_height = HwpToDoc(g.footer);
@@ -271,7 +274,11 @@ void _HWP_SEC_ALIGN_Hcy::StartColumns() {
 }
 
 void _HWP_SEC_ALIGN_Hcy::StartArea(bool below_previous) {
+  // The next area starts right below the lowest column: the authoring program leaves no room
+  // between areas, whatever height the columns were balanced to.
   if (below_previous && page_) column_.top = std::max({column_.top, column_.lowest, column_.y});
+  share_ = 0;
+  balance_passes_ = 0;
   StartColumns();
   area_page_ = page_index_;
   if (page_) {
@@ -306,20 +313,39 @@ void _HWP_SEC_ALIGN_Hcy::ColumnLines(int32_t bottom, int* err) {
   column_ = saved;
 }
 
-bool _HWP_SEC_ALIGN_Hcy::BalanceArea() {
-  if (share_ > 0) {  // the second pass has ended
-    share_ = 0;
-    return false;
+int32_t _HWP_SEC_ALIGN_Hcy::BalancedHeight(int32_t height, int32_t used) const {
+  const int count = column_.count;
+  const _HWP_SPCH_COLUMN* def = area_ ? area_->ColumnStyle() : nullptr;
+  const bool equal = !def || def->SameWidths() || def->widths.Size() < count;
+  if (balance_passes_ == 0 && equal)
+    return ClampToInt((int64_t{height} * column_.index + used) / count + kAreaGap);
+  // Later passes leave a fifth more than the share; an area that outgrew its columns takes half
+  // as much again of what overflowed.
+  const int64_t total = int64_t{used} + int64_t{height} * column_.index;
+  const int64_t all = int64_t{height} * count;
+  if (total < all) {
+    const int64_t fixed = static_cast<int64_t>(static_cast<double>(total) * 1.2 / count);
+    return fixed + kAreaGap >= height ? height : ClampToInt(fixed);
   }
-  if (column_.count <= 1 || !page_ || area_page_ != page_index_ || notes_placed_ != area_notes_ ||
-      page_->tables.Size() != area_tables_ || page_->objects.Size() != area_objects_)
+  const int64_t over = static_cast<int64_t>(static_cast<double>(total - all) * 1.5);
+  return ClampToInt(height + static_cast<int64_t>(static_cast<double>(over) * 1.2 / count));
+}
+
+bool _HWP_SEC_ALIGN_Hcy::BalanceArea() {
+  if (column_.count <= 1 || vertical_ || !page_ || notes_placed_ != area_notes_ ||
+      balance_passes_ >= kBalancePasses)
     return false;
-  int64_t total = 0;
-  for (int i = area_lines_; i < page_->lines.Size(); ++i) total += Advance(page_->lines[i]);
-  if (total <= 0) return false;
+  // Only an area that lies on this page with nothing but lines can be taken back and laid again.
+  if (area_page_ != page_index_ || page_->tables.Size() != area_tables_ ||
+      page_->objects.Size() != area_objects_)
+    return false;
+  const int32_t height = share_ > 0 ? share_ : column_.bottom - column_.top;
+  const int32_t fixed = BalancedHeight(height, column_.y - column_.top);
+  if (fixed >= height) return false;
   int err = ERR_OK;
   page_->lines.Resize(area_lines_, &err);
-  share_ = static_cast<int32_t>((total + column_.count - 1) / column_.count);
+  share_ = std::max<int32_t>(1, fixed);
+  ++balance_passes_;
   done_ = area_->FirstPara() ? area_->FirstPara()->Prev() : nullptr;
   StartColumns();
   return true;
@@ -369,7 +395,8 @@ void _HWP_SEC_ALIGN_Hcy::NextColumn(int* err) {
 bool _HWP_SEC_ALIGN_Hcy::Fits(int32_t height) const {
   if (column_.y <= column_.top) return true;
   // While an area is balanced, its columns but the last end at their share.
-  if (share_ > 0 && column_.index + 1 < column_.count) return column_.y + height / 2 <= column_.top + share_;
+  if (share_ > 0 && column_.index + 1 < column_.count)
+    return column_.y + height <= column_.top + share_ + kColumnSlack;
   return column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
 }
 

@@ -38,6 +38,14 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   static constexpr uint32_t kHideHeader = 1, kHideFooter = 2, kHideMaster = 4;
   /// Room between the text and the notes below it, where the separator stands.
   static constexpr int32_t kNoteGap = 83;
+  /// The gutter kind that only the page number makes room for.
+  static constexpr int kGutterNumbersOnly = 3;
+  /// Room for the start of its notes that a line bearing note marks needs below it.
+  static constexpr int32_t kNoteEntry = 187;
+  /// Room a balanced column keeps beyond its share of the area.
+  static constexpr int32_t kAreaGap = 104;
+  /// Balancing passes an area may take before its columns are kept as they are.
+  static constexpr int kBalancePasses = 3;
 
   enum Step { kNextSection, kNextParagraph, kLayoutTables, kPlaceLines, kDone };
 
@@ -124,10 +132,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void ColumnLines(int32_t bottom, int* err);
 
   /// An area of several columns that another area follows on its page is spread evenly over its
-  /// columns: it is laid out once more with every column but the last cut at an equal share of its
-  /// height. Areas with tables, objects or notes, and areas that ran over a page, stay as they are.
-  /// True when the second pass starts.
+  /// columns: it is laid out again, up to three times, with every column but the last cut at a
+  /// fixed height, until that height holds it. Areas with notes, of vertical text, with tables or
+  /// objects, and areas that ran over a page stay as they are. True when a pass starts.
   bool BalanceArea();
+  /// The fixed column height of the next pass, from the columns' `height` and the `used` height
+  /// of the column the area ended in.
+  int32_t BalancedHeight(int32_t height, int32_t used) const;
 
   /// Space above a placed line: its paragraph's, for the paragraph's first line.
   static int32_t Above(const HwpPlacedLine& placed) {
@@ -317,7 +328,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   int notes_placed_ = 0;   // footnotes placed in all
   // Where the current area began on its page, for balancing.
   int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
-  int32_t share_ = 0;  // the column height of the area's balancing pass; 0 outside one
+  int32_t share_ = 0;       // the column height of the area's balancing pass; 0 outside one
+  int balance_passes_ = 0;  // passes the current area has taken
   Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
   int endnote_counter_ = -1;
 };

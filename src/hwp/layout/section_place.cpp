@@ -133,7 +133,9 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
     const int32_t expected = line_ == laid->FirstLine() ? laid->above : line_end_;
     return std::max(0, line_->y - expected);
   };
-  if (!Fits(above + gap() + line_->height + notes)) {
+  // The line stays where the start of its notes fits below it; the rest of them goes on in the
+  // next column.
+  if (!Fits(above + gap() + line_->height + std::min(notes, kNoteEntry))) {
     NextColumn(err);
     if (*err) return;
     // A paragraph that goes on in a column of another width is laid out again for it: whole

@@ -513,20 +513,32 @@ TEST(HwpPageLayout, SpaceAboveStaysAtTheTopOfAColumn) {
   }
 }
 
-// An area of two columns that another area follows shares its lines between its columns; the
-// next area starts below the taller column.
+// An area of two columns that another area follows shares its lines between its columns. Six
+// lines of 160 on a column 1200 high: with equal widths the first pass cuts the columns at
+// 960 / 2 + 104 = 584, with unequal ones at 960 x 1.2 / 2 = 576; either takes four lines (a
+// line may pass the cut by 75), and the second pass finds the height holds (a fifth more than
+// the share, and 104, reach it). The next area starts right below the taller column, and so
+// below a single column: no room is left between areas (the authoring program's pages show
+// none, where 104 more would stand out).
 TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
-  for (const bool equal : {true, false}) {
-    SCOPED_TRACE(equal);
-    HwpFields two;
-    if (equal)
-      two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  HwpFields one;
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  struct Case {
+    int count;
+    bool equal;
+    int first_column, next_area;
+  };
+  for (const Case& c : {Case{2, true, 4, 4}, Case{2, false, 4, 4}, Case{1, true, 6, 6}}) {
+    SCOPED_TRACE(::testing::Message() << c.count << (c.equal ? " equal" : " unequal"));
+    HwpFields columns;
+    if (c.count == 1)
+      columns = one;
+    else if (c.equal)
+      columns.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
     else
-      two.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
-    HwpFields one;
-    one.U16(1 << 2).U16(0).U16(0).U32(0);
+      columns.U16(2 << 2).U16(0).U16(16384).U16(0).U16(16384).U16(0).U32(0);
     HwpParaBuilder first = P(u"a");
-    WithSection(first).Control("cold", two.bytes);
+    WithSection(first).Control("cold", columns.bytes);
     HwpParaBuilder after = P(u"b");
     after.Control("cold", one.bytes);
     Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(5, false), after.Build()}));
@@ -534,11 +546,40 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
     const _HWP_PAGE* page = laid.Page(1);
     ASSERT_EQ(page->lines.Size(), 7);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(page->lines[i].x, i < 3 ? 0 : kText / 2) << i;
-      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, (i % 3) * kLine) << i;
+      const int row = i < c.first_column ? i : i - c.first_column;
+      EXPECT_EQ(page->lines[i].x, i < c.first_column ? 0 : kText / 2) << i;
+      EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, row * kLine) << i;
     }
-    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, 3 * kLine);
+    EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, c.next_area * kLine);
   }
+}
+
+// Lines of 160, 480 and 160 in two columns: the first pass cuts the columns at 800 / 2 + 104 =
+// 504, which puts the last two lines (640) in the second column. The last column still reaches
+// the page's bottom, so balancing never sends the end of an area that fits its page to a new one.
+TEST(HwpPageLayout, BalancingKeepsTheAreaOnItsPage) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.CharShape(3600, 0);
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", two.bytes);
+  HwpParaBuilder tall(u"a");
+  tall.Shape(0, 1);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(info, Join({first.Last(false).Build(), tall.Last(false).Build(), P(u"a").Last(false).Build(),
+                        after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->lines.Size(), 4);
+  const int32_t xs[] = {0, kText / 2, kText / 2}, ys[] = {0, 0, 3 * kLine};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(page->lines[i].x, xs[i]) << i;
+    EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, ys[i]) << i;
+  }
+  EXPECT_EQ(page->lines[3].y + page->lines[3].line->y, 4 * kLine);
 }
 
 // A drawing object that text wraps squarely, 600 wide and three lines high at the column's left
@@ -748,6 +789,40 @@ TEST(HwpPageLayout, FootnotesNumberAsTheirShapeSays) {
   }
 }
 
+// The line over a page's notes is drawn as the note shape stores it: its length (a third of
+// the column when none is stored), kind, width and colour, as the authoring program shows it
+// (a short black rule in its own pages), not a grey rule across the column.
+TEST(HwpPageLayout, NoteSeparatorsTakeTheirNoteShape) {
+  struct Case {
+    int32_t length;  // HWP units
+    uint32_t colour;
+    int32_t drawn;
+  };
+  for (const Case& c : {Case{2400, 0x0000FF, 200}, Case{0, 0, kText / 3}}) {
+    SCOPED_TRACE(c.length);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields shape;
+    shape.U32(0).U16(0).U16(0).U16(')').U16(1).U32(static_cast<uint32_t>(c.length));
+    shape.U16(0).U16(0).U16(0).U8(1).U8(2).U32(c.colour);
+    HwpFields note;
+    note.U16(1).Zeros(10);
+    HwpParaBuilder para = P(u"a");
+    para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, shape.bytes)}), 2);
+    para.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->rules.Size(), 1);
+    const HwpPlacedRule& rule = laid.Page(1)->rules[0];
+    EXPECT_EQ(rule.length, c.drawn);
+    EXPECT_EQ(rule.line.colour, c.colour);
+    EXPECT_EQ(rule.line.kind, 1);
+    EXPECT_EQ(rule.line.width, 2);
+  }
+}
+
 // A footnote of twelve lines on pages of seven: what does not fit below the text goes on at the
 // foot of the next page, and no note line leaves its page. A note after it follows its rest, and
 // no line of either is lost or placed twice.
@@ -789,6 +864,35 @@ TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
     }
     EXPECT_TRUE(seen == wanted) << seen.size() << " note lines, not " << wanted.size();
   }
+}
+
+// A line bearing a note of three lines after five lines of text: it and the 187 units the start
+// of its note needs fit the page (960 + 187), though the whole note (83 + 3 x 160) would not. The
+// line stays, the note begins at the foot of its page and goes on at the foot of the next.
+TEST(HwpPageLayout, ALineStaysWhereTheStartOfItsNoteFits) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  HwpParaBuilder marked = P(u"b");
+  marked.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"n").Last(false), P(u"n").Last(false), P(u"n")}),
+                 17);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(4, false), marked.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  int notes[2] = {}, text[2] = {};
+  for (int page = 1; page <= 2; ++page)
+    for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+      const bool note_line = l.layer == HwpLayer::kNote;
+      ++(note_line ? notes : text)[page - 1];
+      if (note_line) {
+        EXPECT_LE(l.y + l.line->y + 100, kText) << page;
+      }
+    }
+  EXPECT_EQ(text[0], 6);
+  EXPECT_EQ(text[1], 0);
+  EXPECT_EQ(notes[0] + notes[1], 3);
+  EXPECT_GE(notes[0], 1);
+  EXPECT_GE(notes[1], 1);
 }
 
 // Text of a vertical section runs down the page in lines stacked from the right. With direction
@@ -1385,6 +1489,32 @@ TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
   EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 141.0 / 150.0, 0.02);
 }
 
+// A line keeps its highest baseline and its tallest item apart. Ruby of half its main text's
+// size h = 200, beside the paragraph mark of a 100 text (baseline 85): over the text, a line of
+// 300 with its baseline at 90 % (270); under it, 182 + 100 = 282 with its baseline at 56 % (85 /
+// 150 as a whole percent: 157), so the main text stands higher than its own ascent would put it.
+TEST(HwpLineLayout, RubyLinesKeepTheirBaselineApartFromTheirHeight) {
+  struct Case {
+    uint32_t position;
+    int32_t height, baseline;
+  };
+  for (const Case& c : {Case{0, 300, 270}, Case{1, 282, 157}}) {
+    SCOPED_TRACE(c.position);
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0).CharShape(2400, 0).ParaShape(0, 0, 0, 0, 0, 100);
+    HwpParaBuilder para(u"");
+    para.Shape(0, 0).Shape(8, 1).Shape(16, 0);
+    WithSection(para);
+    para.Control("tdut", HwpFields().Str(u"ab").Str(u"r").U32(c.position).U32(50).U32(0).U32(0).bytes, {},
+                 23);
+    Laid laid(info, para.Build());
+    const _HWP_PARA_LAYOUT* laid_para = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(laid_para && laid_para->FirstLine());
+    EXPECT_EQ(laid_para->FirstLine()->height, c.height);
+    EXPECT_EQ(laid_para->FirstLine()->baseline, c.baseline);
+  }
+}
+
 // A ruby size far beyond any real one (the file's value is a 32-bit percent) is held to a ruby a
 // few times its text's size: the line keeps a sensible height and the page draws.
 TEST(HwpLineLayout, OversizedRubyIsBounded) {
@@ -1431,6 +1561,32 @@ TEST(HwpPageLayout, PageNumbersStandWhereTheirPositionSays) {
     if (!c.inked) continue;
     EXPECT_EQ(box.left < 100, c.left);
     EXPECT_EQ(box.top < 100, c.top);
+  }
+}
+
+// A gutter of 240 and a page number at the top left: the number moves right by the gutter for
+// the first kind (which moves the body too) and the fourth (which leaves the body), not for the
+// gutter at the top.
+TEST(HwpPageLayout, PageNumbersMakeRoomForTheGutter) {
+  struct Case {
+    uint32_t kind;
+    bool moved;
+  };
+  for (const Case& c : {Case{0, true}, Case{2, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.kind);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(24).U32(240 * 12).U32(c.kind << 1);
+    HwpParaBuilder para = P(u"");
+    para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+    para.Control("pgnp", HwpFields().U32(1u << 8).U16(0).U16(0).U16(0).U16(0).bytes, {}, 21);
+    Laid laid(Info(), para.Build());
+    const Laid::Box box = laid.Inked();
+    ASSERT_GE(box.right, box.left);
+    // 240 units are 28.8 pixels at the 72 dpi the page is drawn at.
+    EXPECT_EQ(box.left >= 26, c.moved) << box.left;
+    EXPECT_LT(box.left, c.moved ? 36 : 8) << box.left;
   }
 }
 
@@ -1897,6 +2053,85 @@ TEST(HwpPageDrawing, TheBackgroundCoversThePaper) {
     EXPECT_EQ(PixelAt(laid, 5, 5), c.corner);
     EXPECT_EQ(PixelAt(laid, 72, 72), c.middle);
   }
+}
+
+// A border measured from the paper stands inside it by its gaps, as the authoring program sets
+// it; widened by them it would lie off the paper and never show. Gaps of 100 are 12 pixels of
+// the 144-pixel page; the red line stands there on each side.
+TEST(HwpPageDrawing, APaperBorderStandsInsideThePaperByItsGaps) {
+  HwpFields lines;
+  lines.U16(0);
+  for (int side = 0; side < 4; ++side) lines.U8(1).U8(1).U32(0x0000FF);
+  lines.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(lines.bytes);
+  HwpFields sec;
+  sec.U32(0).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+  HwpFields border;  // from the paper, 100 on every side
+  border.U32(1).U16(1200).U16(1200).U16(1200).U16(1200).U16(1);
+  HwpParaBuilder para = P(u"");
+  para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes)}), 2);
+  Laid laid(info, para.Build());
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  const auto red = [&](int x, int y) {
+    const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return px[0] > 0xC0 && px[1] < 0x40 && px[2] < 0x40;
+  };
+  // The first red pixel along the middle row and column, from each edge.
+  const auto first = [&](bool across, bool from_end) {
+    for (int i = 0; i < 72; ++i) {
+      const int at = from_end ? 143 - i : i;
+      if (across ? red(at, 72) : red(72, at)) return i;
+    }
+    return -1;
+  };
+  for (const bool across : {true, false})
+    for (const bool from_end : {false, true}) {
+      const int at = first(across, from_end);
+      EXPECT_GE(at, 10) << across << from_end;
+      EXPECT_LE(at, 14) << across << from_end;
+    }
+}
+
+// The master page lies under the page border: a blue square of the master, behind the text at
+// the body's top left corner (24 pixels in), 600 across, leaves the border's thick red left side
+// on the frame's edge on top of it.
+TEST(HwpPageDrawing, TheMasterPageLiesUnderThePageBorder) {
+  HwpFields lines;
+  lines.U16(0);
+  for (int side = 0; side < 4; ++side) lines.U8(1).U8(13).U32(0x0000FF);
+  lines.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info = Info(1 << 2);
+  HwpFields empty;
+  empty.U16(0).Zeros(24).Zeros(6).U32(0).U32(0);
+  info.BorderFill(empty.bytes).BorderFill(lines.bytes);
+  HwpFields sec;
+  sec.U32(1u << 28).Zeros(20);
+  HwpFields page;  // margins of 200 all round
+  page.U32(kText * 12).U32(kText * 12).U32(2400).U32(2400).U32(2400).U32(2400).Zeros(12).U32(0);
+  HwpFields border;  // around the text, no gaps, lines of border fill 2
+  border.U32(0).U16(0).U16(0).U16(0).U16(0).U16(2);
+  const int32_t size = 600 * 12;
+  HwpFields object;
+  object.U32((1u << 3) | (1u << 8) | (2u << 21)).U32(0).U32(0).U32(size).U32(size).Zeros(16);
+  HwpParaBuilder in_master = P(u"");
+  in_master.Control(
+      "gso ", object.bytes,
+      Join({HwpRecord(76, 2, RectComponent(size, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(size))}));
+  HwpParaBuilder para = P(u"");
+  para.Control(
+      "secd", sec.bytes,
+      Join({HwpRecord(73, 2, page.bytes), HwpRecord(75, 2, border.bytes), HwpList(2, 0, {}, {in_master})}),
+      2);
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  EXPECT_EQ(PixelAt(laid, 60, 60), 0x0000FFu);  // the master's square
+  EXPECT_EQ(PixelAt(laid, 26, 60), 0xFF0000u);  // the border's side over it
 }
 
 // Superscript (bit 15) and subscript (bit 16) text is drawn smaller, above or below the

@@ -34,6 +34,7 @@ struct CellHeader {
   int shade = 0, percent = 0;
   uint8_t valign = 0, borders[4] = {}, flags = 0, flag = 0;
   bool valid = true;
+  bool at_origin = false;  // stored with an x and y of 0, before any snapping
   int column = 0, row = 0, column_span = 1, row_span = 1;
 };
 
@@ -97,13 +98,14 @@ void CreateCells(CellHeader* cells, int n, int table_width) {
   }
 }
 
-// Cells of a table whose every cell header is unusable: rows of cells in file order.
+// Cells of a table whose every cell header is unusable: rows of a fixed height, a new one at each
+// cell stored at the origin, each cell at its stored x. Their stored widths stay (at least 1), so
+// that every cell keeps a column of its own to hold its text.
 void GridCells(CellHeader* cells, int n) {
-  int row = 0, column = 0;
+  int row = 0;
   for (int i = 0; i < n; ++i) {
-    if (i > 0 && cells[i].x == 0 && cells[i].y == 0) ++row, column = 0;
-    cells[i].row = row;
-    cells[i].column = column++;
+    if (i > 0 && cells[i].at_origin) ++row;
+    cells[i].y = row * kGridRowHeight;
     cells[i].w = std::max(cells[i].w, 1);
     cells[i].h = kGridRowHeight;
   }
@@ -129,6 +131,7 @@ void ReadCellHeaders(Hwp30Context& ctx, CellHeader* cells, int n, int* err) {
     h.flags = c.U8();
     h.flag = c.U8();
     h.valid = h.w > 0 && h.h > 0 && h.y >= 0;
+    h.at_origin = h.x == 0 && h.y == 0;
   }
 }
 
@@ -188,13 +191,13 @@ void ReadCells(Hwp30Context& ctx, _HWP_TABLE* table, int n, int depth, int* err)
       cells[i].valid = true;
       sorted.Add(cells[i], err);
     }
-  } else {
-    std::stable_sort(sorted.begin(), sorted.end(), [](const CellHeader& a, const CellHeader& b) {
-      return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
-    CreateCells(sorted.Data(), sorted.Size(), table->place.width / 4);
   }
   if (*err) return;
+  // Rows and columns come from the cells' positions, whatever order they were stored in.
+  std::stable_sort(sorted.begin(), sorted.end(), [](const CellHeader& a, const CellHeader& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  CreateCells(sorted.Data(), sorted.Size(), table->place.width / 4);
   Array<Ref<_HWP_PARA_LISTS>> lists(ctx.app);
   lists.Resize(n, err);
   for (int i = 0; i < sorted.Size() && !*err; ++i) lists[sorted[i].index] = MakeCell(ctx, sorted[i], err);

@@ -271,6 +271,40 @@ TEST(Hwp30Reader, TableCellsAreOrderedByPositionAndReadInFileOrder) {
   EXPECT_EQ(left->cell.width, 100u * 4);
 }
 
+// A table whose every cell header is unusable (no height, or above the table): the cells stand
+// in rows of 70, a new row at each cell stored at the origin, and take their columns from their
+// stored x, not their order: the first row is stored right cell first.
+TEST(Hwp30Reader, CellsOfUnusableHeadersStandInRowsByTheirX) {
+  HwpFields t;
+  t.Zeros(14);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(10, 200, 100);
+  t.bytes.insert(t.bytes.end(), frame.begin(), frame.end());
+  t.U16(0).U16(0).U16(0).U16(4).U16(0);
+  std::vector<uint8_t> data = Bytes(
+      {t.bytes, Cell(100, -1, 100, 50), Cell(0, -1, 100, 50), Cell(0, 0, 100, 0), Cell(100, -1, 100, 50)});
+  for (const char16_t* text : {u"a\r", u"b\r", u"c\r", u"d\r"}) {
+    const std::vector<uint8_t> list = Hwp30List(30, {Hwp30ParaBuilder().Codes(text)});
+    data.insert(data.end(), list.begin(), list.end());
+  }
+  const std::vector<uint8_t> caption = Hwp30List(30, {});
+  data.insert(data.end(), caption.begin(), caption.end());
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(10, data, 4).Codes(u"\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* table = static_cast<const _HWP_TABLE*>(r.First()->FirstChar());
+  ASSERT_EQ(table->CellCount(), 4);
+  EXPECT_EQ(table->row_count, 2);
+  struct Where {
+    int row, column;
+    const char16_t* text;
+  };
+  for (const Where& w :
+       {Where{0, 0, u"b\r"}, Where{0, 1, u"a\r"}, Where{1, 0, u"c\r"}, Where{1, 1, u"d\r"}}) {
+    const _HWP_PARA_LISTS* cell = table->FindCell(w.row, w.column);
+    ASSERT_TRUE(cell) << w.row << "," << w.column;
+    EXPECT_TRUE(TextOf(cell->First()) == w.text) << w.row << "," << w.column;
+  }
+}
+
 class PictureViewer final : public _VIEWER {};
 
 TEST(Hwp30Reader, PicturesAreDecodedUnderTheIdOfTheirName) {
