@@ -35,6 +35,16 @@ void HwpParaAligner::Run(int* err) {
   para_->laid_out = std::move(layout);
 }
 
+void HwpParaAligner::RunHead(int* err) {
+  if (_HWP_PARA_LAYOUT::Of(para_) || !shape_ || shape_->HeadKind() == 0) return;
+  Ref<_HWP_PARA_LAYOUT> layout = _HWP_PARA_LAYOUT::New(para_->app(), err);
+  if (*err) return;
+  layout_ = layout.get();
+  layout_->width = 0;
+  MakeHead(err);
+  if (!*err) para_->laid_out = std::move(layout);
+}
+
 void HwpParaAligner::MakeHead(int* err) {
   if (const _HWP_PARA_LAYOUT* old = _HWP_PARA_LAYOUT::Of(para_)) {
     layout_->head = old->head;
@@ -286,6 +296,12 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
     return;
   HwpParaAligner aligner(ctx, para, std::max<int32_t>(1, width), depth);
   aligner.Run(err);
+}
+
+void HwpLayoutHead(HwpLayoutContext& ctx, _HWP_PARA* para, int* err) {
+  *err = ERR_OK;
+  HwpParaAligner aligner(ctx, para, 1, 0);
+  aligner.RunHead(err);
 }
 
 HwpCaptionBox HwpLayoutCaption(HwpLayoutContext& ctx, const _HWP_SPCH_OBJECT* object, int32_t width,

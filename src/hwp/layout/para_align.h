@@ -128,6 +128,9 @@ bool HwpListObjectPosition(const HwpObjectPlacement& place, const HwpParaShape* 
 /// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables
 /// around it.
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err);
+/// Makes the numbering head of a paragraph not laid out yet, so that it counts before what its
+/// layout would count after it; its first layout keeps that head.
+void HwpLayoutHead(HwpLayoutContext& ctx, _HWP_PARA* para, int* err);
 /// Lays the rest of `para` out again for `width`, from text position `from` on: a paragraph that
 /// moves on into a column of another width.
 void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err);

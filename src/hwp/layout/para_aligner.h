@@ -68,6 +68,9 @@ class HwpParaAligner {
   }
 
   void Run(int* err);
+  /// Makes the paragraph's head alone, in a layout for no width that the first real layout
+  /// replaces, keeping the head; nothing when the paragraph is laid out already.
+  void RunHead(int* err);
 
  private:
   // ---- Gathering what the paragraph holds -------------------------------------------------

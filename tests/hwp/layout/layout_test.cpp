@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1622,59 +1623,131 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
 }
 
+/// The records of a one-column table of `rows` rows, each cell holding the paragraphs
+/// `cell(row)`, after its caption's list when it has one.
+std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBuilder>(int)>& cell,
+                             std::vector<uint8_t> caption = {}) {
+  HwpFields record;
+  record.U32(0).U16(static_cast<uint16_t>(rows)).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < rows; ++r) record.U16(1);
+  record.U16(0);
+  std::vector<uint8_t> body = std::move(caption);
+  const std::vector<uint8_t> table = HwpRecord(77, 2, record.bytes);
+  body.insert(body.end(), table.begin(), table.end());
+  for (int r = 0; r < rows; ++r) {
+    const std::vector<uint8_t> list = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), cell(r));
+    body.insert(body.end(), list.begin(), list.end());
+  }
+  return body;
+}
+
 // A long table is laid out a few cells at a time, over several turns of layout, so that a turn
-// stays short; put together at the end, its rows are those of a table laid out at once.
+// stays short; put together at the end, its rows are those of a table laid out at once. So it is
+// in vertical text, and after a drawing that text flows beside or a table with a caption.
 TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
   constexpr int kRows = 40;
-  HwpFields object;
-  object.Zeros(36);
-  HwpFields record;
-  record.U32(0).U16(kRows).U16(1).U16(0).Zeros(8);
-  for (int r = 0; r < kRows; ++r) record.U16(1);
-  record.U16(0);
   std::u16string words;
   for (int i = 0; i < 150; ++i) words += u"a ";
-  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
-  for (int r = 0; r < kRows; ++r) {
-    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(words)});
-    cells.insert(cells.end(), cell.begin(), cell.end());
-  }
-  HwpParaBuilder para(u"");
-  WithSection(para).Control("tbl ", object.bytes, cells);
-  HwpFileBuilder file;
-  file.DocInfo(Info().Build()).Section(para.Build());
-  const std::vector<uint8_t> bytes = file.Build();
-  int err = ERR_OK;
-  Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
-  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
-  Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
-  ASSERT_EQ(err, ERR_OK);
-  auto* doc = static_cast<_HWP_DOC*>(reader.get());
-  const _HWP_TABLE* table = nullptr;
-  int partly = 0;  // turns that ended with some cells laid out and others not
-  for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
-    {
-      DocumentLock::Turn hold(doc->DocLock());
-      doc->IdleProgress(100, &err);
+  auto long_cell = [&](int) { return std::vector<HwpParaBuilder>{P(words)}; };
+  HwpFields beside;  // square wrapping, 300 across, from the paragraph
+  beside.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(300 * 12).U32(300 * 12).Zeros(16);
+  HwpFields caption;
+  caption.U32(3).U32(100 * 12).U16(10 * 12).U32(100 * 12);
+  HwpFields small;
+  small.U32(1u << 29).Zeros(32);
+  const std::vector<uint8_t> captioned = TableOf(
+      1, [](int) { return std::vector<HwpParaBuilder>{P(u"cell")}; },
+      HwpList(2, 0, caption.bytes, {P(u"cap")}));
+  struct Case {
+    const char* name;
+    uint32_t direction;
+    int before;  // 0 nothing, 1 a drawing beside the text, 2 a captioned table
+  };
+  const Case cases[] = {
+      {"alone", 0, 0}, {"vertical", 1, 0}, {"after a drawing", 0, 1}, {"after a captioned table", 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para(u"");
+    WithSection(para, c.direction << 16);
+    if (c.before == 1) para.Control("gso ", beside.bytes);
+    if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
+    HwpFields object;
+    object.Zeros(36);
+    para.Control("tbl ", object.bytes, TableOf(kRows, long_cell));
+    HwpFileBuilder file;
+    file.DocInfo(Info().Build()).Section(para.Build());
+    const std::vector<uint8_t> bytes = file.Build();
+    int err = ERR_OK;
+    Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+    Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
+    Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
+    ASSERT_EQ(err, ERR_OK);
+    auto* doc = static_cast<_HWP_DOC*>(reader.get());
+    const _HWP_TABLE* table = nullptr;
+    int partly = 0;  // turns that ended with some cells laid out and others not
+    for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
+      {
+        DocumentLock::Turn hold(doc->DocLock());
+        doc->IdleProgress(100, &err);
+      }
+      ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
+      if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
+        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
+          if (ch->Type() == static_cast<int>(kCtrlTable) &&
+              static_cast<const _HWP_TABLE*>(ch)->CellCount() > 1)
+            table = static_cast<const _HWP_TABLE*>(ch);
+      if (!table || table->CellCount() < kRows) continue;
+      int laid = 0;
+      for (int i = 0; i < table->CellCount(); ++i)
+        laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
+      partly += laid > 0 && laid < kRows;
     }
-    ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
-    if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
-      for (const _HWP_CHAR* c = doc->Body()->FirstSec()->FirstPara()->FirstChar(); c; c = c->Next())
-        if (c->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(c);
-    if (!table || table->CellCount() < kRows) continue;
-    int laid = 0;
-    for (int i = 0; i < table->CellCount(); ++i)
-      laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
-    partly += laid > 0 && laid < kRows;
+    ASSERT_TRUE(doc->IsReadingFinished());
+    EXPECT_GE(partly, 1);
+    const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->RowCount(), kRows);
+    const int32_t row = layout->row_top[1];
+    EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
+    for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
   }
-  ASSERT_TRUE(doc->IsReadingFinished());
-  EXPECT_GE(partly, 1);
-  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
-  ASSERT_NE(layout, nullptr);
-  ASSERT_EQ(layout->RowCount(), kRows);
-  const int32_t row = layout->row_top[1];
-  EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
-  for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+}
+
+// A numbered paragraph that holds a table whose cells are numbered too counts first, its cells
+// after it in their order, whether its tables are laid out ahead of it or not, across the page or
+// down it.
+TEST(HwpTableLayout, ANumberedParagraphCountsBeforeItsTablesCells) {
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.Numbering(u"^1.", 1);
+    HwpFields numbered;  // numbering 1 at level 0 (circled digits), no border
+    numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"");
+    WithSection(para, direction << 16).ParaShape(1);
+    HwpFields object;
+    object.Zeros(36);
+    para.Control("tbl ", object.bytes,
+                 TableOf(3, [](int) { return std::vector<HwpParaBuilder>{P(u"c").ParaShape(1)}; }));
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    auto head = [](const _HWP_PARA* p) {
+      const _HWP_PARA_LAYOUT* l = _HWP_PARA_LAYOUT::Of(p);
+      return l && l->has_head ? std::u16string(l->head.text, l->head.text + l->head.length)
+                              : std::u16string();
+    };
+    EXPECT_TRUE(head(laid.Para(0)) == u"\u2460. ");
+    const _HWP_TABLE* table = nullptr;
+    for (const _HWP_CHAR* ch = laid.Para(0)->FirstChar(); ch; ch = ch->Next())
+      if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->CellCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(head(table->CellAt(i)->First()) ==
+                  std::u16string(1, static_cast<char16_t>(0x2461 + i)) + u". ")
+          << i;
+  }
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
