@@ -35,7 +35,7 @@ void DrawNestedTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, co
 void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
                           const Piece& p, int page_number, int depth, int* err, HwpCellObjects* objects) {
   if (cell.y < p.from || cell.y >= p.to) return;
-  int32_t right = p.left + cell.x + cell.width - cell.pad_right;
+  int32_t right = p.left + cell.VerticalRight();
   const int32_t top = p.Y(cell.y + cell.pad_top);
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
@@ -107,28 +107,30 @@ void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
   *err = ERR_OK;
   const Piece p{left, top, from, to};
   if (!dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) return;
-  // Fills first, so that no cell covers a neighbour's border; then each cell's objects and text
-  // within the cell, those behind the text over its fill; then borders.
-  for (int pass = 0; pass < 3 && !*err; ++pass) {
+  // Cell by cell: its fill, then within the cell its objects behind the text, its text and its
+  // objects before the text; the borders after every cell, so that no fill covers one.
+  for (int pass = 0; pass < 2 && !*err; ++pass) {
     for (const HwpCellBox& cell : layout.cells) {
       if (*err) break;
       const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
       if (y1 <= y0) continue;
       const int32_t x = left + cell.x;
+      const HwpBorderFill* border = HwpCellBorderFill(info, table, cell);
       if (pass == 1) {
-        if (!dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
-        const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
-        if (*err) return;
-        if (objects) objects->DrawCellObjects(dc, cell.list, true, err);
-        if (!*err) DrawCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
-        if (objects && !*err) objects->DrawCellObjects(dc, cell.list, false, err);
-        dc->ReleaseClip(level);
+        if (border && dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40))
+          HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, false, true, err);
         continue;
       }
-      const HwpBorderFill* border = HwpCellBorderFill(info, table, cell);
-      if (!border) continue;
-      if (!dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40)) continue;
-      HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
+      if (!dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
+      if (border)
+        HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, true, false, err);
+      if (*err) return;
+      const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
+      if (*err) return;
+      if (objects) objects->DrawCellObjects(dc, cell.list, true, err);
+      if (!*err) DrawCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
+      if (objects && !*err) objects->DrawCellObjects(dc, cell.list, false, err);
+      dc->ReleaseClip(level);
     }
   }
 }

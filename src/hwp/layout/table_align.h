@@ -22,6 +22,10 @@ struct HwpCellBox {
   int32_t content = 0;  // height of the cell's paragraphs (their extent across, when vertical)
   /// The character-width type of the cell's text (`HwpWidthType` of its list's direction).
   int width_type = CHAR_WIDTH_HORZ;
+
+  /// Where the lines of a vertical cell start, leftwards from here: its right edge inset by the
+  /// margin before its lines, the left one, as the cell's horizontal text is.
+  int32_t VerticalRight() const { return x + width - pad_left; }
 };
 
 /// A table's layout, kept in the table's layout slot. Lengths are document units from the

@@ -1899,6 +1899,35 @@ TEST(HwpTableDrawing, ObjectsInCellsStandOverTheFillWithinTheCell) {
   EXPECT_EQ(past, 0xFFFFFFu);
 }
 
+// Cells are drawn one after another, each its fill, then its objects and text: where two cells
+// overlap, the second one's fill covers what the first drew in it.
+TEST(HwpTableDrawing, EachCellIsFilledBeforeItsTextAfterTheCellsBeforeIt) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x00FF00));
+  const int32_t square = 900 * 12;
+  HwpFields behind;
+  behind.U32((2u << 3) | (3u << 8) | (2u << 21)).U32(0).U32(0).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", behind.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(2).U16(1);
+  auto cell = [](uint16_t fill) {
+    HwpFields f;
+    f.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12).Zeros(8).U16(fill).U32(0);
+    return f.bytes;
+  };
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell(1), {drawing}),
+                                  HwpList(2, 0, cell(2), {P(u"")})}));
+  Laid laid(info, para.Build());
+  EXPECT_EQ(PixelAt(laid, 50, 50), 0x00FF00u);  // the second cell's fill over the first's square
+}
+
 // A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
 // as under its text: the table's cells show their own fill.
 TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
@@ -2263,42 +2292,52 @@ TEST(HwpTableLayout, TablesSplitWhereTheirModeAllows) {
 
 // A cell whose list runs vertically, 400 wide and 600 high: its lines run down the stated
 // height (13 turned letters of 45), the cell keeps that height, and the text stands upright
-// from the cell's right edge.
+// from the cell's right edge, inset by the cell's left margin (the right one does not count).
 TEST(HwpTableLayout, VerticalCellsRunDownTheirHeight) {
-  HwpFields object;
-  object.Zeros(36);
-  HwpFields record;
-  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
-  HwpFields cell;
-  cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
-  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
-  HwpParaBuilder para(u"");
-  WithSection(para).Control("tbl ", object.bytes,
-                            Join({HwpRecord(77, 2, record.bytes),
-                                  HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 1);
-  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
-  const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
-  ASSERT_EQ(table.cells.Size(), 1);
-  const HwpCellBox& box = table.cells[0];
-  EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
-  EXPECT_EQ(box.height, 600);
-  std::vector<int> letters;
-  for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
-       line = line->Next()) {
-    letters.push_back(0);
-    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
-      if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+  struct Case {
+    int16_t left, right;  // margins
+    int ink_right;        // in pixels, of 48 across the cell
+  };
+  const Case cases[] = {{0, 0, 48}, {0, 200, 48}, {200, 0, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << " " << c.right);
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
+    cell.U16(static_cast<uint16_t>(c.left * 12)).U16(static_cast<uint16_t>(c.right * 12)).U16(0).U16(0);
+    cell.U16(0).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpRecord(77, 2, record.bytes),
+                                    HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+    const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
+    ASSERT_EQ(table.cells.Size(), 1);
+    const HwpCellBox& box = table.cells[0];
+    EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
+    EXPECT_EQ(box.height, 600);
+    std::vector<int> letters;
+    for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
+         line = line->Next()) {
+      letters.push_back(0);
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+    }
+    EXPECT_EQ(letters, (std::vector<int>{13, 7}));
+    // 400 x 600 units are 48 x 72 pixels: upright lines (160 across, 19 pixels) from the edge
+    // where the lines start, down the cell's height.
+    const Laid::Box ink = laid.Inked();
+    ASSERT_GE(ink.right, ink.left);
+    EXPECT_LE(ink.right, c.ink_right + 1);
+    EXPECT_GT(ink.right, c.ink_right - 10);
+    EXPECT_GT(ink.left, 5);
+    EXPECT_GT(ink.bottom - ink.top, 40);
   }
-  EXPECT_EQ(letters, (std::vector<int>{13, 7}));
-  // 400 x 600 units are 48 x 72 pixels: two upright lines (320 across) at the cell's right, down
-  // its height.
-  const Laid::Box ink = laid.Inked();
-  ASSERT_GE(ink.right, ink.left);
-  EXPECT_LE(ink.right, 49);
-  EXPECT_GT(ink.left, 5);
-  EXPECT_GT(ink.bottom - ink.top, 40);
 }
 
 // Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead
