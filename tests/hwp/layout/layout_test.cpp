@@ -880,6 +880,55 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
   }
 }
 
+// The gaps of a paragraph's border keep their sides of the page in vertical text: on a page with
+// 240 margins, a paragraph of three turned lines (16, 16 and 8 letters of 45 down the 720 column,
+// 480 across) with gaps left 120 and top 60 has its box from 360 to 960 across and from 180 to
+// 960 down: 43 to 115 and 22 to 115 pixels at 72 dpi.
+TEST(HwpVerticalLayout, ParagraphBorderGapsKeepTheirSides) {
+  HwpFields border;  // green on the left, red on the other sides
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(side == 0 ? 0x00FF00 : 0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 0).BorderFill(border.bytes);
+  HwpFields shape;
+  shape.U32(1 << 2).Zeros(20).U32(160).U16(0).U16(0).U16(1);
+  shape.U16(120 * 12).U16(0).U16(60 * 12).U16(0).U32(0);
+  info.ParaShapeData(shape.bytes);
+  HwpFields sec;
+  sec.U32(1u << 16).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12);
+  for (int i = 0; i < 4; ++i) page.U32(240 * 12);
+  page.Zeros(12).U32(0);
+  HwpParaBuilder para = P(std::u16string(40, u'a'));
+  para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(_HWP_PARA_LAYOUT::Of(laid.Para(0))->height, 3 * kLine);
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  Laid::Box red;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+      if (px[0] > 200 && px[1] < 60 && px[2] < 60)
+        red = {std::min(red.left, x), std::min(red.top, y), std::max(red.right, x), std::max(red.bottom, y)};
+    }
+  EXPECT_NEAR(red.left, 43, 1);
+  EXPECT_NEAR(red.right, 115, 1);
+  EXPECT_NEAR(red.top, 22, 1);
+  EXPECT_NEAR(red.bottom, 115, 1);
+  int green = -1;  // the left side's column, halfway down
+  for (int x = 0; x < 200 && green < 0; ++x) {
+    const uint8_t* px = dc->Bits() + 70 * dc->WidthBytes() + x * 3;
+    if (px[1] > 200 && px[0] < 60 && px[2] < 60) green = x;
+  }
+  EXPECT_NEAR(green, 43, 1);
+}
+
 // A master page of ten one-line paragraphs on a page of seven lines: it stops after the
 // paragraph whose line first ends below the page, which is finished.
 // Ten master lines of 160 on a square frame of 1200: the eighth overflows and is kept, the rest
