@@ -145,10 +145,10 @@ void HwpParaAligner::AddNumber(const _HWP_CHAR* control, int* err) {
   if (*err) return;
   uint16_t text[HwpHead::kMaxText];
   bool raised = false;
-  const int n = NumberText(control, text, &raised);
   if (control->Type() == kItemFootnote)
-    ++notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0];
-  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, and note marks in cells
+    a.ahead = notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0]++;
+  const int n = NumberText(control, a.ahead, text, &raised);
+  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, made as they are drawn
   if (n > 0) {
     a.width = 0;
     for (int i = 0; i < n; ++i) a.width += ctx_.measure->Advance(text[i]);
@@ -185,14 +185,17 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
   atoms_.Add(a, err);
 }
 
-int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const {
+int HwpParaAligner::NumberText(const _HWP_CHAR* control, int ahead, uint16_t* out, bool* raised) const {
   *raised = false;
   if (control->Type() == kItemFootnote) {
-    // The note's mark as the section will number it; the text itself is written in when the line
-    // is kept.
-    if (!ctx_.sink) return 0;
+    // The note's mark as the section will number it; the body's marks are written again when
+    // their line is kept. Outside a section a note keeps the number stored in it.
     const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(control);
-    return ctx_.sink->NoteMarkText(note, notes_before_[note->IsEndnote() ? 1 : 0], out, raised);
+    if (ctx_.sink) return ctx_.sink->NoteMarkText(note, ahead, out, raised);
+    const HwpNoteShape shape;
+    *raised = !HwpIsSymbolShape(shape.NumberShape());
+    return HwpNumberText(shape.NumberShape(), std::max<int>(1, note->number), shape.user_symbol, shape.prefix,
+                         shape.suffix, out, HwpHead::kMaxText);
   }
   if (control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(control);

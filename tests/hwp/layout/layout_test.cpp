@@ -152,6 +152,31 @@ uint32_t PixelAt(const Laid& laid, int x, int y) {
   return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
 }
 
+std::vector<uint8_t> CellFields(uint16_t row) {
+  HwpFields f;
+  f.U16(0).U16(row).U16(1).U16(1).U32(12000).U32(500);
+  f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  return f.bytes;
+}
+
+/// The records of a one-column table of `rows` rows, each cell holding the paragraphs
+/// `cell(row)`, after its caption's list when it has one.
+std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBuilder>(int)>& cell,
+                             std::vector<uint8_t> caption = {}) {
+  HwpFields record;
+  record.U32(0).U16(static_cast<uint16_t>(rows)).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < rows; ++r) record.U16(1);
+  record.U16(0);
+  std::vector<uint8_t> body = std::move(caption);
+  const std::vector<uint8_t> table = HwpRecord(77, 2, record.bytes);
+  body.insert(body.end(), table.begin(), table.end());
+  for (int r = 0; r < rows; ++r) {
+    const std::vector<uint8_t> list = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), cell(r));
+    body.insert(body.end(), list.begin(), list.end());
+  }
+  return body;
+}
+
 struct Span {
   int32_t left, right;  // of the visible items
 };
@@ -1418,6 +1443,49 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
+// "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
+// shows the number stored in it, "12)".
+TEST(HwpPageLayout, NoteMarksInCellsTakeTheirOwnText) {
+  auto noted = [](uint16_t stored, int notes) {
+    HwpFields note;
+    note.U16(stored).Zeros(10);
+    HwpParaBuilder p = P(u"a");
+    for (int i = 0; i < notes; ++i) p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    return p;
+  };
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields head;
+  head.U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("head", head.bytes, HwpList(2, 0, {}, {noted(12, 1)}), 16);
+  para.Control("tbl ", object.bytes,
+               TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{noted(0, 2)}; }));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  auto marks = [](const _HWP_PARA* p) {
+    std::vector<std::u16string> out;
+    for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(p)->FirstLine()->FirstItem(); it; it = it->Next()) {
+      if (it->Type() != kLineItemAutoNumber) continue;
+      const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+      out.emplace_back(mark->text, mark->text + mark->text_length);
+      EXPECT_TRUE(mark->raised);
+      EXPECT_NEAR(mark->width, mark->text_length * kLatin * 0.65, 1.0) << out.size();
+    }
+    return out;
+  };
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  EXPECT_TRUE(marks(laid.Page(1)->tables[0].layout->cells[0].list->First()) ==
+              (std::vector<std::u16string>{u"1)", u"2)"}));
+  const _HWP_PARA* header = nullptr;
+  for (const _HWP_CHAR* c = laid.Para(0)->FirstChar(); c; c = c->Next())
+    if (c->Type() == static_cast<int>(kCtrlHeader))
+      header = static_cast<const _HWP_SPCH_LISTED*>(c)->list->First();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(marks(header) == std::vector<std::u16string>{u"12)"});
+}
+
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
 // the main text's descent and adds to 91 % of it (91 + 50).
 TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
@@ -1630,12 +1698,6 @@ TEST(HwpLineLayout, AutomaticNumbersShowTheirNumber) {
 }
 
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
-std::vector<uint8_t> CellFields(uint16_t row) {
-  HwpFields f;
-  f.U16(0).U16(row).U16(1).U16(1).U32(12000).U32(500);
-  f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
-  return f.bytes;
-}
 
 // A cell of 30 lines runs over five pages; each page takes what fits of it, and the row after
 // it follows where the cell ends.
@@ -1670,24 +1732,6 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
   // Each cell ends at its last line's text, without the spacing below it: stored tables have
   // rows that high, where keeping a fifth of the spacing makes every row taller than they are.
   EXPECT_EQ(height, 31 * kLine - 2 * kSpacing);
-}
-
-/// The records of a one-column table of `rows` rows, each cell holding the paragraphs
-/// `cell(row)`, after its caption's list when it has one.
-std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBuilder>(int)>& cell,
-                             std::vector<uint8_t> caption = {}) {
-  HwpFields record;
-  record.U32(0).U16(static_cast<uint16_t>(rows)).U16(1).U16(0).Zeros(8);
-  for (int r = 0; r < rows; ++r) record.U16(1);
-  record.U16(0);
-  std::vector<uint8_t> body = std::move(caption);
-  const std::vector<uint8_t> table = HwpRecord(77, 2, record.bytes);
-  body.insert(body.end(), table.begin(), table.end());
-  for (int r = 0; r < rows; ++r) {
-    const std::vector<uint8_t> list = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), cell(r));
-    body.insert(body.end(), list.begin(), list.end());
-  }
-  return body;
 }
 
 // A long table is laid out a few cells at a time, over several turns of layout, so that a turn
