@@ -114,8 +114,13 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       case kFront:
         return NextObject(dc, phase_ == kBehind, err);
       case kTables:
+        // A cell at a time, so that the slice may end inside a long table.
         if (index_ >= page_->tables.Size()) return false;
-        DrawTable(dc, page_->tables[index_++], err);
+        DrawTable(dc, page_->tables[index_], err);
+        if (cell_ < 0) {
+          ++index_;
+          cell_ = 0;
+        }
         return true;
       case kBorders:
         if (index_ >= page_->lines.Size()) return false;
@@ -433,8 +438,9 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   }
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {
-    HwpDrawTable(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
-                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err, this);
+    HwpDrawTableStep(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
+                     page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, &cell_, err,
+                     this);
   }
 
   void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
@@ -496,6 +502,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   const _HWP_PAGE* page_ = nullptr;
   int phase_ = kBehind;
   int index_ = 0;
+  int cell_ = 0;                           // the next cell of the table being drawn, -1 when it is done
   int clip_ = -1;                          // the level of the page's clip while it is pushed
   _DRAW_Hcy* shape_ = nullptr;             // the object of the current phase being drawn, step by step
   Array<const _HWP_PARA_LISTS*> cell_of_;  // per placed object, the cell it stands in, or null

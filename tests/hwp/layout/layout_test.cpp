@@ -3,6 +3,7 @@
 // columns, tables and pages are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,7 +13,9 @@
 #include "base/io/file.h"
 #include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
+#include "graphics/device/image_dc.h"
 #include "hwp/draw/para_drawer.h"
+#include "hwp/draw/table_drawer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
@@ -2019,6 +2022,53 @@ TEST(HwpTableDrawing, EachCellIsFilledBeforeItsTextAfterTheCellsBeforeIt) {
                                   HwpList(2, 0, cell(2), {P(u"")})}));
   Laid laid(info, para.Build());
   EXPECT_EQ(PixelAt(laid, 50, 50), 0x00FF00u);  // the second cell's fill over the first's square
+}
+
+// A table's drawing can stop between its cells: each step draws one cell, its fill and text, and
+// a last step every border. Two rows of 300, red then green, drawn one document unit a pixel.
+TEST(HwpTableDrawing, ATableIsDrawnACellAtATime) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0x0000FF)).BorderFill(SolidFill(0x00FF00));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(2).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  auto cell = [](uint16_t row) {
+    HwpFields f;
+    f.U16(0).U16(row).U16(1).U16(1).U32(kText * 12).U32(300 * 12).Zeros(8).U16(row + 1).U32(0);
+    return f.bytes;
+  };
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell(0), {P(u"a")}),
+                                  HwpList(2, 0, cell(1), {P(u"b")})}));
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const HwpPlacedTable& placed = laid.Page(1)->tables[0];
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, kText, 700, COLOR_RGB24, &err);
+  dc->SetDevideDPI(600, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  for (int y = 0; y < 700; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), kText * 3, 0xFF);
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  HwpLineDrawer lines;
+  lines.Bind(laid.doc->Viewer(), laid.doc->HwpViewer()->Info(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  auto at = [&](int x, int y) {
+    const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+  };
+  std::vector<std::pair<uint32_t, uint32_t>> seen;  // the middle of each row after each step
+  for (int next = 0; next >= 0 && seen.size() < 10;) {
+    HwpDrawTableStep(dc.get(), lines, laid.doc->HwpViewer()->Info(), placed.table, *placed.layout, 0, 0,
+                     placed.from, placed.to, 1, 0, &next, &err);
+    ASSERT_EQ(err, ERR_OK);
+    seen.emplace_back(at(900, 150), at(900, 450));
+  }
+  const std::vector<std::pair<uint32_t, uint32_t>> wanted = {
+      {0xFF0000u, 0xFFFFFFu}, {0xFF0000u, 0x00FF00u}, {0xFF0000u, 0x00FF00u}};
+  EXPECT_EQ(seen, wanted);
 }
 
 // A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
