@@ -396,42 +396,65 @@ void ListObjects(const HwpLayoutContext& ctx, const _HWP_PARA* para, int32_t wid
 
 }  // namespace
 
-int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
-  int64_t height = 0, reach = 0;
-  const _HWP_PARA_LAYOUT* last = nullptr;
+void HwpListAligner::Start(_HWP_PARA* first, int32_t width, int depth) {
+  next_ = first;
+  width_ = width;
+  depth_ = depth;
+  height_ = reach_ = 0;
+  last_ = nullptr;
+  wraps_.reset();
+}
+
+bool HwpListAligner::Step(HwpLayoutContext& ctx, int64_t budget, int* err) {
+  *err = ERR_OK;
   // The list's text flows round the objects anchored in it, in the list's own frame; text boxes
   // and vertical text keep the objects between their lines.
   const bool own_objects = !ctx.in_box && !HwpIsVerticalType(ctx.width_type);
-  Owned<_Wrap_Rect_Array> wraps;
   const _Wrap_Rect_Array* outer_wraps = ctx.wraps;
   const int32_t outer_x = ctx.wrap_x, outer_y = ctx.wrap_y;
   const bool outer_list = ctx.list_wraps;
-  for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
+  do {
+    _HWP_PARA* p = next_;
+    if (!p) break;
     if (own_objects) {
-      const int32_t top = ClampToInt(height);
-      ListObjects(ctx, p, width, top, &wraps, &reach, err);
+      const int32_t top = ClampToInt(height_);
+      ListObjects(ctx, p, width_, top, &wraps_, &reach_, err);
       if (*err) break;
-      ctx.wraps = wraps.get();
+      ctx.wraps = wraps_.get();
       ctx.wrap_x = 0;
       ctx.wrap_y = top;
-      ctx.list_wraps = wraps && wraps->Count() > 0;
+      ctx.list_wraps = wraps_ && wraps_->Count() > 0;
     }
-    HwpLayoutParagraph(ctx, p, width, depth, err);
+    HwpLayoutParagraph(ctx, p, width_, depth_, err);
+    if (*err) break;
     if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
-      height += laid->height;
-      last = laid;
+      height_ += laid->height;
+      last_ = laid;
     }
-  }
+    next_ = p->Next();
+  } while (next_ && ctx.work < budget);
   ctx.wraps = outer_wraps;
   ctx.wrap_x = outer_x;
   ctx.wrap_y = outer_y;
   ctx.list_wraps = outer_list;
+  return *err || !next_;
+}
+
+int32_t HwpListAligner::Height() const {
+  int64_t height = height_;
   // The spacing below the list's last line lies outside the list, all of it: stored tables
   // have their rows as high as their text without it, not with a fifth of it left.
-  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  if (last_ && last_->LastLine() && !last_->below) height -= last_->LastLine()->spacing;
   // An object anchored in the list takes room in it: the list holds it whole.
-  height = std::max(height, reach);
+  height = std::max(height, reach_);
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
+}
+
+int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
+  HwpListAligner list;
+  list.Start(first, width, depth);
+  list.Step(ctx, INT64_MAX, err);
+  return list.Height();
 }
 
 void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err) {

@@ -1739,12 +1739,11 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 
 // A long table is laid out a few cells at a time, over several turns of layout, so that a turn
 // stays short; put together at the end, its rows are those of a table laid out at once. So it is
-// in vertical text, and after a drawing that text flows beside or a table with a caption.
+// in vertical text, after a drawing that text flows beside or a table with a caption, and a
+// cell of many paragraphs is laid out a few paragraphs at a time.
 TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
-  constexpr int kRows = 40;
   std::u16string words;
   for (int i = 0; i < 150; ++i) words += u"a ";
-  auto long_cell = [&](int) { return std::vector<HwpParaBuilder>{P(words)}; };
   HwpFields beside;  // square wrapping, 300 across, from the paragraph
   beside.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(300 * 12).U32(300 * 12).Zeros(16);
   HwpFields caption;
@@ -1757,10 +1756,14 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
   struct Case {
     const char* name;
     uint32_t direction;
-    int before;  // 0 nothing, 1 a drawing beside the text, 2 a captioned table
+    int before;                     // 0 nothing, 1 a drawing beside the text, 2 a captioned table
+    int rows = 40, paragraphs = 1;  // and of each cell
   };
-  const Case cases[] = {
-      {"alone", 0, 0}, {"vertical", 1, 0}, {"after a drawing", 0, 1}, {"after a captioned table", 0, 2}};
+  const Case cases[] = {{"alone", 0, 0},
+                        {"vertical", 1, 0},
+                        {"after a drawing", 0, 1},
+                        {"after a captioned table", 0, 2},
+                        {"one long cell", 0, 0, 1, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpParaBuilder para(u"");
@@ -1769,7 +1772,12 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
     HwpFields object;
     object.Zeros(36);
-    para.Control("tbl ", object.bytes, TableOf(kRows, long_cell));
+    para.Control("tbl ", object.bytes, TableOf(c.rows, [&](int) {
+                   std::vector<HwpParaBuilder> cell;
+                   for (int i = 0; i < c.paragraphs; ++i)
+                     cell.push_back(P(words).Last(i + 1 == c.paragraphs));
+                   return cell;
+                 }));
     HwpFileBuilder file;
     file.DocInfo(Info().Build()).Section(para.Build());
     const std::vector<uint8_t> bytes = file.Build();
@@ -1780,7 +1788,7 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     ASSERT_EQ(err, ERR_OK);
     auto* doc = static_cast<_HWP_DOC*>(reader.get());
     const _HWP_TABLE* table = nullptr;
-    int partly = 0;  // turns that ended with some cells laid out and others not
+    int partly = 0;  // turns that ended with some paragraphs of the cells laid out and others not
     for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
       {
         DocumentLock::Turn hold(doc->DocLock());
@@ -1789,23 +1797,31 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
       ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
       if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
         for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
-          if (ch->Type() == static_cast<int>(kCtrlTable) &&
-              static_cast<const _HWP_TABLE*>(ch)->CellCount() > 1)
-            table = static_cast<const _HWP_TABLE*>(ch);
-      if (!table || table->CellCount() < kRows) continue;
+          if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+      if (!table || table->CellCount() < c.rows) continue;
       int laid = 0;
       for (int i = 0; i < table->CellCount(); ++i)
-        laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
-      partly += laid > 0 && laid < kRows;
+        for (const _HWP_PARA* p = table->CellAt(i)->First(); p; p = p->Next())
+          laid += _HWP_PARA_LAYOUT::Of(p) != nullptr;
+      partly += laid > 0 && laid < c.rows * c.paragraphs;
     }
     ASSERT_TRUE(doc->IsReadingFinished());
     EXPECT_GE(partly, 1);
     const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
     ASSERT_NE(layout, nullptr);
-    ASSERT_EQ(layout->RowCount(), kRows);
+    ASSERT_EQ(layout->RowCount(), c.rows);
     const int32_t row = layout->row_top[1];
-    EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
-    for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+    EXPECT_GT(row, 3 * kLine * c.paragraphs);  // every paragraph holds several lines
+    for (int r = 0; r <= c.rows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+    // A cell is as high as its paragraphs, less the spacing below its last line.
+    int32_t sum = 0;
+    const _HWP_PARA_LAYOUT* last = nullptr;
+    for (const _HWP_PARA* p = table->CellAt(0)->First(); p; p = p->Next()) {
+      last = _HWP_PARA_LAYOUT::Of(p);
+      ASSERT_NE(last, nullptr);
+      sum += last->height;
+    }
+    EXPECT_EQ(row, sum - last->LastLine()->spacing);
   }
 }
 
