@@ -161,9 +161,14 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       case kObjects:
         return NextObject(dc, phase.layer, phase.behind, err);
       case kTables:
+        // A cell at a time, so that the slice may end inside a long table.
         while (index_ < page_->tables.Size() && !InLayer(page_->tables[index_].layer, phase.layer)) ++index_;
         if (index_ >= page_->tables.Size()) return false;
-        DrawTable(dc, page_->tables[index_++], err);
+        DrawTable(dc, page_->tables[index_], err);
+        if (cell_ < 0) {
+          ++index_;
+          cell_ = 0;
+        }
         return true;
       case kBorders:
         index_ = NextLineOf(index_, phase.layer);
@@ -437,8 +442,10 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   }
 
   /// The border and fill of the paragraph whose lines start at placed line `from`, over the part
-  /// of it on this page and column; a part cut by a column or page has no border at the cut.
-  /// Vertical paragraphs take the same box turned: its top stands on the right, its left on top.
+  /// of it on this page and column; a part cut by a column or page has no border at the cut. The
+  /// box spans the column widened by the gaps and the whole paragraph with its spacing; the gaps
+  /// keep their sides on the page, so a vertical paragraph, whose lines stack leftwards, takes
+  /// its left and right gaps across its lines and its top and bottom ones along them.
   /// Answers the index after that part.
   int ParagraphBorder(_DC* dc, int from, int* err) {
     const HwpPlacedLine& first = page_->lines[from];
@@ -452,44 +459,35 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
     if (!border) return to;
     const HwpPlacedLine& last = page_->lines[to - 1];
     const bool opens = first.line.get() == laid->FirstLine(), closes = last.line.get() == laid->LastLine();
-    // Along the lines, from their start.
-    const int32_t start = std::max(0, HUnitToViewunit(shape->left)) - HwpToDoc(shape->gap_left);
-    const int32_t end = laid->width - std::max(0, HUnitToViewunit(shape->right)) + HwpToDoc(shape->gap_right);
-    const int32_t before = opens ? HwpToDoc(shape->gap_top) : 0,
-                  after = closes ? HwpToDoc(shape->gap_bottom) : 0;
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // The sides in the order of the border fill (left, right, top, bottom), each as a line.
-    int32_t sides[4][4];
-    bool drawn[4] = {true, true, opens, closes};
-    if (first.IsVertical()) {
-      x0 = page_->left + last.y - last.line->y - last.line->height - after;
-      x1 = page_->left + first.y - first.line->y + before;
-      y0 = page_->top + first.x + start;
-      y1 = page_->top + first.x + end;
-      const int32_t turned[4][4] = {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
-      std::copy(&turned[0][0], &turned[0][0] + 16, &sides[0][0]);
-    } else {
-      // The box spans the column, widened by the gaps, and the whole paragraph with its spacing
-      // above and below; a cut leaves the part's line edge.
-      x0 = page_->left + first.x - HwpToDoc(shape->gap_left);
-      x1 = page_->left + first.x + laid->width + HwpToDoc(shape->gap_right);
-      y0 = opens ? page_->top + first.y - before : page_->top + first.y + first.line->y;
-      y1 = closes ? page_->top + last.y + laid->height + after
-                  : page_->top + last.y + last.line->y + last.line->height;
-      const int32_t upright[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
-      std::copy(&upright[0][0], &upright[0][0] + 16, &sides[0][0]);
-    }
-    // A gradient or picture runs over the whole paragraph, so that its parts on two pages or
-    // columns join up.
-    HwpBox whole;
+    const int32_t gap_left = HwpToDoc(shape->gap_left), gap_right = HwpToDoc(shape->gap_right);
     const int32_t gap_top = HwpToDoc(shape->gap_top), gap_bottom = HwpToDoc(shape->gap_bottom);
+    // The part's box, and the whole paragraph's for a gradient or picture, which runs over the
+    // whole paragraph so that its parts on two pages or columns join up.
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    HwpBox whole;
+    bool drawn[4] = {true, true, opens, closes};  // left, right, top, bottom
     if (first.IsVertical()) {
-      const int32_t right = page_->left + first.y - first.line->y + gap_top;
-      whole = {right - gap_top - laid->height - gap_bottom, y0, laid->height + gap_top + gap_bottom, y1 - y0};
+      // The paragraph's right edge is where its first line starts, its left edge its height on.
+      const int32_t right = page_->left + first.y;
+      x1 = opens ? right + gap_right : right - first.line->y;
+      x0 = closes ? page_->left + last.y - laid->height - gap_left
+                  : page_->left + last.y - last.line->y - last.line->height;
+      y0 = page_->top + first.x - gap_top;
+      y1 = page_->top + first.x + laid->width + gap_bottom;
+      whole = {right - laid->height - gap_left, y0, laid->height + gap_left + gap_right, y1 - y0};
+      drawn[0] = closes;
+      drawn[1] = opens;
+      drawn[2] = drawn[3] = true;
     } else {
+      x0 = page_->left + first.x - gap_left;
+      x1 = page_->left + first.x + laid->width + gap_right;
+      y0 = opens ? page_->top + first.y - gap_top : page_->top + first.y + first.line->y;
+      y1 = closes ? page_->top + last.y + laid->height + gap_bottom
+                  : page_->top + last.y + last.line->y + last.line->height;
       whole = {x0, page_->top + first.y - gap_top, x1 - x0, laid->height + gap_top + gap_bottom};
     }
     HwpDrawBorder(dc, viewer_, border, x0, y0, x1 - x0, y1 - y0, true, false, err, &whole);
+    const int32_t sides[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
     for (int side = 0; side < 4 && !*err; ++side)
       if (drawn[side])
         HwpDrawLine(dc, sides[side][0], sides[side][1], sides[side][2], sides[side][3], border->sides[side],
@@ -498,8 +496,9 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   }
 
   void DrawTable(_DC* dc, const HwpPlacedTable& placed, int* err) {
-    HwpDrawTable(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
-                 page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, err, this);
+    HwpDrawTableStep(dc, lines_, info_, placed.table, *placed.layout, page_->left + placed.x,
+                     page_->top + placed.y, placed.from, placed.to, page_->shown_number, 0, &cell_, err,
+                     this);
   }
 
   void DrawPlacedLine(_DC* dc, const HwpPlacedLine& placed, int* err) {
@@ -561,6 +560,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
   const _HWP_PAGE* page_ = nullptr;
   int phase_ = 0;
   int index_ = 0;
+  int cell_ = 0;                           // the next cell of the table being drawn, -1 when it is done
   int clip_ = -1;                          // the level of the page's clip while it is pushed
   _DRAW_Hcy* shape_ = nullptr;             // the object of the current phase being drawn, step by step
   Array<const _HWP_PARA_LISTS*> cell_of_;  // per placed object, the cell it stands in, or null

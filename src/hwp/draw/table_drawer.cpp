@@ -35,7 +35,7 @@ void DrawNestedTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, co
 void DrawVerticalCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const HwpCellBox& cell,
                           const Piece& p, int page_number, int depth, int* err, HwpCellObjects* objects) {
   if (cell.y < p.from || cell.y >= p.to) return;
-  int32_t right = p.left + cell.x + cell.width - cell.pad_right;
+  int32_t right = p.left + cell.VerticalRight();
   const int32_t top = p.Y(cell.y + cell.pad_top);
   for (const _HWP_PARA* para = cell.list ? cell.list->First() : nullptr; para && !*err; para = para->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para);
@@ -101,36 +101,55 @@ void DrawCellText(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const
 
 }  // namespace
 
+void HwpDrawTableStep(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
+                      const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                      int page_number, int depth, int* next, int* err, HwpCellObjects* objects) {
+  *err = ERR_OK;
+  const Piece p{left, top, from, to};
+  if (*next < 0) return;
+  if (*next == 0 && !dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) {
+    *next = -1;
+    return;
+  }
+  // Cell by cell: its fill, then within the cell its objects behind the text, its text and its
+  // objects before the text. Cells out of sight are passed over in the same step.
+  for (; *next < layout.cells.Size(); ++*next) {
+    const HwpCellBox& cell = layout.cells[*next];
+    const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
+    const int32_t x = left + cell.x;
+    if (y1 <= y0 || !dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
+    if (const HwpBorderFill* border = HwpCellBorderFill(info, table, cell))
+      HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, true, false, err);
+    if (*err) return;
+    const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
+    if (*err) return;
+    if (objects) objects->DrawCellObjects(dc, cell.list, true, err);
+    if (!*err) DrawCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
+    if (objects && !*err) objects->DrawCellObjects(dc, cell.list, false, err);
+    dc->ReleaseClip(level);
+    if (!*err) ++*next;
+    return;
+  }
+  // The borders after every cell, in one step, so that no fill covers one.
+  for (const HwpCellBox& cell : layout.cells) {
+    const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
+    if (y1 <= y0) continue;
+    const int32_t x = left + cell.x;
+    const HwpBorderFill* border = HwpCellBorderFill(info, table, cell);
+    if (border && dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40))
+      HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, false, true, err);
+    if (*err) return;
+  }
+  *next = -1;
+}
+
 void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
                   const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                   int page_number, int depth, int* err, HwpCellObjects* objects) {
   *err = ERR_OK;
-  const Piece p{left, top, from, to};
-  if (!dc->TestClip(left, top, std::max(1, layout.width), std::max(1, to - from))) return;
-  // Fills first, so that no cell covers a neighbour's border; then each cell's objects and text
-  // within the cell, those behind the text over its fill; then borders.
-  for (int pass = 0; pass < 3 && !*err; ++pass) {
-    for (const HwpCellBox& cell : layout.cells) {
-      if (*err) break;
-      const int32_t y0 = std::max(cell.y, from), y1 = std::min(cell.y + cell.height, to);
-      if (y1 <= y0) continue;
-      const int32_t x = left + cell.x;
-      if (pass == 1) {
-        if (!dc->TestClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0)) continue;
-        const int level = dc->InsertClip(x, p.Y(y0), std::max(1, cell.width), y1 - y0, err);
-        if (*err) return;
-        if (objects) objects->DrawCellObjects(dc, cell.list, true, err);
-        if (!*err) DrawCellText(dc, lines, info, cell, p, page_number, depth, err, objects);
-        if (objects && !*err) objects->DrawCellObjects(dc, cell.list, false, err);
-        dc->ReleaseClip(level);
-        continue;
-      }
-      const HwpBorderFill* border = HwpCellBorderFill(info, table, cell);
-      if (!border) continue;
-      if (!dc->TestClip(x - 20, p.Y(y0) - 20, cell.width + 40, y1 - y0 + 40)) continue;
-      HwpDrawBorder(dc, lines.Viewer(), border, x, p.Y(y0), cell.width, y1 - y0, pass == 0, pass == 2, err);
-    }
-  }
+  for (int next = 0; next >= 0 && !*err;)
+    HwpDrawTableStep(dc, lines, info, table, layout, left, top, from, to, page_number, depth, &next, err,
+                     objects);
 }
 
 }  // namespace zq

@@ -24,5 +24,11 @@ class HwpCellObjects {
 void HwpDrawTable(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
                   const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                   int page_number, int depth, int* err, HwpCellObjects* objects = nullptr);
+/// One step of `HwpDrawTable`, so that drawing a long table can stop between its cells: draws
+/// cell `*next` (the next one in sight), or after the last cell every border, and moves `*next`
+/// on; -1 when the table is drawn. Start with 0.
+void HwpDrawTableStep(_DC* dc, HwpLineDrawer& lines, const _HWP_DocInfo* info, const _HWP_TABLE* table,
+                      const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
+                      int page_number, int depth, int* next, int* err, HwpCellObjects* objects = nullptr);
 
 }  // namespace zq

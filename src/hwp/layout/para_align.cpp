@@ -35,6 +35,16 @@ void HwpParaAligner::Run(int* err) {
   para_->laid_out = std::move(layout);
 }
 
+void HwpParaAligner::RunHead(int* err) {
+  if (_HWP_PARA_LAYOUT::Of(para_) || !shape_ || shape_->HeadKind() == 0) return;
+  Ref<_HWP_PARA_LAYOUT> layout = _HWP_PARA_LAYOUT::New(para_->app(), err);
+  if (*err) return;
+  layout_ = layout.get();
+  layout_->width = 0;
+  MakeHead(err);
+  if (!*err) para_->laid_out = std::move(layout);
+}
+
 void HwpParaAligner::MakeHead(int* err) {
   if (const _HWP_PARA_LAYOUT* old = _HWP_PARA_LAYOUT::Of(para_)) {
     layout_->head = old->head;
@@ -135,10 +145,10 @@ void HwpParaAligner::AddNumber(const _HWP_CHAR* control, int* err) {
   if (*err) return;
   uint16_t text[HwpHead::kMaxText];
   bool raised = false;
-  const int n = NumberText(control, text, &raised);
   if (control->Type() == kItemFootnote)
-    ++notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0];
-  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, and note marks in cells
+    a.ahead = notes_before_[static_cast<const _HWP_SPCH_FOOTNOTE*>(control)->IsEndnote() ? 1 : 0]++;
+  const int n = NumberText(control, a.ahead, text, &raised);
+  a.width = ctx_.measure->Advance('0') * kPageNumberDigits;  // page numbers, made as they are drawn
   if (n > 0) {
     a.width = 0;
     for (int i = 0; i < n; ++i) a.width += ctx_.measure->Advance(text[i]);
@@ -175,14 +185,17 @@ void HwpParaAligner::AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, in
   atoms_.Add(a, err);
 }
 
-int HwpParaAligner::NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const {
+int HwpParaAligner::NumberText(const _HWP_CHAR* control, int ahead, uint16_t* out, bool* raised) const {
   *raised = false;
   if (control->Type() == kItemFootnote) {
-    // The note's mark as the section will number it; the text itself is written in when the line
-    // is kept.
-    if (!ctx_.sink) return 0;
+    // The note's mark as the section will number it; the body's marks are written again when
+    // their line is kept. Outside a section a note keeps the number stored in it.
     const auto* note = static_cast<const _HWP_SPCH_FOOTNOTE*>(control);
-    return ctx_.sink->NoteMarkText(note, notes_before_[note->IsEndnote() ? 1 : 0], out, raised);
+    if (ctx_.sink) return ctx_.sink->NoteMarkText(note, ahead, out, raised);
+    const HwpNoteShape shape;
+    *raised = !HwpIsSymbolShape(shape.NumberShape());
+    return HwpNumberText(shape.NumberShape(), std::max<int>(1, note->number), shape.user_symbol, shape.prefix,
+                         shape.suffix, out, HwpHead::kMaxText);
   }
   if (control->Type() != static_cast<int>(kCtrlAutoNumber)) return 0;
   const auto* number = static_cast<const _HWP_SPCH_NUMBER*>(control);
@@ -288,6 +301,12 @@ void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, i
   aligner.Run(err);
 }
 
+void HwpLayoutHead(HwpLayoutContext& ctx, _HWP_PARA* para, int* err) {
+  *err = ERR_OK;
+  HwpParaAligner aligner(ctx, para, 1, 0);
+  aligner.RunHead(err);
+}
+
 HwpCaptionBox HwpLayoutCaption(HwpLayoutContext& ctx, const _HWP_SPCH_OBJECT* object, int32_t width,
                                int depth, int* err) {
   _HWP_PARA_LISTS* list = object->caption.get();
@@ -377,42 +396,65 @@ void ListObjects(const HwpLayoutContext& ctx, const _HWP_PARA* para, int32_t wid
 
 }  // namespace
 
-int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
-  int64_t height = 0, reach = 0;
-  const _HWP_PARA_LAYOUT* last = nullptr;
+void HwpListAligner::Start(_HWP_PARA* first, int32_t width, int depth) {
+  next_ = first;
+  width_ = width;
+  depth_ = depth;
+  height_ = reach_ = 0;
+  last_ = nullptr;
+  wraps_.reset();
+}
+
+bool HwpListAligner::Step(HwpLayoutContext& ctx, int64_t budget, int* err) {
+  *err = ERR_OK;
   // The list's text flows round the objects anchored in it, in the list's own frame; text boxes
   // and vertical text keep the objects between their lines.
   const bool own_objects = !ctx.in_box && !HwpIsVerticalType(ctx.width_type);
-  Owned<_Wrap_Rect_Array> wraps;
   const _Wrap_Rect_Array* outer_wraps = ctx.wraps;
   const int32_t outer_x = ctx.wrap_x, outer_y = ctx.wrap_y;
   const bool outer_list = ctx.list_wraps;
-  for (_HWP_PARA* p = first; p && !*err; p = p->Next()) {
+  do {
+    _HWP_PARA* p = next_;
+    if (!p) break;
     if (own_objects) {
-      const int32_t top = ClampToInt(height);
-      ListObjects(ctx, p, width, top, &wraps, &reach, err);
+      const int32_t top = ClampToInt(height_);
+      ListObjects(ctx, p, width_, top, &wraps_, &reach_, err);
       if (*err) break;
-      ctx.wraps = wraps.get();
+      ctx.wraps = wraps_.get();
       ctx.wrap_x = 0;
       ctx.wrap_y = top;
-      ctx.list_wraps = wraps && wraps->Count() > 0;
+      ctx.list_wraps = wraps_ && wraps_->Count() > 0;
     }
-    HwpLayoutParagraph(ctx, p, width, depth, err);
+    HwpLayoutParagraph(ctx, p, width_, depth_, err);
+    if (*err) break;
     if (const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p)) {
-      height += laid->height;
-      last = laid;
+      height_ += laid->height;
+      last_ = laid;
     }
-  }
+    next_ = p->Next();
+  } while (next_ && ctx.work < budget);
   ctx.wraps = outer_wraps;
   ctx.wrap_x = outer_x;
   ctx.wrap_y = outer_y;
   ctx.list_wraps = outer_list;
+  return *err || !next_;
+}
+
+int32_t HwpListAligner::Height() const {
+  int64_t height = height_;
   // The spacing below the list's last line lies outside the list, all of it: stored tables
   // have their rows as high as their text without it, not with a fifth of it left.
-  if (last && last->LastLine() && !last->below) height -= last->LastLine()->spacing;
+  if (last_ && last_->LastLine() && !last_->below) height -= last_->LastLine()->spacing;
   // An object anchored in the list takes room in it: the list holds it whole.
-  height = std::max(height, reach);
+  height = std::max(height, reach_);
   return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(height, 0), INT32_MAX / 2));
+}
+
+int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err) {
+  HwpListAligner list;
+  list.Start(first, width, depth);
+  list.Step(ctx, INT64_MAX, err);
+  return list.Height();
 }
 
 void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err) {

@@ -128,11 +128,34 @@ bool HwpListObjectPosition(const HwpObjectPlacement& place, const HwpParaShape* 
 /// Lays `para` out for `width`, unless it already is for that width; `depth` counts the tables
 /// around it.
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err);
+/// Makes the numbering head of a paragraph not laid out yet, so that it counts before what its
+/// layout would count after it; its first layout keeps that head.
+void HwpLayoutHead(HwpLayoutContext& ctx, _HWP_PARA* para, int* err);
 /// Lays the rest of `para` out again for `width`, from text position `from` on: a paragraph that
 /// moves on into a column of another width.
 void HwpLayoutParagraphFrom(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int32_t from, int* err);
 /// Lays out a chain of paragraphs (a cell or note); answers their total height.
 int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width, int depth, int* err);
+
+/// Lays out a chain of paragraphs a few at a time, so that a long cell can take several turns of
+/// layout; `HwpLayoutParaList` runs one to its end.
+class HwpListAligner {
+ public:
+  void Start(_HWP_PARA* first, int32_t width, int depth);
+  /// Lays out paragraphs, at least one, until the context's work reaches `budget`; true when the
+  /// list is laid out.
+  bool Step(HwpLayoutContext& ctx, int64_t budget, int* err);
+  /// The height of the list laid out.
+  int32_t Height() const;
+
+ private:
+  _HWP_PARA* next_ = nullptr;
+  int32_t width_ = 1;
+  int depth_ = 0;
+  int64_t height_ = 0, reach_ = 0;
+  const _HWP_PARA_LAYOUT* last_ = nullptr;
+  Owned<_Wrap_Rect_Array> wraps_;
+};
 
 /// An object's caption as laid out, on one side of the object: above or below it as wide as the
 /// object, or beside it as wide as the caption says. Captions in vertical text are not laid out.

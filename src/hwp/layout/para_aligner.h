@@ -47,6 +47,8 @@ class HwpParaAligner {
     // Tabs: the stop found when the line was filled, its alignment and fill.
     int32_t tab_stop = 0;
     uint8_t tab_kind = 0, tab_fill = 0;
+    // Note marks: the notes of its kind before it in the paragraph.
+    int32_t ahead = 0;
   };
 
   static uint8_t ClassOf(uint16_t ch) {
@@ -68,6 +70,9 @@ class HwpParaAligner {
   }
 
   void Run(int* err);
+  /// Makes the paragraph's head alone, in a layout for no width that the first real layout
+  /// replaces, keeping the head; nothing when the paragraph is laid out already.
+  void RunHead(int* err);
 
  private:
   // ---- Gathering what the paragraph holds -------------------------------------------------
@@ -103,9 +108,10 @@ class HwpParaAligner {
   void AddDutmal(const _HWP_SPCH_DUTMAL* control, bool compose, int* err);
 
   /// The text of an automatic number made at layout (room for `HwpHead::kMaxText`): a note's own
-  /// number as the note is laid out, or a picture, table or equation number. 0 for page numbers,
-  /// made as they are drawn, and for note marks, made as their notes are numbered.
-  int NumberText(const _HWP_CHAR* control, uint16_t* out, bool* raised) const;
+  /// number as the note is laid out, a picture, table or equation number, or the mark of a note
+  /// that follows `ahead` notes of its kind in the paragraph. 0 for page numbers, made as they are
+  /// drawn.
+  int NumberText(const _HWP_CHAR* control, int ahead, uint16_t* out, bool* raised) const;
 
   void AddObject(const _HWP_SPCH_OBJECT* object, int* err);
 
@@ -189,7 +195,7 @@ class HwpParaAligner {
       if (*err) return nullptr;
       number->control = a.item;
       number->shape = a.item->CharShape();
-      number->text_length = NumberText(a.item, number->text, &number->raised);
+      number->text_length = NumberText(a.item, a.ahead, number->text, &number->raised);
       out = std::move(number);
     } else {
       const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(a.item);

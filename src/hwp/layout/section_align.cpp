@@ -141,25 +141,48 @@ bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
 }
 
 void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
-  // Numbered paragraphs count in the order their texts are laid out, so only the tables that the
-  // paragraph would lay out first are taken ahead: those before any drawing placed beside the
-  // text or any caption. Vertical text makes its paragraph's own head before its tables.
-  while (!vertical_ && !*err) {
-    if (tables_.Table() && !tables_.Step(ctx_, 1, kWorkPerTurn, err)) return;  // goes on next turn
-    if (*err) return;
-    if (table_item_ && static_cast<const _HWP_SPCH_OBJECT*>(table_item_)->caption) break;
-    const _HWP_CHAR* c = table_item_ ? table_item_->Next() : para_->FirstChar();
-    for (; c && c->Type() != static_cast<int>(kCtrlTable); c = c->Next()) {
-      if (c->Type() != static_cast<int>(kCtrlDrawing)) continue;
-      const auto* drawing = static_cast<const _HWP_SPCH_OBJECT*>(c);
-      if (HwpIsBeside(drawing->place, drawing->Id()) || HwpIsApartOnPage(drawing->place, drawing->Id()))
-        break;
+  // Numbered paragraphs count in the order their texts are first laid out: the paragraph's own
+  // head, then what it holds in the order of its text. So the head is made first, and the texts
+  // that placing the paragraph lays out before its lines (of the drawings that stand beside the
+  // text or apart on the page, and the captions of tables that text flows beside) go ahead with
+  // the tables, in their order.
+  while (!*err) {
+    if (tables_.Table()) {
+      if (!tables_.Step(ctx_, 1, kWorkPerTurn, err)) return;  // goes on next turn
+      if (*err) return;
+      CaptionAhead(static_cast<const _HWP_TABLE*>(static_cast<const _HWP_SPCH_OBJECT*>(table_item_)), err);
+      if (*err) return;
     }
-    if (!c || c->Type() != static_cast<int>(kCtrlTable)) break;
+    const _HWP_CHAR* c = table_item_ ? table_item_->Next() : para_->FirstChar();
+    for (; c && !*err && c->Type() != static_cast<int>(kCtrlTable); c = c->Next())
+      if (c->Type() == static_cast<int>(kCtrlDrawing))
+        DrawingAhead(static_cast<const _HWP_SPCH_OBJECT*>(c), err);
+    if (*err || !c) break;
+    HwpLayoutHead(ctx_, para_, err);
+    if (*err) return;
     table_item_ = c;
     tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
   }
   if (!*err) LayoutParagraph(err);
+}
+
+void _HWP_SEC_ALIGN_Hcy::DrawingAhead(const _HWP_SPCH_OBJECT* drawing, int* err) {
+  if (vertical_ ||
+      !(HwpIsBeside(drawing->place, drawing->Id()) || HwpIsApartOnPage(drawing->place, drawing->Id())))
+    return;
+  HwpLayoutHead(ctx_, para_, err);
+  if (*err) return;
+  // Its text only: its pictures are asked for when it is placed.
+  HwpPrepareDrawing(ctx_, nullptr, static_cast<const _HWP_DRAWING_ITEM*>(drawing->body.get()), 0, err);
+}
+
+void _HWP_SEC_ALIGN_Hcy::CaptionAhead(const _HWP_TABLE* table, int* err) {
+  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+  if (vertical_ || !layout || !table->caption ||
+      !HwpIsBesideTable(table->place, table->Id(), layout->width, layout->height, column_.width,
+                        column_.bottom - column_.top))
+    return;
+  HwpLayoutCaption(ctx_, table, layout->width, 1, err);
 }
 
 void _HWP_SEC_ALIGN_Hcy::LayoutParagraph(int* err) {

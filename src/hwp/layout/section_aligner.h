@@ -75,6 +75,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// the paragraph itself (`LayoutParagraph`), whose tables are then quickly put together.
   void LayoutTables(int* err);
   void LayoutParagraph(int* err);
+  /// What placing the paragraph lays out of a drawing before its head, or of a table's caption
+  /// once the table is laid out, laid out now.
+  void DrawingAhead(const _HWP_SPCH_OBJECT* drawing, int* err);
+  void CaptionAhead(const _HWP_TABLE* table, int* err);
 
   // ---- Objects that text flows beside ---------------------------------------------------------
 

@@ -423,7 +423,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceVerticalCellObjects(const HwpCellBox& cell, int32_
   // A vertical cell's text is drawn with the part where the cell starts, its lines leftwards
   // from the right edge of its inner box.
   if (cell.y < from || cell.y >= to) return;
-  int32_t right = left + cell.x + cell.width - cell.pad_right;
+  int32_t right = left + cell.VerticalRight();
   const int32_t cell_top = top + cell.y + cell.pad_top - from;
   for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
     const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);

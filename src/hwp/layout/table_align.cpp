@@ -101,6 +101,7 @@ void HwpTableAligner::Start(_HWP_TABLE* table, int* err) {
   table_ = nullptr;
   layout_.reset();
   next_cell_ = 0;
+  in_cell_ = false;
   rows_ = columns_ = 0;
   for (int i = 0; i < table->CellCount(); ++i) {
     const HwpCellProps& c = table->CellAt(i)->cell;
@@ -133,40 +134,60 @@ void HwpTableAligner::Start(_HWP_TABLE* table, int* err) {
   table_ = table;
 }
 
+bool HwpTableAligner::StartCell(int depth) {
+  _HWP_PARA_LISTS* list = table_->CellAt(next_cell_);
+  const HwpCellProps& c = list->cell;
+  if (c.row >= rows_ || c.column >= columns_) return false;
+  HwpCellBox& box = cell_;
+  box = HwpCellBox();
+  box.list = list;
+  box.row = c.row;
+  box.row_span = std::min<int>(std::max<int>(1, c.row_span), rows_ - c.row);
+  const int right = std::min(columns_, c.column + std::max<int>(1, c.column_span));
+  box.x = edge_[c.column];
+  box.width = edge_[right] - box.x;
+  box.pad_left = Pad(c.margin_left);
+  box.pad_right = Pad(c.margin_right);
+  box.pad_top = Pad(c.margin_top);
+  box.pad_bottom = Pad(c.margin_bottom);
+  // Each cell's text runs in the cell's own direction; vertical text runs down the stated
+  // height, and its lines stack leftwards within the width.
+  box.width_type = HwpWidthType(list->TextDirection());
+  const int32_t inner = HwpIsVerticalType(box.width_type)
+                            ? std::max(1, HwpToDoc(c.height) - box.pad_top - box.pad_bottom)
+                            : std::max(1, box.width - box.pad_left - box.pad_right);
+  text_.Start(list->First(), inner, depth);
+  return true;
+}
+
 bool HwpTableAligner::Step(HwpLayoutContext& ctx, int depth, int64_t budget, int* err) {
   *err = ERR_OK;
   if (!table_) return true;
-  // Cells and their text, one cell at a time.
-  for (; next_cell_ < table_->CellCount() && !*err; ++next_cell_) {
-    if (ctx.work >= budget) return false;
-    ++ctx.work;
-    _HWP_PARA_LISTS* list = table_->CellAt(next_cell_);
-    const HwpCellProps& c = list->cell;
-    if (c.row >= rows_ || c.column >= columns_) continue;
-    HwpCellBox box;
-    box.list = list;
-    box.row = c.row;
-    box.row_span = std::min<int>(std::max<int>(1, c.row_span), rows_ - c.row);
-    const int right = std::min(columns_, c.column + std::max<int>(1, c.column_span));
-    box.x = edge_[c.column];
-    box.width = edge_[right] - box.x;
-    box.pad_left = Pad(c.margin_left);
-    box.pad_right = Pad(c.margin_right);
-    box.pad_top = Pad(c.margin_top);
-    box.pad_bottom = Pad(c.margin_bottom);
-    // Each cell's text runs in the cell's own direction; vertical text runs down the stated
-    // height, and its lines stack leftwards within the width.
+  // Cells and their text, a cell or a few paragraphs of one at a time.
+  while (next_cell_ < table_->CellCount()) {
+    if (!in_cell_) {
+      if (ctx.work >= budget) return false;
+      ++ctx.work;
+      in_cell_ = StartCell(depth);
+      if (!in_cell_) {
+        ++next_cell_;
+        continue;
+      }
+    }
     HwpLayoutContext cell_ctx = ctx;
-    cell_ctx.width_type = HwpWidthType(list->TextDirection());
-    box.width_type = cell_ctx.width_type;
-    const bool vertical = HwpIsVerticalType(box.width_type);
-    const int32_t stated = HwpToDoc(c.height);
-    const int32_t inner = vertical ? std::max(1, stated - box.pad_top - box.pad_bottom)
-                                   : std::max(1, box.width - box.pad_left - box.pad_right);
-    box.content = HwpLayoutParaList(cell_ctx, list->First(), inner, depth, err);
+    cell_ctx.width_type = cell_.width_type;
+    const bool done = text_.Step(cell_ctx, budget, err);
     ctx.work = cell_ctx.work;
-    box.height = std::max(stated, (vertical ? 1 : box.content) + box.pad_top + box.pad_bottom);
-    layout_->cells.Add(box, err);
+    if (*err) break;
+    if (!done) return false;  // goes on next turn
+    in_cell_ = false;
+    cell_.content = text_.Height();
+    const int32_t stated = HwpToDoc(cell_.list->cell.height);
+    const bool vertical = HwpIsVerticalType(cell_.width_type);
+    cell_.height = std::max(stated, (vertical ? 1 : cell_.content) + cell_.pad_top + cell_.pad_bottom);
+    layout_->cells.Add(cell_, err);
+    if (*err) break;
+    ++next_cell_;
   }
   if (!*err) Rows(err);
   table_ = nullptr;

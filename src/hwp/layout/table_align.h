@@ -22,6 +22,10 @@ struct HwpCellBox {
   int32_t content = 0;  // height of the cell's paragraphs (their extent across, when vertical)
   /// The character-width type of the cell's text (`HwpWidthType` of its list's direction).
   int width_type = CHAR_WIDTH_HORZ;
+
+  /// Where the lines of a vertical cell start, leftwards from here: its right edge inset by the
+  /// margin before its lines, the left one, as the cell's horizontal text is.
+  int32_t VerticalRight() const { return x + width - pad_left; }
 };
 
 /// A table's layout, kept in the table's layout slot. Lengths are document units from the
@@ -66,8 +70,8 @@ const HwpBorderFill* HwpCellBorderFill(const _HWP_DocInfo* info, const _HWP_TABL
                                        const HwpCellBox& cell);
 
 /// Lays a table out a piece at a time, so that a long table takes several turns of layout: first
-/// its grid and column edges, then its cells one by one, each with its paragraphs, then its rows.
-/// The finished layout is kept in the table.
+/// its grid and column edges, then its cells one by one, a few paragraphs of a cell at a time,
+/// then its rows. The finished layout is kept in the table.
 class HwpTableAligner {
  public:
   void SetApp(void* app) { edge_.SetApp(app); }
@@ -81,12 +85,17 @@ class HwpTableAligner {
   const _HWP_TABLE* Table() const { return table_; }
 
  private:
+  /// Begins on cell `next_cell_`; false for a cell outside the grid, which is left out.
+  bool StartCell(int depth);
   void Rows(int* err);
 
   _HWP_TABLE* table_ = nullptr;
   Ref<_HWP_TABLE_LAYOUT> layout_;
   int rows_ = 0, columns_ = 0;
   int next_cell_ = 0;
+  bool in_cell_ = false;  // `cell_` is begun and its text partly laid out
+  HwpCellBox cell_;
+  HwpListAligner text_;
   Array<int32_t> edge_;  // column edges, found before any cell is laid out
 };
 

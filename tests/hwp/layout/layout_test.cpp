@@ -3,7 +3,9 @@
 // columns, tables and pages are checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "base/io/file.h"
 #include "base/platform/memory.h"
 #include "base/storage/compound_file.h"
+#include "graphics/device/image_dc.h"
 #include "hwp/draw/para_drawer.h"
+#include "hwp/draw/table_drawer.h"
 #include "hwp/layout/pages.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
@@ -149,6 +153,31 @@ uint32_t PixelAt(const Laid& laid, int x, int y) {
   EXPECT_EQ(err, ERR_OK);
   const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
   return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+}
+
+std::vector<uint8_t> CellFields(uint16_t row) {
+  HwpFields f;
+  f.U16(0).U16(row).U16(1).U16(1).U32(12000).U32(500);
+  f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
+  return f.bytes;
+}
+
+/// The records of a one-column table of `rows` rows, each cell holding the paragraphs
+/// `cell(row)`, after its caption's list when it has one.
+std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBuilder>(int)>& cell,
+                             std::vector<uint8_t> caption = {}) {
+  HwpFields record;
+  record.U32(0).U16(static_cast<uint16_t>(rows)).U16(1).U16(0).Zeros(8);
+  for (int r = 0; r < rows; ++r) record.U16(1);
+  record.U16(0);
+  std::vector<uint8_t> body = std::move(caption);
+  const std::vector<uint8_t> table = HwpRecord(77, 2, record.bytes);
+  body.insert(body.end(), table.begin(), table.end());
+  for (int r = 0; r < rows; ++r) {
+    const std::vector<uint8_t> list = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), cell(r));
+    body.insert(body.end(), list.begin(), list.end());
+  }
+  return body;
 }
 
 struct Span {
@@ -983,6 +1012,55 @@ TEST(HwpVerticalLayout, ParagraphBordersTurnWithTheirLines) {
   }
 }
 
+// The gaps of a paragraph's border keep their sides of the page in vertical text: on a page with
+// 240 margins, a paragraph of three turned lines (16, 16 and 8 letters of 45 down the 720 column,
+// 480 across) with gaps left 120 and top 60 has its box from 360 to 960 across and from 180 to
+// 960 down: 43 to 115 and 22 to 115 pixels at 72 dpi.
+TEST(HwpVerticalLayout, ParagraphBorderGapsKeepTheirSides) {
+  HwpFields border;  // green on the left, red on the other sides
+  border.U16(0);
+  for (int side = 0; side < 4; ++side) border.U8(1).U8(1).U32(side == 0 ? 0x00FF00 : 0x0000FF);
+  border.U8(0).U8(0).U32(0).U32(0);
+  HwpDocInfoBuilder info;
+  info.CharShape(1200, 0).BorderFill(border.bytes);
+  HwpFields shape;
+  shape.U32(1 << 2).Zeros(20).U32(160).U16(0).U16(0).U16(1);
+  shape.U16(120 * 12).U16(0).U16(60 * 12).U16(0).U32(0);
+  info.ParaShapeData(shape.bytes);
+  HwpFields sec;
+  sec.U32(1u << 16).Zeros(20);
+  HwpFields page;
+  page.U32(kText * 12).U32(kText * 12);
+  for (int i = 0; i < 4; ++i) page.U32(240 * 12);
+  page.Zeros(12).U32(0);
+  HwpParaBuilder para = P(std::u16string(40, u'a'));
+  para.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(_HWP_PARA_LAYOUT::Of(laid.Para(0))->height, 3 * kLine);
+  int err = ERR_OK;
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  Ref<_IMAGE_DC> dc = testing::DrawHwpPage(laid.doc->Viewer(), 1, 200, 200, &err);
+  ASSERT_EQ(err, ERR_OK);
+  Laid::Box red;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+      if (px[0] > 200 && px[1] < 60 && px[2] < 60)
+        red = {std::min(red.left, x), std::min(red.top, y), std::max(red.right, x), std::max(red.bottom, y)};
+    }
+  EXPECT_NEAR(red.left, 43, 1);
+  EXPECT_NEAR(red.right, 115, 1);
+  EXPECT_NEAR(red.top, 22, 1);
+  EXPECT_NEAR(red.bottom, 115, 1);
+  int green = -1;  // the left side's column, halfway down
+  for (int x = 0; x < 200 && green < 0; ++x) {
+    const uint8_t* px = dc->Bits() + 70 * dc->WidthBytes() + x * 3;
+    if (px[1] > 200 && px[0] < 60 && px[2] < 60) green = x;
+  }
+  EXPECT_NEAR(green, 43, 1);
+}
+
 // A master page of ten one-line paragraphs on a page of seven lines: it stops after the
 // paragraph whose line first ends below the page, which is finished.
 // Ten master lines of 160 on a square frame of 1200: the eighth overflows and is kept, the rest
@@ -1472,6 +1550,49 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
+// "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
+// shows the number stored in it, "12)".
+TEST(HwpPageLayout, NoteMarksInCellsTakeTheirOwnText) {
+  auto noted = [](uint16_t stored, int notes) {
+    HwpFields note;
+    note.U16(stored).Zeros(10);
+    HwpParaBuilder p = P(u"a");
+    for (int i = 0; i < notes; ++i) p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"one")}), 17);
+    return p;
+  };
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields head;
+  head.U32(0);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("head", head.bytes, HwpList(2, 0, {}, {noted(12, 1)}), 16);
+  para.Control("tbl ", object.bytes,
+               TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{noted(0, 2)}; }));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  auto marks = [](const _HWP_PARA* p) {
+    std::vector<std::u16string> out;
+    for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(p)->FirstLine()->FirstItem(); it; it = it->Next()) {
+      if (it->Type() != kLineItemAutoNumber) continue;
+      const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+      out.emplace_back(mark->text, mark->text + mark->text_length);
+      EXPECT_TRUE(mark->raised);
+      EXPECT_NEAR(mark->width, mark->text_length * kLatin * 0.65, 1.0) << out.size();
+    }
+    return out;
+  };
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  EXPECT_TRUE(marks(laid.Page(1)->tables[0].layout->cells[0].list->First()) ==
+              (std::vector<std::u16string>{u"1)", u"2)"}));
+  const _HWP_PARA* header = nullptr;
+  for (const _HWP_CHAR* c = laid.Para(0)->FirstChar(); c; c = c->Next())
+    if (c->Type() == static_cast<int>(kCtrlHeader))
+      header = static_cast<const _HWP_SPCH_LISTED*>(c)->list->First();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(marks(header) == std::vector<std::u16string>{u"12)"});
+}
+
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
 // the main text's descent and adds to 91 % of it (91 + 50).
 TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
@@ -1736,12 +1857,6 @@ TEST(HwpLineLayout, AutomaticNumbersShowTheirNumber) {
 }
 
 // A cell's list header fields after the base part: one cell of 1000 x 500 HWP units.
-std::vector<uint8_t> CellFields(uint16_t row) {
-  HwpFields f;
-  f.U16(0).U16(row).U16(1).U16(1).U32(12000).U32(500);
-  f.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
-  return f.bytes;
-}
 
 // A cell of 30 lines runs over five pages; each page takes what fits of it, and the row after
 // it follows where the cell ends.
@@ -1779,58 +1894,128 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 }
 
 // A long table is laid out a few cells at a time, over several turns of layout, so that a turn
-// stays short; put together at the end, its rows are those of a table laid out at once.
+// stays short; put together at the end, its rows are those of a table laid out at once. So it is
+// in vertical text, after a drawing that text flows beside or a table with a caption, and a
+// cell of many paragraphs is laid out a few paragraphs at a time.
 TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
-  constexpr int kRows = 40;
-  HwpFields object;
-  object.Zeros(36);
-  HwpFields record;
-  record.U32(0).U16(kRows).U16(1).U16(0).Zeros(8);
-  for (int r = 0; r < kRows; ++r) record.U16(1);
-  record.U16(0);
   std::u16string words;
   for (int i = 0; i < 150; ++i) words += u"a ";
-  std::vector<uint8_t> cells = HwpRecord(77, 2, record.bytes);
-  for (int r = 0; r < kRows; ++r) {
-    const std::vector<uint8_t> cell = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), {P(words)});
-    cells.insert(cells.end(), cell.begin(), cell.end());
-  }
-  HwpParaBuilder para(u"");
-  WithSection(para).Control("tbl ", object.bytes, cells);
-  HwpFileBuilder file;
-  file.DocInfo(Info().Build()).Section(para.Build());
-  const std::vector<uint8_t> bytes = file.Build();
-  int err = ERR_OK;
-  Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
-  Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
-  Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
-  ASSERT_EQ(err, ERR_OK);
-  auto* doc = static_cast<_HWP_DOC*>(reader.get());
-  const _HWP_TABLE* table = nullptr;
-  int partly = 0;  // turns that ended with some cells laid out and others not
-  for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
-    {
-      DocumentLock::Turn hold(doc->DocLock());
-      doc->IdleProgress(100, &err);
+  HwpFields beside;  // square wrapping, 300 across, from the paragraph
+  beside.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(300 * 12).U32(300 * 12).Zeros(16);
+  HwpFields caption;
+  caption.U32(3).U32(100 * 12).U16(10 * 12).U32(100 * 12);
+  HwpFields small;
+  small.U32(1u << 29).Zeros(32);
+  const std::vector<uint8_t> captioned = TableOf(
+      1, [](int) { return std::vector<HwpParaBuilder>{P(u"cell")}; },
+      HwpList(2, 0, caption.bytes, {P(u"cap")}));
+  struct Case {
+    const char* name;
+    uint32_t direction;
+    int before;                     // 0 nothing, 1 a drawing beside the text, 2 a captioned table
+    int rows = 40, paragraphs = 1;  // and of each cell
+  };
+  const Case cases[] = {{"alone", 0, 0},
+                        {"vertical", 1, 0},
+                        {"after a drawing", 0, 1},
+                        {"after a captioned table", 0, 2},
+                        {"one long cell", 0, 0, 1, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para(u"");
+    WithSection(para, c.direction << 16);
+    if (c.before == 1) para.Control("gso ", beside.bytes);
+    if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
+    HwpFields object;
+    object.Zeros(36);
+    para.Control("tbl ", object.bytes, TableOf(c.rows, [&](int) {
+                   std::vector<HwpParaBuilder> cell;
+                   for (int i = 0; i < c.paragraphs; ++i)
+                     cell.push_back(P(words).Last(i + 1 == c.paragraphs));
+                   return cell;
+                 }));
+    HwpFileBuilder file;
+    file.DocInfo(Info().Build()).Section(para.Build());
+    const std::vector<uint8_t> bytes = file.Build();
+    int err = ERR_OK;
+    Ref<_File> mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
+    Ref<_RootStorage> root = _RootStorage::OpenStorageFile(nullptr, mem.get(), &err);
+    Ref<_DOC_READER> reader = _HWP_DOC::OpenFile(nullptr, root.get(), nullptr, &err);
+    ASSERT_EQ(err, ERR_OK);
+    auto* doc = static_cast<_HWP_DOC*>(reader.get());
+    const _HWP_TABLE* table = nullptr;
+    int partly = 0;  // turns that ended with some paragraphs of the cells laid out and others not
+    for (int turn = 0; turn < 1000 && !doc->IsReadingFinished(); ++turn) {
+      {
+        DocumentLock::Turn hold(doc->DocLock());
+        doc->IdleProgress(100, &err);
+      }
+      ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
+      if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
+        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
+          if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+      if (!table || table->CellCount() < c.rows) continue;
+      int laid = 0;
+      for (int i = 0; i < table->CellCount(); ++i)
+        for (const _HWP_PARA* p = table->CellAt(i)->First(); p; p = p->Next())
+          laid += _HWP_PARA_LAYOUT::Of(p) != nullptr;
+      partly += laid > 0 && laid < c.rows * c.paragraphs;
     }
-    ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
-    if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
-      for (const _HWP_CHAR* c = doc->Body()->FirstSec()->FirstPara()->FirstChar(); c; c = c->Next())
-        if (c->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(c);
-    if (!table || table->CellCount() < kRows) continue;
-    int laid = 0;
-    for (int i = 0; i < table->CellCount(); ++i)
-      laid += _HWP_PARA_LAYOUT::Of(table->CellAt(i)->First()) != nullptr;
-    partly += laid > 0 && laid < kRows;
+    ASSERT_TRUE(doc->IsReadingFinished());
+    EXPECT_GE(partly, 1);
+    const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->RowCount(), c.rows);
+    const int32_t row = layout->row_top[1];
+    EXPECT_GT(row, 3 * kLine * c.paragraphs);  // every paragraph holds several lines
+    for (int r = 0; r <= c.rows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+    // A cell is as high as its paragraphs, less the spacing below its last line.
+    int32_t sum = 0;
+    const _HWP_PARA_LAYOUT* last = nullptr;
+    for (const _HWP_PARA* p = table->CellAt(0)->First(); p; p = p->Next()) {
+      last = _HWP_PARA_LAYOUT::Of(p);
+      ASSERT_NE(last, nullptr);
+      sum += last->height;
+    }
+    EXPECT_EQ(row, sum - last->LastLine()->spacing);
   }
-  ASSERT_TRUE(doc->IsReadingFinished());
-  EXPECT_GE(partly, 1);
-  const _HWP_TABLE_LAYOUT* layout = _HWP_TABLE_LAYOUT::Of(table);
-  ASSERT_NE(layout, nullptr);
-  ASSERT_EQ(layout->RowCount(), kRows);
-  const int32_t row = layout->row_top[1];
-  EXPECT_GT(row, 3 * kLine);  // every cell holds several lines
-  for (int r = 0; r <= kRows; ++r) EXPECT_EQ(layout->row_top[r], r * row) << r;
+}
+
+// A numbered paragraph that holds a table whose cells are numbered too counts first, its cells
+// after it in their order, whether its tables are laid out ahead of it or not, across the page or
+// down it.
+TEST(HwpTableLayout, ANumberedParagraphCountsBeforeItsTablesCells) {
+  for (const uint32_t direction : {0u, 1u}) {
+    SCOPED_TRACE(direction);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.Numbering(u"^1.", 1);
+    HwpFields numbered;  // numbering 1 at level 0 (circled digits), no border
+    numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"");
+    WithSection(para, direction << 16).ParaShape(1);
+    HwpFields object;
+    object.Zeros(36);
+    para.Control("tbl ", object.bytes,
+                 TableOf(3, [](int) { return std::vector<HwpParaBuilder>{P(u"c").ParaShape(1)}; }));
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    auto head = [](const _HWP_PARA* p) {
+      const _HWP_PARA_LAYOUT* l = _HWP_PARA_LAYOUT::Of(p);
+      return l && l->has_head ? std::u16string(l->head.text, l->head.text + l->head.length)
+                              : std::u16string();
+    };
+    EXPECT_TRUE(head(laid.Para(0)) == u"\u2460. ");
+    const _HWP_TABLE* table = nullptr;
+    for (const _HWP_CHAR* ch = laid.Para(0)->FirstChar(); ch; ch = ch->Next())
+      if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->CellCount(), 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(head(table->CellAt(i)->First()) ==
+                  std::u16string(1, static_cast<char16_t>(0x2461 + i)) + u". ")
+          << i;
+  }
 }
 
 // A table standing between text lines (text above and below it), placed from its paragraph: it
@@ -1980,6 +2165,82 @@ TEST(HwpTableDrawing, ObjectsInCellsStandOverTheFillWithinTheCell) {
   const uint32_t inside = PixelAt(laid, 50, 50), past = PixelAt(laid, 120, 50);
   EXPECT_EQ(inside, 0x0000FFu);  // the square, not the cell's green
   EXPECT_EQ(past, 0xFFFFFFu);
+}
+
+// Cells are drawn one after another, each its fill, then its objects and text: where two cells
+// overlap, the second one's fill covers what the first drew in it.
+TEST(HwpTableDrawing, EachCellIsFilledBeforeItsTextAfterTheCellsBeforeIt) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(HwpFields().U16(0).Zeros(30).U32(0).bytes).BorderFill(SolidFill(0x00FF00));
+  const int32_t square = 900 * 12;
+  HwpFields behind;
+  behind.U32((2u << 3) | (3u << 8) | (2u << 21)).U32(0).U32(0).U32(square).U32(square).Zeros(16);
+  HwpParaBuilder drawing = P(u"");
+  drawing.Control(
+      "gso ", behind.bytes,
+      Join({HwpRecord(76, 2, RectComponent(square, 0, 0xFF0000)), HwpRecord(79, 3, RectCorners(square))}));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(2).U16(1);
+  auto cell = [](uint16_t fill) {
+    HwpFields f;
+    f.U16(0).U16(0).U16(1).U16(1).U32(900 * 12).U32(900 * 12).Zeros(8).U16(fill).U32(0);
+    return f.bytes;
+  };
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell(1), {drawing}),
+                                  HwpList(2, 0, cell(2), {P(u"")})}));
+  Laid laid(info, para.Build());
+  EXPECT_EQ(PixelAt(laid, 50, 50), 0x00FF00u);  // the second cell's fill over the first's square
+}
+
+// A table's drawing can stop between its cells: each step draws one cell, its fill and text, and
+// a last step every border. Two rows of 300, red then green, drawn one document unit a pixel.
+TEST(HwpTableDrawing, ATableIsDrawnACellAtATime) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0x0000FF)).BorderFill(SolidFill(0x00FF00));
+  HwpFields object;
+  object.Zeros(36);
+  HwpFields record;
+  record.U32(kSplitCells).U16(2).U16(1).U16(0).Zeros(8).U16(1).U16(1).U16(0);
+  auto cell = [](uint16_t row) {
+    HwpFields f;
+    f.U16(0).U16(row).U16(1).U16(1).U32(kText * 12).U32(300 * 12).Zeros(8).U16(row + 1).U32(0);
+    return f.bytes;
+  };
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell(0), {P(u"a")}),
+                                  HwpList(2, 0, cell(1), {P(u"b")})}));
+  Laid laid(info, para.Build());
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  const HwpPlacedTable& placed = laid.Page(1)->tables[0];
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, kText, 700, COLOR_RGB24, &err);
+  dc->SetDevideDPI(600, &err);
+  dc->Start();
+  dc->ResetClip(0);
+  for (int y = 0; y < 700; ++y) std::fill_n(dc->Bits() + y * dc->WidthBytes(), kText * 3, 0xFF);
+  laid.doc->Viewer()->SetFontPath(kDejaVu, &err);
+  HwpLineDrawer lines;
+  lines.Bind(laid.doc->Viewer(), laid.doc->HwpViewer()->Info(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  auto at = [&](int x, int y) {
+    const uint8_t* px = dc->Bits() + y * dc->WidthBytes() + x * 3;
+    return uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+  };
+  std::vector<std::pair<uint32_t, uint32_t>> seen;  // the middle of each row after each step
+  for (int next = 0; next >= 0 && seen.size() < 10;) {
+    HwpDrawTableStep(dc.get(), lines, laid.doc->HwpViewer()->Info(), placed.table, *placed.layout, 0, 0,
+                     placed.from, placed.to, 1, 0, &next, &err);
+    ASSERT_EQ(err, ERR_OK);
+    seen.emplace_back(at(900, 150), at(900, 450));
+  }
+  const std::vector<std::pair<uint32_t, uint32_t>> wanted = {
+      {0xFF0000u, 0xFFFFFFu}, {0xFF0000u, 0x00FF00u}, {0xFF0000u, 0x00FF00u}};
+  EXPECT_EQ(seen, wanted);
 }
 
 // A paragraph's fill (the built shapes name border fill 1) lies under the table standing in it,
@@ -2425,42 +2686,52 @@ TEST(HwpTableLayout, TablesSplitWhereTheirModeAllows) {
 
 // A cell whose list runs vertically, 400 wide and 600 high: its lines run down the stated
 // height (13 turned letters of 45), the cell keeps that height, and the text stands upright
-// from the cell's right edge.
+// from the cell's right edge, inset by the cell's left margin (the right one does not count).
 TEST(HwpTableLayout, VerticalCellsRunDownTheirHeight) {
-  HwpFields object;
-  object.Zeros(36);
-  HwpFields record;
-  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
-  HwpFields cell;
-  cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
-  cell.U16(0).U16(0).U16(0).U16(0).U16(0).U32(0);
-  HwpParaBuilder para(u"");
-  WithSection(para).Control("tbl ", object.bytes,
-                            Join({HwpRecord(77, 2, record.bytes),
-                                  HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 1);
-  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
-  const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
-  ASSERT_EQ(table.cells.Size(), 1);
-  const HwpCellBox& box = table.cells[0];
-  EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
-  EXPECT_EQ(box.height, 600);
-  std::vector<int> letters;
-  for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
-       line = line->Next()) {
-    letters.push_back(0);
-    for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
-      if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+  struct Case {
+    int16_t left, right;  // margins
+    int ink_right;        // in pixels, of 48 across the cell
+  };
+  const Case cases[] = {{0, 0, 48}, {0, 200, 48}, {200, 0, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << " " << c.right);
+    HwpFields object;
+    object.Zeros(36);
+    HwpFields record;
+    record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(400 * 12).U32(600 * 12);
+    cell.U16(static_cast<uint16_t>(c.left * 12)).U16(static_cast<uint16_t>(c.right * 12)).U16(0).U16(0);
+    cell.U16(0).U32(0);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpRecord(77, 2, record.bytes),
+                                    HwpList(2, /*vertical*/ 1, cell.bytes, {P(std::u16string(20, u'a'))})}));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+    const _HWP_TABLE_LAYOUT& table = *laid.Page(1)->tables[0].layout;
+    ASSERT_EQ(table.cells.Size(), 1);
+    const HwpCellBox& box = table.cells[0];
+    EXPECT_EQ(box.width_type, CHAR_WIDTH_HWP_VERT);
+    EXPECT_EQ(box.height, 600);
+    std::vector<int> letters;
+    for (const _HWP_PARA_LINE* line = _HWP_PARA_LAYOUT::Of(box.list->First())->FirstLine(); line;
+         line = line->Next()) {
+      letters.push_back(0);
+      for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) letters.back() += it->CharLength();
+    }
+    EXPECT_EQ(letters, (std::vector<int>{13, 7}));
+    // 400 x 600 units are 48 x 72 pixels: upright lines (160 across, 19 pixels) from the edge
+    // where the lines start, down the cell's height.
+    const Laid::Box ink = laid.Inked();
+    ASSERT_GE(ink.right, ink.left);
+    EXPECT_LE(ink.right, c.ink_right + 1);
+    EXPECT_GT(ink.right, c.ink_right - 10);
+    EXPECT_GT(ink.left, 5);
+    EXPECT_GT(ink.bottom - ink.top, 40);
   }
-  EXPECT_EQ(letters, (std::vector<int>{13, 7}));
-  // 400 x 600 units are 48 x 72 pixels: two upright lines (320 across) at the cell's right, down
-  // its height.
-  const Laid::Box ink = laid.Inked();
-  ASSERT_GE(ink.right, ink.left);
-  EXPECT_LE(ink.right, 49);
-  EXPECT_GT(ink.left, 5);
-  EXPECT_GT(ink.bottom - ink.top, 40);
 }
 
 // Column edges are sums of stored widths: eight of the widest cells stay a bounded extent instead
