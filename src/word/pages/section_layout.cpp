@@ -270,7 +270,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       return;
     }
     auto* row = static_cast<_W_TABLE_PARA*>(para_);
-    WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, counter, err);
+    WBlockLayout::MeasureRow(row, builder_.get(), this, document_, 1, counter, err);
     if (*err) return;
     row->height = 0;
     para_top_ = column_->usedHeight;

@@ -8,6 +8,7 @@
 #include "graphics/image/image_loader.h"
 #include "support/doc_builder.h"
 #include "support/officeart_builder.h"
+#include "word/pages/pages.h"
 #include "word/viewer/word_view.h"
 
 namespace zq {
@@ -577,6 +578,41 @@ TEST(DocShapes, ALinkedChainWaitsForItsNextBox) {
     if (second) {
       EXPECT_EQ(Narrow(TextOf(second->last)), "three/");
     }
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A shape anchored in a cell against the column stands where the cell's text begins, offset
+// from there, whether or not text came before the table to set the page up.
+TEST(DocShapes, AShapeInACellStandsInItsColumn) {
+  for (const bool lead : {false, true}) {
+    SCOPED_TRACE(lead ? "after a paragraph" : "the document opens with the table");
+    static Bytes file;
+    DocBuilder b;
+    if (lead) b.Para(u"before\r");
+    const Bytes def = {1, 0, 0, 0xB8, 0x0B};  // one cell from 0 to 3000 twips
+    const Bytes row = Concat({Sprm8(0x2416, 1), Sprm8(0x2417, 1), testing::SprmVar(0xD608, def)});
+    const int at = lead ? 7 : 0;
+    b.Para(u"\x08 in a cell\a", Sprm8(0x2416, 1)).Chars(at, 1, Sprm8(kSprmCFSpec, 1)).Para(u"\a", row);
+    b.Para(u"after\r");
+    // Square wrap, against the column and the paragraph, 1440 twips right of the cell's text.
+    b.ShapeAnchor(at, 1025, 1440, 720, 2880, 1440, Flags(2, 2, 2, false));
+    b.Drawings(Drawings(-1));
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    LayOut(doc.get());
+    auto* page = static_cast<_W_PAGE*>(doc->Viewer()->GetPage(1));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->Drawings()->Count(), 1);
+    EXPECT_EQ(page->Drawings()->At(0)->x, page->FirstColumn()->x + 600);
   }
 }
 
