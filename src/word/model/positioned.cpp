@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "drawing/style/shape_styles.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "word/model/table_nodes.h"
 
 namespace zq {
@@ -181,7 +182,7 @@ Ref<_W_PICTURE> _W_PICTURE::New(void* app, _W_PICTURE_STYLE* style, _IMG_PARSE_I
 void _W_PICTURE::Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id, int* err) {
   *err = ERR_OK;
   style_ = Ref<_W_PICTURE_STYLE>(style);
-  image_ = Ref<_IMG_PARSE_ITEM>(image);
+  job_ = Ref<_IMG_PARSE_ITEM>(image);
   image_id_ = image_id;
   if (style) {
     width = std::max(style->Width(), 0);
@@ -191,8 +192,35 @@ void _W_PICTURE::Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int 
 
 void _W_PICTURE::destruct() {
   style_.reset();
-  image_.reset();
+  job_.reset();
+  decoded_.reset();
   _W_SPEC_DRAW_ITEM::destruct();
+}
+
+Ref<_IMG_DRAW_ITEM> _W_PICTURE::DrawItem(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  if (!decoded_ && job_ && job_->Finished()) {
+    decoded_ = Ref<_IMG_DRAW_ITEM>(job_->DrawItem());
+    job_.reset();
+  }
+  return decoded_;
+}
+
+bool _W_PICTURE::IsDecoding(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  return job_ && !job_->Finished();
+}
+
+void _W_PICTURE::DeleteImage(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  job_.reset();
+  decoded_.reset();
+}
+
+bool _W_PICTURE::IsEMF(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  if (decoded_) return decoded_->Type() == IMG_DRAW_ITEM_EMF;
+  return job_ && job_->IsEMF();
 }
 
 void _W_SHAPE_OBJECT::destruct() {
@@ -276,12 +304,12 @@ void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PIC
   }
 }
 
-_DRAW_BASE* _W_EMBED_DRAW::SetEmbedImage() {
+_DRAW_BASE* _W_EMBED_DRAW::SetEmbedImage(_MS_VIEWER* viewer) {
   _DRAW_BASE* shape = Shape();
   if (!shape || !picture_) return shape;
-  const _IMG_PARSE_ITEM* job = picture_->Image();
   // A metafile has no raster image: such a picture is never given to the shape.
-  shape->GiveEmbedImage(job && job->Finished() ? job->Image() : nullptr);
+  const Ref<_IMG_DRAW_ITEM> decoded = picture_->DrawItem(viewer);
+  shape->GiveEmbedImage(DrawItemImage(decoded.get()));
   return shape;
 }
 

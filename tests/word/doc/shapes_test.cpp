@@ -2,6 +2,7 @@
 // drawing group with its shapes, and the anchors that place them.
 #include <gtest/gtest.h>
 
+#include "../../graphics/image/picture_builders.h"
 #include "base/platform/memory.h"
 #include "doc_fixture.h"
 #include "drawing/model/draw_object.h"
@@ -31,11 +32,16 @@ void Put16(Bytes& b, size_t at, int v) {
   b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-/// A PNG blip record (its bytes need not decode for reading).
-Bytes PngBlip() {
+/// A PNG blip record: of `png` when given, else a signature only (it need not decode for
+/// reading).
+Bytes PngBlip(const Bytes& png = {}) {
   const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes body(17 + sizeof signature + 40, 0);
   std::copy(std::begin(signature), std::end(signature), body.begin() + 17);
+  if (!png.empty()) {
+    body.resize(17);
+    body.insert(body.end(), png.begin(), png.end());
+  }
   return OfficeArtBuilder::Blip(0x6E0, body);
 }
 
@@ -55,6 +61,7 @@ struct PicfSpec {
   int64_t lcb_extra = 0;
   bool top_and_right_borders = false;
   bool blip = true;  // false: the shape container alone
+  Bytes png = {};    // a picture that decodes
 };
 
 /// A picture record: the header, a shape container and the blip store entry with its blip.
@@ -83,7 +90,7 @@ Bytes Picf(const PicfSpec& s) {
     art.Properties(props).End();
   }
   if (s.blip) {
-    const Bytes blip = s.metafile ? EmfBlip() : PngBlip();
+    const Bytes blip = s.metafile ? EmfBlip() : PngBlip(s.png);
     Bytes fbse(36, 0);
     fbse[0] = fbse[1] = s.metafile ? 2 : 6;
     fbse[20] = static_cast<uint8_t>(blip.size());
@@ -162,6 +169,28 @@ TEST(DocPictures, InlinePictureRecords) {
       EXPECT_EQ(drawing->Picture() != nullptr, c.spec.blip);
     }
   }
+}
+
+// Dropping the document's images (to give memory back) drops what its pictures decoded: the
+// picture then has nothing to draw and waits for no decoding.
+TEST(DocPictures, DroppingTheImagesDropsThePictures) {
+  int err = 0;
+  Ref<_W_DOC> doc = PictureDoc(Picf({.png = test::MakePng(2, 2, std::vector<uint8_t>(16, 0xFF))}), &err);
+  ASSERT_EQ(err, 0);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreatePic(SpecRun(doc.get()), 0, &err);
+  ASSERT_TRUE(object && object->Type() == kObjPicture);
+  auto* picture = static_cast<_W_PICTURE*>(object.get());
+  auto* viewer = static_cast<_MS_VIEWER*>(doc->Viewer());
+  EXPECT_TRUE(picture->IsDecoding(viewer));
+  for (int n = 0; n < 100 && !doc->ImageLoader()->IsEmpty(); ++n) doc->ImageLoader()->DoProgress(&err);
+  ASSERT_FALSE(picture->IsDecoding(viewer));
+  Ref<_IMG_DRAW_ITEM> decoded = picture->DrawItem(viewer);
+  ASSERT_TRUE(decoded);
+  EXPECT_FALSE(picture->IsEMF(viewer));
+  decoded = nullptr;
+  viewer->DeleteAllImage();
+  EXPECT_FALSE(picture->DrawItem(viewer));
+  EXPECT_FALSE(picture->IsDecoding(viewer));
 }
 
 TEST(DocPictures, APictureIsReadWithoutTheRestOfTheDataStream) {
