@@ -223,6 +223,15 @@ bool _W_PICTURE::IsEMF(_MS_VIEWER* viewer) {
   return job_ && job_->IsEMF();
 }
 
+namespace {
+
+/// Twips of an anchor rectangle in document units, kept in a range that sums safely.
+int32_t TwipsToUnits(int64_t twips) {
+  return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
+}
+
+}  // namespace
+
 void _W_SHAPE_OBJECT::destruct() {
   shape_.reset();
   _W_SPEC_DRAW_ITEM::destruct();
@@ -245,16 +254,13 @@ void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
     const _MS_GROUPSHAPE_STYLE* style = shape ? shape->GroupShapeStyle() : nullptr;
     fspa->fBelowText = style && (style->booleans & kBehindDocument) ? 1 : 0;
   }
-  auto units = [](int64_t twips) {
-    return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
-  };
-  width = std::max(units(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
-  height = std::max(units(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
+  width = std::max(TwipsToUnits(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
+  height = std::max(TwipsToUnits(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
   anchor.set = 1;
   anchor.h_rel = fspa->bx <= 2 ? fspa->bx : 0;
   anchor.v_rel = fspa->by <= 2 ? fspa->by : 0;
-  anchor.off_x = units(fspa->xaLeft);
-  anchor.off_y = units(fspa->yaTop);
+  anchor.off_x = TwipsToUnits(fspa->xaLeft);
+  anchor.off_y = TwipsToUnits(fspa->yaTop);
   x = anchor.off_x;
   y = anchor.off_y;
 }
@@ -279,18 +285,33 @@ void _W_DRAW::destruct() {
 }
 
 bool _W_DRAW::BehindText() const { return fspa_ && fspa_->fBelowText; }
-bool _W_DRAW::WrapObject() const { return fspa_ && fspa_->wr != kWrapNone; }
+// Unlike the rest, the first kind is no inline placement in a .doc anchor: text wraps around
+// the shape.
+bool _W_DRAW::WrapObject() const {
+  if (!fspa_) return false;
+  const int wr = fspa_->wr;
+  return wr == kWrapAround || wr == kWrapTopBottomKind || wr == kWrapSquare || wr == kWrapTight ||
+         wr == kWrapThrough;
+}
 bool _W_DRAW::IsOverlap() const { return !fspa_ || fspa_->fAllowOverlap; }
 bool _W_DRAW::IsPageIn() const {
   constexpr int kAnchorText = 2;
   if (!fspa_ || (fspa_->bx != kAnchorText && fspa_->by != kAnchorText)) return false;
   return fspa_->wr == kWrapTopBottomKind || fspa_->wr == kWrapSquare || fspa_->wr == kWrapTight;
 }
-int _W_DRAW::WrapFlag() const { return fspa_ && fspa_->wr == kWrapTopBottomKind ? 1 : 0; }
+int _W_DRAW::WrapFlag() const { return fspa_ ? fspa_->wr : 0; }
 
 Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style,
                                       _W_PICTURE* picture, int* err) {
   return Make<_W_EMBED_DRAW>(app, err, shape, style, picture);
+}
+
+Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New2(void* app, _DRAW_BASE* shape, const _W_FSPA* fspa, int* err) {
+  Ref<_W_EMBED_DRAW> drawing = New(app, shape, nullptr, nullptr, err);
+  if (!drawing || !fspa) return drawing;
+  drawing->width = std::max(TwipsToUnits(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
+  drawing->height = std::max(TwipsToUnits(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
+  return drawing;
 }
 
 void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err) {

@@ -295,6 +295,8 @@ class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
   /// An inline shape drawn at the size of `style`'s picture; `picture` stays as its fallback.
   static Ref<_W_EMBED_DRAW> New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture,
                                 int* err);
+  /// An inline shape at the size of its anchor's rectangle.
+  static Ref<_W_EMBED_DRAW> New2(void* app, _DRAW_BASE* shape, const _W_FSPA* fspa, int* err);
   void Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err);
   void destruct() override;
   int Type() const override { return kObjEmbedDraw; }

@@ -293,6 +293,10 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
        0x00200020},
       {"the shape's bit cleared", Flags(1, 1, 3, false), 1025, true, false, false, 1, 1, 0x00200000},
       {"square wrap, column and paragraph", Flags(2, 2, 2, false), 1025, true, false, true, 2, 2},
+      // The first wrap kind of a .doc anchor floats with text around it, as its authoring
+      // program shows it; it never stands in the line.
+      {"wrap around", Flags(2, 2, 0, false), 1025, true, false, true, 2, 2},
+      {"a wrap kind past the known ones", Flags(2, 2, 9, false), 1025, true, false, false, 2, 2},
       {"a shape the drawings do not have", Flags(1, 1, 3, false), 4000, false, false, false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -317,7 +321,9 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
     EXPECT_EQ(drawing->anchor.h_rel, c.h_rel);
     EXPECT_EQ(drawing->anchor.v_rel, c.v_rel);
     EXPECT_EQ(drawing->BehindText(), c.behind);
+    EXPECT_TRUE(drawing->PosAbsolute());
     EXPECT_EQ(drawing->WrapObject(), c.wraps);
+    EXPECT_EQ(drawing->WrapFlag(), (c.flags >> 5) & 0xF);
     EXPECT_EQ(drawing->WrapMargin(), 50);  // 1/12 inch between the shape and the text
     // Placed at the anchor's size for drawing.
     EXPECT_EQ(drawing->Shape()->width, 600);
