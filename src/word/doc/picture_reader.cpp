@@ -336,6 +336,7 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
   if (!shape) return nullptr;
   Ref<_W_DRAW> drawing = _W_DRAW::New(app(), shape, fspa, err);
   if (*err) return nullptr;
+  // Counted from 1: an object of order 0 would go on top of every other where it is met late.
   drawing->z_order = shape->order + 1;
   drawing->wrap_margin = _W_DRAW::kDrawWrapMargin;
   // The shape's own position record overrides the anchor's frames where it sets them.

@@ -653,3 +653,41 @@ TEST(DocShapes, AShapeInACellStandsInItsColumn) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Shapes stack in the order the drawing lists them, whichever of their anchors layout meets
+// first; the first shape too, where no group record stands before it to take the lowest place.
+TEST(DocShapes, ShapesStackInTheirDrawingsOrder) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);  // the drawing's label
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1026})).Begin(0xF003);
+  dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties({{0x0181, 0x0000FF}}).End();
+  dg.Begin(0xF004).Shape(3, 1026, 0xA00).Properties({{0x0181, 0x00FF00}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1026, 0, 0, 1440, 1440, Flags(1, 1, 3, false));  // the upper one first
+  b.ShapeAnchor(1, 1025, 0, 0, 1440, 1440, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  LayOut(doc.get());
+  auto* page = static_cast<_W_PAGE*>(doc->Viewer()->GetPage(1));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->Drawings()->Count(), 2);
+  EXPECT_EQ(page->Drawings()->At(0)->Shape()->id, 1025) << "drawn first, below";
+  EXPECT_EQ(page->Drawings()->At(1)->Shape()->id, 1026);
+}
+
+}  // namespace
+}  // namespace zq
