@@ -243,6 +243,24 @@ TEST(WordNotesLayout, EndnotesOfASectionThatKeepsThemFollowItsText) {
   }
 }
 
+TEST(WordNotesLayout, EachEndnoteGoesWhereTheSectionOfItsReferenceSays) {
+  // The first section keeps its notes for the document's end, the second for its own: the
+  // second's note follows its text, the first's waits behind the last section.
+  LayoutDoc d;
+  _W_SEC_SHEET* one = d.AddSection();
+  one->SecStyle()->epc = 3;
+  d.AddParaWithNotes(one, "one*", 1, 'x', /*endnote=*/true);
+  _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);
+  two->SecStyle()->epc = 0;
+  d.AddParaWithNotes(two, "two*", 1, 'y', /*endnote=*/true);
+  _W_SEC_SHEET* three = d.AddSection(1, /*bkc=*/0);
+  three->SecStyle()->epc = 0;
+  d.AddPara(three, "three");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  EXPECT_EQ(AllText(d), "one*|two*|" + Text(9, 'y') + "|three|" + Text(9, 'x') + "|");
+}
+
 TEST(WordNotesLayout, NoteNumbersRestartByPageOrSection) {
   // Two references on page 1, one on page 2, one in a second section on page 3.
   struct Case {
