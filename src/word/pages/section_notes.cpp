@@ -59,7 +59,11 @@ bool _W_Sec_Align::StartEndnote(bool document_end) {
   int err = ERR_OK;
   if (para_ && column_) {
     DoneCurrentFtn();  // notes beneath the text come before the endnotes
-    Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
+    // As for a footnote, a column without room for the separator and a line breaks first, so
+    // that the separator opens the notes where they stand.
+    if (first_of_run) Check_ColumnYPos(kNoteRoom, &err);
+    Ref<_PAGE_COLUMN> column;
+    if (!err) column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
     if (!err) {
       column->x = column_->x;
       column->width = column_->width;

@@ -334,3 +334,34 @@ TEST(WordNotesLayout, ACustomMarkAndAColumnLaidOutAgainKeepTheirNumbers) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordNotesLayout, EndnotesOpenWhereTheirSeparatorAndALineFit) {
+  // The column holds 54 lines: after 52 the separator and a note line still fit below the
+  // text; after 53 the notes begin on the next page, their separator with them.
+  for (const int lines : {52, 53}) {
+    SCOPED_TRACE(lines);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    for (int i = 0; i < lines - 1; ++i) d.AddPara(sec, "x");
+    d.AddParaWithNotes(sec, "r*", 1, 'e', /*endnote=*/true);
+    d.RunToEnd();
+    const int notes_page = lines == 52 ? 1 : 2;
+    ASSERT_EQ(d.Pages(), notes_page);
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const WColumnList& columns = d.Page(n)->Columns();
+      for (int i = 0; i < columns.Count(); ++i) {
+        const bool notes = ColumnText(columns.At(i)) == Text(9, 'e') + "|";
+        EXPECT_EQ(columns.At(i)->separator != 0, notes) << "page " << n << " column " << i;
+        if (notes) {
+          EXPECT_EQ(n, notes_page);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq
