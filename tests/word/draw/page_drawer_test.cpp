@@ -1518,14 +1518,23 @@ Ref<_IMG_PARSE_ITEM> SolidPicture(_VIEWER* viewer, int id, uint8_t b, uint8_t g,
 
 TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
   int err = 0;
-  for (bool decoded : {true, false}) {
-    SCOPED_TRACE(decoded ? "decoded" : "still decoding");
+  // A picture whose decoded image was dropped to give memory back draws as missing, and waits
+  // for nothing.
+  enum State { kDecoded, kDecoding, kDropped };
+  for (State state : {kDecoded, kDecoding, kDropped}) {
+    SCOPED_TRACE(state == kDecoded ? "decoded" : state == kDecoding ? "still decoding" : "dropped");
+    const bool decoded = state == kDecoded;
     Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
     props->dxaGoal = 240;  // 100 x 50 units
     props->dyaGoal = 120;
     props->mx = props->my = 1000;
-    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), decoded ? 7 : 8, 0xFF, 0, 0, decoded);
-    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), decoded ? 7 : 8, &err);
+    const int id = 7 + static_cast<int>(state);
+    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), id, 0xFF, 0, 0, state != kDecoding);
+    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), id, &err);
+    if (state == kDropped) {
+      ASSERT_TRUE(picture->DrawItem(viewer.get()));
+      picture->DeleteImage(viewer.get());
+    }
     ASSERT_EQ(picture->width, 100);
     ASSERT_EQ(picture->height, 50);
     // One line of 80 with its baseline at 60, holding the picture 20 units in.
@@ -1544,7 +1553,8 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
     EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
     EXPECT_FALSE(canvas.Ink(120, 115)) << "nothing below the baseline";
     EXPECT_FALSE(canvas.Ink(65, 85));
-    EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
+    EXPECT_EQ(canvas.dc->HasImageUndrawed(), state == kDecoding)
+        << "a picture not decoded yet asks for a redraw";
   }
 }
 

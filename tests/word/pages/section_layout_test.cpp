@@ -555,6 +555,25 @@ TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
 }
 
+TEST(WordSectionLayout, FacingPagesTakeTheHeaderOfTheirShownNumbersSide) {
+  // Numbering restarts at 2: the section's first page is an even page, the next an odd one,
+  // as their numbers show.
+  LayoutDoc d;
+  d.doc->Dop()->fFacingPages = 1;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fPgnRestart = 1;
+  sec->SecStyle()->pgnStart = 2;
+  Ref<_W_TEXT_PARA> odd = d.MakePara("odd");
+  Ref<_W_TEXT_PARA> even = d.MakePara("even");
+  d.SetHeader(sec, kOddHeader, {odd.get()});
+  d.SetHeader(sec, kEvenHeader, {even.get()});
+  d.AddPara(sec, Text(999, 'b'));  // 100 lines: two pages
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), "even|");
+  EXPECT_EQ(ColumnText(d.Page(2)->HeaderFooterColumns().At(0)), "odd|");
+}
+
 TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
   // A four-line header 720 twips (300 units) below the page's top ends at 700.
   struct Case {
