@@ -374,8 +374,18 @@ TEST_F(DecoderTest, TypesAndContent) {
   struct Name {
     const char* path;
     int type;
-  } names[] = {{"a.WMF", 7},  {"b.emf", 6}, {"c.Bmp", 8},  {"d.dib", 4},
-               {"e.jpeg", 1}, {"f", 1},     {"g.tiff", 1}, {"h.abcde", 1}};
+  } names[] = {{"a.WMF", 7},
+               {"b.emf", 6},
+               {"c.Bmp", 8},
+               {"d.dib", 4},
+               {"e.jpeg", 1},
+               {"f", 1},
+               {"g.tiff", 1},
+               {"h.abcde", 1},
+               // The whole extension names the kind: a short one is no metafile or bitmap.
+               {"i.w", 1},
+               {"j.", 1},
+               {"k.bm", 1}};
   for (const Name& n : names) EXPECT_EQ(_IMG_DECODER::ImageFileType(n.path), n.type) << n.path;
   EXPECT_EQ(_Decoder::GetImageType(test::MakePng(1, 1, Pattern(1, 1))), IMAGE_SOURCE_PNG);
   EXPECT_EQ(_Decoder::GetImageType(Bytes{'G', 'I', 'F'}), IMAGE_SOURCE_GIF);
