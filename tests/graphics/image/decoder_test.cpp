@@ -253,6 +253,14 @@ TEST_F(DecoderTest, GifFramesOverATransparentScreen) {
   EXPECT_EQ(i.image->Row(0)[0], 255);
   EXPECT_EQ(i.image->Row(2)[1], 255);
   EXPECT_EQ(i.image->Row(1)[2], 255);
+  // A screen beyond the size limit is reduced like any other picture, not refused for want of
+  // memory: a quarter of its bytes gives half of each side.
+  registry_->SetSizeLimit(50 * 40 * 4 / 4);
+  Decoded reduced = Decode(gif);
+  ASSERT_EQ(reduced.status, 0);
+  EXPECT_EQ(reduced.image->Width(), 25);
+  EXPECT_EQ(reduced.image->Height(), 20);
+  registry_->SetSizeLimit(0);
 }
 
 TEST_F(DecoderTest, DamagedGifGivesStatus1) {
