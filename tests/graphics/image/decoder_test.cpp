@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,16 @@ class DecoderTest : public ::testing::Test {
     int err = 0;
     registry_ = _Image_Registry::New(nullptr, &owner_, &err);
     registry_->SetSizeLimit(0);
+    // Pictures name their kind once their bytes are kept as a file.
+    char pattern[] = "/tmp/zq-decoded-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir_ = pattern;
+    registry_->SetImagePath(dir_.c_str(), &err);
+    ASSERT_EQ(err, 0);
+  }
+  void TearDown() override {
+    registry_.reset();
+    std::filesystem::remove_all(dir_);
   }
   Decoded Decode(const Bytes& bytes, int type = IMAGE_FILE_RASTER) {
     return RunJob(registry_.get(), type, bytes, next_id_++);
@@ -57,6 +68,7 @@ class DecoderTest : public ::testing::Test {
 
   Owner owner_;
   Owned<_Image_Registry> registry_;
+  std::string dir_;
   int next_id_ = 1;
 };
 
