@@ -173,3 +173,48 @@ TEST(PdfThreads, FinishedPagesDrawnAtOnceAreThePagesDrawnAlone) {
 
 }  // namespace
 }  // namespace zq::testing
+
+namespace zq::testing {
+namespace {
+
+// A page laid out is drawn while layout's turn goes on, without waiting for it: the drawing either
+// ends, or is seen waiting for the document lock.
+TEST(PdfThreads, APageLaidOutIsDrawnBesideLayoutsTurn) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(NumberedPages(30)), &err);
+  ASSERT_EQ(err, 0);
+  _PDF_DOC* doc = pdf.doc.get();
+  // With a host to hear of it, the slice that lays out page 1 ends with it.
+  doc->SetCbPagecount([](void*, int) {}, nullptr);
+  for (int i = 0; i < 10 && doc->Viewer()->PolledPageCount() == 0; ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_GE(doc->Viewer()->PolledPageCount(), 1);
+  ASSERT_FALSE(doc->IsAlignDone());
+
+  std::atomic<bool> turn_held{false}, release{false}, drawn{false};
+  std::thread loader([&] {
+    DocumentLock::Turn turn(doc->DocLock());
+    turn_held = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!turn_held) std::this_thread::yield();
+  Picture picture;
+  std::thread drawer([&] {
+    picture = DrawPage(doc, 1, 100, 200, 200);
+    drawn = true;
+  });
+  while (!drawn && !doc->DocLock().HasWaiters()) std::this_thread::yield();
+  const bool waited = !drawn;
+  release = true;
+  drawer.join();
+  loader.join();
+  EXPECT_FALSE(waited);
+  ASSERT_EQ(picture.status, 0);
+  LoadAll(doc);
+  EXPECT_EQ(picture.pixels, DrawPage(doc, 1, 100, 200, 200).pixels);
+}
+
+}  // namespace
+}  // namespace zq::testing

@@ -210,7 +210,19 @@ struct PdfEngineState {
   Mutex engine_locks[4];  // the engine's own, by its lock id; this opening's clones share them
   _pdfInternal::Slot slots[_pdfInternal::kSlotCount];  // under the document mutex
   int slot_count = _pdfInternal::kSlotCount;
+  // The page whose lists each slot holds, -1 for none: a hint for picking an opening, read
+  // without the document mutex.
+  std::atomic<int> listed[_pdfInternal::kSlotCount];
   bool busy = false;  // a drawing has it to itself; under the pool mutex
+
+  PdfEngineState() {
+    for (std::atomic<int>& page : listed) page.store(-1);
+  }
+  bool Lists(int index) const {
+    for (const std::atomic<int>& page : listed)
+      if (page.load(std::memory_order_relaxed) == index) return true;
+    return false;
+  }
 };
 
 struct PdfBandPixels {
@@ -377,12 +389,20 @@ void _pdfInternal::destruct() {
   file_.reset();
 }
 
-_pdfInternal::Borrowed _pdfInternal::TakeEngine() {
+_pdfInternal::Borrowed _pdfInternal::TakeEngine(int index) {
   Lock hold(pool_mutex_);
+  // An idle opening, the one that has the page's lists if any: pages drawn again are not recorded
+  // again.
+  PdfEngineState* idle = nullptr;
   for (int i = 0; i < engine_count_; ++i) {
-    if (engines_[i]->busy) continue;
-    engines_[i]->busy = true;
-    return {engines_[i], true};
+    PdfEngineState* engine = engines_[i];
+    if (engine->busy) continue;
+    if (!idle || engine->Lists(index)) idle = engine;
+    if (engine->Lists(index)) break;
+  }
+  if (idle) {
+    idle->busy = true;
+    return {idle, true};
   }
   // Every opening draws: one more, made here so that the drawings that come meanwhile wait for
   // it rather than all share the first. Without room they share the first.
@@ -423,7 +443,7 @@ int _pdfInternal::EngineCountForTesting() {
 }
 
 int _pdfInternal::TakeEngineForTesting() {
-  const Borrowed borrowed = TakeEngine();
+  const Borrowed borrowed = TakeEngine(-1);
   Lock hold(pool_mutex_);
   for (int i = 0; i < engine_count_; ++i)
     if (engines_[i] == borrowed.engine && borrowed.owned) return i;
@@ -542,6 +562,7 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
 
 void _pdfInternal::EmptySlot(PdfEngineState* engine, Slot* slot) {
   fz_context* ctx = engine->ctx;
+  engine->listed[slot - engine->slots].store(-1, std::memory_order_relaxed);
   // Drawings that replay a list hold their own reference to it.
   fz_drop_display_list(ctx, slot->contents);
   fz_drop_display_list(ctx, slot->annotations);
@@ -594,7 +615,9 @@ _pdfInternal::Slot* _pdfInternal::FindOrLoad(PdfEngineState* engine, int index, 
     slot->index = index;
   }
   if (with_lists && !slot->contents) RecordLists(engine, slot, err);
-  return *err ? nullptr : slot;
+  if (*err) return nullptr;
+  if (slot->contents) engine->listed[slot - slots].store(index, std::memory_order_relaxed);
+  return slot;
 }
 
 void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
@@ -658,7 +681,7 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
 
   // An opening that no other drawing uses, where one can be had: then its locks, which every
   // glyph drawn takes, are this drawing's alone.
-  const Borrowed borrowed = TakeEngine();
+  const Borrowed borrowed = TakeEngine(index);
   struct GiveBack {
     _pdfInternal* self;
     Borrowed borrowed;

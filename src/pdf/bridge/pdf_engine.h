@@ -149,7 +149,8 @@ class _pdfInternal final : public _BASE_CLASS {
   };
   PdfEngineState* OpenEngine(size_t store, int* err);
   void CloseEngine(PdfEngineState* engine);
-  Borrowed TakeEngine();
+  /// For a drawing of page `index`.
+  Borrowed TakeEngine(int index);
   void GiveEngine(Borrowed borrowed);
   PdfEngineState* Main() const { return engines_[0]; }
   Slot* FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err);
