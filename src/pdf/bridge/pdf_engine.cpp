@@ -144,6 +144,7 @@ int RenderFailure(int code) {
 struct FileStream {
   _File* file = nullptr;
   Mutex* file_mutex = nullptr;
+  int64_t* file_at = nullptr;  // where the file stands, -1 unknown; under the file mutex
   int64_t length = 0;
   int64_t position = 0;  // of the next read
   unsigned char buffer[kStreamBuffer];
@@ -156,8 +157,13 @@ int StreamNext(fz_context* ctx, fz_stream* stm, size_t) {
   {
     // Released before the engine's error jumps out of this frame.
     Lock hold(*state->file_mutex);
-    if (state->file->Seek(static_cast<int32_t>(state->position), SEEK_FROM_START, &err) >= 0 && !err)
-      got = state->file->Read(state->buffer, kStreamBuffer, &err);
+    // Reads that follow each other need no seek.
+    if (*state->file_at != state->position &&
+        (state->file->Seek(static_cast<int32_t>(state->position), SEEK_FROM_START, &err) < 0 || err)) {
+      err = err ? err : ERR_FAILED;
+    }
+    if (!err) got = state->file->Read(state->buffer, kStreamBuffer, &err);
+    *state->file_at = err ? -1 : state->position + std::max<int32_t>(got, 0);
   }
   if (err) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read document file");
   if (got < 0) got = 0;
@@ -336,6 +342,7 @@ PdfEngineState* _pdfInternal::OpenEngine(size_t store, int* err) {
                    [](void* self, int id) { static_cast<PdfEngineState*>(self)->engine_locks[id].unlock(); }};
   engine->stream.file = file_.get();
   engine->stream.file_mutex = &file_mutex_;
+  engine->stream.file_at = &file_at_;
   engine->stream.length = file_length_;
   ContextBlock& block = engine->heap.block;
   block.base = static_cast<unsigned char*>(ext_alloc(app(), kContextBlock));

@@ -160,7 +160,8 @@ class _pdfInternal final : public _BASE_CLASS {
 
   Ref<_File> file_;
   int32_t file_length_ = 0;
-  Mutex file_mutex_;  // the file's position, shared by the openings' streams
+  Mutex file_mutex_;      // the file's position, shared by the openings' streams
+  int64_t file_at_ = -1;  // that position, -1 unknown; under the file mutex
   char type_name_[8] = {};
   // The first opening is made with the handler and lives as long as this; the others are added
   // by drawings under the pool mutex and go with it.
