@@ -492,6 +492,7 @@ bool _pdfInternal::Authenticate(const char* utf8, int* err) {
   // Any non-zero answer is an acceptance (1 none needed; 2, 4 and 6 say which password matched).
   fz_try(ctx) { result = fz_authenticate_password(ctx, engine->doc, utf8); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
+  hold.Unlock();  // the pool mutex is never awaited with a document mutex held
   if (*err || !result) return false;
   // Later openings are let in with the same password.
   Lock pool(pool_mutex_);
