@@ -2,17 +2,20 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "../lines/line_fixture.h"
 #include "draw_fixture.h"
+#include "drawing/style/text_style.h"
 #include "graphics/font/freetype_lib.h"
 #include "word/draw/object_drawer.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 #include "word/viewer/word_view.h"
+#include "word/viewer/word_viewer.h"
 
 namespace zq {
 namespace {
@@ -1438,6 +1441,62 @@ TEST_F(PageDrawerTest, WordArtStandsInOneLineAlongItsTurnedShape) {
     else
       EXPECT_GT(right - left, bottom - top) << "on its side with the shape";
   }
+}
+
+// The Word viewer itself, not only a page drawer's stand-in, draws WordArt as whole glyphs along
+// the shape's first edge, turned with it: a tall letter in a flat 400 x 60 box stands upright in
+// its middle, and in the same box turned a quarter it lies on its side.
+TEST(WordViewerWordArt, TheViewerTurnsGlyphsWithTheShape) {
+  struct Case {
+    const char* name;
+    std::array<int, 8> corners;  // the first edge runs along the text, the last across it
+    int cx, cy;
+    bool upright;
+  };
+  const Case cases[] = {
+      {"flat", {100, 100, 500, 100, 500, 160, 100, 160}, 300, 130, true},
+      {"turned a quarter", {330, 130, 330, 530, 270, 530, 270, 130}, 300, 330, false},
+  };
+  int err = 0;
+  testing_support::DocSource source;
+  Ref<_W_VIEWER> viewer = _W_VIEWER::New(nullptr, &source, &err);
+  ASSERT_EQ(err, 0);
+  Canvas canvas(800, 600);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath(kFont, &err);
+  font->OpenFont(&err);
+  ASSERT_EQ(err, 0);
+  canvas.dc->SetFontLib(font.get());
+  Ref<_MS_GEOTEXT_STYLE> style = _MS_GEOTEXT_STYLE::New(nullptr, &err);
+  const uint16_t letter[] = {'I'};
+  style->SetTextString(letter, &err);
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+  _MS_VIEWER* office = viewer.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    Ref<_PATH> box = _PATH::New(nullptr, 5, &err);
+    box->MoveTo(c.corners[0], c.corners[1], &err);
+    for (int i = 2; i < 8; i += 2) box->LineTo(c.corners[i], c.corners[i + 1], &err);
+    box->Close(&err);
+    ASSERT_EQ(err, 0);
+    canvas.dc->SetSolidPalette(0x0000FF, 0);
+    office->DrawGeoText(canvas.dc.get(), item.get(), style.get(), 0, 0, box.get(), 0, &err);
+    ASSERT_EQ(err, 0);
+    int left = 800, top = 600, right = -1, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (canvas.Ink(x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "the letter is drawn";
+    EXPECT_LE(std::max(right - left, bottom - top), 60) << "one glyph no larger than the box's depth";
+    EXPECT_EQ(bottom - top > right - left, c.upright);
+    EXPECT_LT(std::abs((left + right) / 2 - c.cx), 20) << "centred";
+    EXPECT_LT(std::abs((top + bottom) / 2 - c.cy), 20) << "centred";
+  }
+  viewer->DeleteAllPages();
 }
 
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
