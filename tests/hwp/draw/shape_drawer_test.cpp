@@ -481,6 +481,10 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   const HwpFill linear = Gradient(1, {0x0000FF, 0xFF0000});
   EXPECT_EQ(index(linear, 50, 0), 0);
   EXPECT_EQ(index(linear, 50, 100), 1023);
+  // Pixels just outside the box, where anti-aliased edges reach, take the colour of the edge
+  // they touch: a position before the box's origin does not wrap round to its far side.
+  EXPECT_EQ(index(linear, 50, -1), 0);
+  EXPECT_EQ(index(linear, 50, 101), 1023);
   HwpFill centred = linear;
   centred.centre_y = 50;
   EXPECT_EQ(index(centred, 50, 50), 0);
