@@ -502,6 +502,16 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   EXPECT_EQ(index(conical, 100, 50), 0);
   EXPECT_EQ(index(conical, 0, 50), 1023);
   EXPECT_EQ(index(conical, 80, 20), index(conical, 80, 80));
+  // A conical gradient in a flat box turns by the directions the page shows, not by those of the
+  // box squeezed to a square: the authoring program fills a flat cell so, nearly all in the colour
+  // of the rays to the left and right. From the centre of a 201 x 21 box, the top edge at three
+  // quarters of its width lies 11.3 degrees off the ray to the right (index 64), not 26.6.
+  int err = ERR_OK;
+  Ref<_HWP_SHADE_Palette> flat = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
+  flat->CreateShade(conical, &err);
+  flat->SetDrawXYHint(0, 0, 200, 0, 0, 20);
+  flat->Init(0);
+  EXPECT_NEAR(flat->RampIndex(150, 0), 64, 3);
 }
 
 }  // namespace
