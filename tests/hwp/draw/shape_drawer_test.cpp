@@ -141,6 +141,19 @@ TEST(HwpShapeDrawer, TextBoxesAreTheShapesFrame) {
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 50);
   }
+  // A member of a group shrunk to half keeps its own size in the file; its text stands in the
+  // half-size outline drawn, not in a box of the stored size that would reach past the shape.
+  Ref<_HWP_DRAWING_SHAPE> member = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}});
+  member->initial_width = member->width = 1200;
+  member->initial_height = member->height = 600;
+  member->translation.m[0] = member->translation.m[4] = 0.5;
+  member->translation.m[2] = 1200;
+  int x = -1, y = -1, w = -1, h = -1;
+  ASSERT_TRUE(HwpShapeTextBox(member.get(), &x, &y, &w, &h));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(w, 50);
+  EXPECT_EQ(h, 25);
 }
 
 // Drawn where only the lower left of an ellipse is to be drawn, the ellipse is not passed over
