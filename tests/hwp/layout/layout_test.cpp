@@ -651,6 +651,30 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
   }
 }
 
+// The gap between a wrapped object and the text beside it is the object's own outer margin, as
+// the authoring program keeps it: 60 units right of a drawing 600 wide, not a fixed 8.
+TEST(HwpPageLayout, TextBesideAnObjectKeepsItsOuterMargin) {
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(600 * 12).U32(3 * kLine * 12).U32(0);
+  object.U16(0).U16(60 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  int beside = 0;
+  for (const HwpPlacedLine& placed : page->lines) {
+    if (placed.y + placed.line->y >= 3 * kLine) continue;
+    const _HWP_P_L_ITEM* it = placed.line->FirstItem();
+    while (it && (it->Type() != kLineItemString || it->IsSpaceChar())) it = it->Next();
+    if (!it) continue;
+    ++beside;
+    EXPECT_EQ(it->x, 660) << placed.y;
+  }
+  EXPECT_EQ(beside, 3);
+}
+
 // A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a
 // paragraph in a table cell or a header: it is placed there, the list's lines beside it start
 // after it, and a cell holding it grows to its bottom though its text is shorter.
