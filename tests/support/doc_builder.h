@@ -97,6 +97,13 @@ class DocBuilder {
     uncovered_char_bytes_ = bytes;
     return *this;
   }
+  /// Leaves the first `bytes` of the first paragraph and character pages outside those pages'
+  /// runs, while the bin tables still give the pages for them.
+  DocBuilder& UncoveredRunBytes(int para_bytes, int char_bytes) {
+    uncovered_para_run_bytes_ = para_bytes;
+    uncovered_char_run_bytes_ = char_bytes;
+    return *this;
+  }
   /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
   DocBuilder& PieceModifiers(int piece, Bytes grpprl) {
     piece_prcs_.emplace_back(piece, std::move(grpprl));
@@ -185,6 +192,8 @@ class DocBuilder {
   Bytes stray_papx_;
   bool has_stray_papx_ = false;
   int uncovered_char_bytes_ = 0;
+  int uncovered_para_run_bytes_ = 0;
+  int uncovered_char_run_bytes_ = 0;
   bool encrypted_ = false;
 };
 

@@ -728,6 +728,34 @@ TEST(DocReader, TextOutsideTheCharacterPagesIsKept) {
   EXPECT_EQ(RunAt(para, 7)->CharStyle()->fBold, 1);
 }
 
+// Text that a page's runs leave out, though the bin table gives that page, is read on with its
+// paragraph style's properties (failing there would drop the rest of the document); the runs
+// after the gap keep their own.
+TEST(DocReader, TextBetweenThePageRunsIsKept) {
+  constexpr uint16_t kPDyaAfter = 0xA414;
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", Sprm16(kPDyaAfter, 240), Sprm16(kCHps, 22)});
+  b.Para(u"first\r", Sprm8(0x2403, 1)).Para(u"plain bold\r", Sprm8(0x2403, 2));
+  b.Chars(2, 2, Sprm16(kCHps, 26)).Chars(6, 4, Sprm16(kCHps, 30)).Chars(12, 4, Sprm8(kCFBold, 1));
+  b.UncoveredRunBytes(12, 4);  // the whole first paragraph; its first two characters
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  const _W_BASE_PARA* first = o.main()->FirstPara();
+  ASSERT_TRUE(first && first->Next());
+  const _W_BASE_PARA* second = first->Next();
+  EXPECT_EQ(Narrow(TextOf(first)), "first/");
+  EXPECT_EQ(Narrow(TextOf(second)), "plain bold/");
+  EXPECT_EQ(first->ParaStyle()->istd, 0);
+  EXPECT_EQ(first->ParaStyle()->dyaAfter, 240);
+  EXPECT_EQ(first->ParaStyle()->jc, 0);
+  EXPECT_EQ(second->ParaStyle()->jc, 2);
+  EXPECT_EQ(RunAt(first, 0)->CharStyle()->hps, 22);
+  EXPECT_EQ(RunAt(first, 2)->CharStyle()->hps, 26);
+  EXPECT_EQ(RunAt(second, 0)->CharStyle()->hps, 30);
+  EXPECT_EQ(RunAt(second, 6)->CharStyle()->fBold, 1);
+}
+
 TEST(DocReader, PieceModifiersReachTheirText) {
   DocBuilder b;
   b.AddStyle({0, 1, -1, u"Normal", {}, Sprm16(kCHps, 22)});
