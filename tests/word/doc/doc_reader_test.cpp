@@ -754,6 +754,16 @@ TEST(DocReader, TextBetweenThePageRunsIsKept) {
   EXPECT_EQ(RunAt(first, 2)->CharStyle()->hps, 26);
   EXPECT_EQ(RunAt(second, 0)->CharStyle()->hps, 30);
   EXPECT_EQ(RunAt(second, 6)->CharStyle()->fBold, 1);
+
+  // Without a style for it, such a paragraph takes the default properties.
+  DocBuilder bare;
+  bare.Para(u"first\r", Sprm8(0x2403, 1)).Para(u"second\r", Sprm8(0x2403, 2)).UncoveredRunBytes(12, 0);
+  Opened read = Read(bare);
+  ASSERT_TRUE(read.doc);
+  EXPECT_EQ(read.status, ERR_OK);
+  ASSERT_TRUE(read.main()->FirstPara() && read.main()->FirstPara()->Next());
+  EXPECT_EQ(read.main()->FirstPara()->ParaStyle()->jc, 0);
+  EXPECT_EQ(Narrow(TextOf(read.main()->FirstPara()->Next())), "second/");
 }
 
 TEST(DocReader, PieceModifiersReachTheirText) {
