@@ -551,6 +551,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       lfo.push_back(0);
     }
     for (auto& [lsid, levels] : overrides_) {
+      if (override_data_left_out_) break;
       U32(lfo, 0xFFFFFFFF);
       for (const OverrideLevel& l : levels) {
         U32(lfo, static_cast<uint32_t>(l.start));

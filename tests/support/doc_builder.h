@@ -74,6 +74,11 @@ class DocBuilder {
   /// A list override (numbered from 1 in the order added) with level overrides of (flags, start).
   DocBuilder& Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels = {});
   DocBuilder& OverrideLevels(int32_t lsid, std::vector<OverrideLevel> levels);
+  /// Ends the override table after its array, without the data that follows each override.
+  DocBuilder& OverrideDataLeftOut() {
+    override_data_left_out_ = true;
+    return *this;
+  }
   /// Stores the text 8-bit (Windows-1252) rather than UTF-16; characters must fit a byte.
   DocBuilder& Compressed(bool on = true) {
     compressed_ = on;
@@ -193,6 +198,7 @@ class DocBuilder {
   bool has_stray_papx_ = false;
   int uncovered_char_bytes_ = 0;
   int uncovered_para_run_bytes_ = 0;
+  bool override_data_left_out_ = false;
   int uncovered_char_run_bytes_ = 0;
   bool encrypted_ = false;
 };

@@ -636,6 +636,24 @@ TEST(DocReader, ListsAndOverrides) {
   EXPECT_EQ(list->LevelItem(1)->NumberCharStyle(plain.get(), &err).get(), plain.get());
 }
 
+// An override table that ends after its array still gives its overrides, without level
+// overrides: failing there would drop the document for want of list numbers.
+TEST(DocReader, OverridesWithoutTheirDataStillNameTheirLists) {
+  DocBuilder b;
+  b.List(7, {{1, 0, std::u16string(u"\0.", 2), {}}});
+  b.Override(7).Override(7).OverrideDataLeftOut();
+  b.Para(u"item\r", Concat({Sprm16(0x460B, 2), Sprm8(0x260A, 0)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  for (int ilfo : {1, 2}) {
+    ASSERT_TRUE(o.model()->LfoAt(ilfo)) << ilfo;
+    EXPECT_EQ(o.model()->LfoAt(ilfo)->ListSheet(), o.model()->ListAt(7));
+  }
+  EXPECT_EQ(o.model()->ListOf(o.main()->FirstPara()->ParaStyle()), o.model()->LfoAt(2));
+  EXPECT_EQ(Narrow(TextOf(o.main()->FirstPara())), "item/");
+}
+
 // A formatting override starts from the list's level: what its own record lacks (indents, the
 // number's run properties) stays the list's, what it gives replaces them.
 TEST(DocReader, OverrideLevelsBuildOnTheListsLevel) {
