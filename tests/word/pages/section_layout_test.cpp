@@ -595,6 +595,33 @@ TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
   }
 }
 
+// Margins smaller than the header and footer distances: only a header or footer there moves
+// the body, as documents are shown by the program that wrote them.
+TEST(WordSectionLayout, TheHeaderDistanceMovesTheBodyOnlyForAHeader) {
+  for (const bool with_header : {false, true}) {
+    SCOPED_TRACE(with_header);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    _W_SEC_STYLE* style = sec->SecStyle();
+    style->dyaTop = 360;  // 150 units, above the header's 300
+    style->dyaBottom = 360;
+    style->dyaHdrTop = 720;
+    style->dyaHdrBottom = 720;
+    Ref<_W_TEXT_PARA> header = d.MakePara("h");
+    if (with_header) d.SetHeader(sec, kOddHeader, {header.get()});
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    const _PAGE_COLUMN* body = d.Page(1)->FirstColumn();
+    if (with_header) {
+      EXPECT_GT(body->y, 300);
+    } else {
+      EXPECT_EQ(body->y, 150);
+      EXPECT_EQ(body->height, d.Page(1)->height - 300);
+    }
+  }
+}
+
 TEST(WordSectionLayout, VerticalSectionsShowTheirHeadersWithoutMovingTheBody) {
   LayoutDoc d;
   _W_SEC_SHEET* sec = d.AddSection();
