@@ -520,8 +520,11 @@ void _VIEWER::DeleteAllImage() {
 void _VIEWER::updateUnDrawed(_PAGE_UnDrawedImages* record) {
   _UN_DRAW_ID_LIST* pictures = record ? record->Pictures() : nullptr;
   if (!pictures || !images_) return;
-  for (int i = 0; i < pictures->UnDrawedCount(); ++i)
-    if (images_->HasImage(pictures->IdAt(i))) pictures->SetDrawable(pictures->IdAt(i));
+  // Played metafiles are pictures as much as decoded ones: either, once there, lets the page draw.
+  for (int i = 0; i < pictures->UnDrawedCount(); ++i) {
+    const int id = pictures->IdAt(i);
+    if (images_->HasImage(id) || images_->FindRecording(id)) pictures->SetDrawable(id);
+  }
 }
 
 void _VIEWER::SetTemporary(const char* dir, int* err) {

@@ -136,6 +136,7 @@ class _FreetypeLib final : public _FontLib {
   int KerningBefore(const GlyphEntry& g);
   /// Glyphs larger than this many pixels on either axis are not rendered.
   static constexpr float kMaxGlyphPixels = 8192.0f;
+  bool Oversized() const { return pixelH_ > kMaxGlyphPixels || pixelW_ > kMaxGlyphPixels; }
   float pixelW_ = 0;
   float pixelH_ = 0;
   float markRadius_ = 0;

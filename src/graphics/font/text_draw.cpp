@@ -75,7 +75,7 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
     tiny_.bits.Append(std::span<const unsigned char>(kTinyBits, sizeof kTinyBits), &err);
     return err ? nullptr : &tiny_;
   }
-  if (pixelH_ > kMaxGlyphPixels || pixelW_ > kMaxGlyphPixels) {
+  if (Oversized()) {
     // Beyond any page: FreeType would render it at up to 65,535 pixels a side (gigabytes of
     // coverage and seconds of work for one character). It is left blank, the pen still moves.
     tiny_.drawable = false;
@@ -280,6 +280,11 @@ float _FreetypeLib::DrawRun(Run kind, _DC* dc, float x, float y, const Char* tex
     }
     const uint16_t mapped = MapCapitals(c);
     if (charSize_ != lastSize_) SetFontSize(dc, charSize_);
+    // Larger than any page: left blank, yet it takes the room layout measured for it.
+    if (Oversized()) {
+      if (!(backwards && kind == Run::Horizontal)) pen += kind == Run::Turned270 ? -step : step;
+      continue;
+    }
     const GlyphEntry* g = LoadGlyph(mapped);
     if (!g) {
       *err = ERR_NO_MEMORY;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/fake_family.h"
+#include "graphics/image/image.h"
+#include "graphics/metafile/recording.h"
 
 namespace zq {
 namespace {
@@ -145,6 +147,32 @@ TEST(Viewer, PageCountCallbackOnlyOnChange) {
   v->SetCbPagecount([](void* user, int n) { static_cast<std::vector<int>*>(user)->push_back(n); }, &seen);
   for (int n : {0, 1, 1, 2}) v->cbPagecount(n);
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+// A page drawn while its pictures were still loading, whose record is filed only after they
+// came: a decoded picture and a played metafile both count as ready at once, or the page would
+// wait for a redraw that no picture is left to ask for. A picture still missing keeps it waiting.
+TEST(Viewer, PicturesThatCameBeforeTheirPagesRecordAreReady) {
+  int err = 0;
+  auto v = NewViewer(&err);
+  Ref<_Image> picture = _Image::New(nullptr, IMAGE_FORMAT_RGBA, 2, 2, &err);
+  ASSERT_EQ(err, 0);
+  picture->SetId(5);
+  v->Images()->AddImage(picture.get(), &err);
+  Ref<_EMF_DRAW> metafile = _EMF_DRAW::New(nullptr, false, &err);
+  v->Images()->AddRecording(7, Ref<_REF_CLASS>(metafile.get()), &err);
+  ASSERT_EQ(err, 0);
+  for (int missing : {0, 9}) {
+    SCOPED_TRACE(missing);
+    Ref<_UN_DRAW_ID_LIST> ids = _UN_DRAW_ID_LIST::New(nullptr, &err);
+    for (int id : {5, 7, missing})
+      if (id) ids->AddUnDrawID(id, &err);
+    Ref<_PAGE_UnDrawedImages> record = _PAGE_UnDrawedImages::New(nullptr, 1, ids.get(), nullptr, &err);
+    v->AddUndrawedPage(record.get(), &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_TRUE(record->IsReDrawable());
+    EXPECT_EQ(record->IsAllDrawable(), missing == 0);
+  }
 }
 
 }  // namespace

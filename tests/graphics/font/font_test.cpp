@@ -424,16 +424,25 @@ TEST(TextDrawing, AFallbackFontTakesEachNewSlantAtTheSameSize) {
 }
 
 // A glyph larger than any page is not rendered: FreeType would make it up to 65,535 pixels a side.
+// The pen still moves by the width layout measured, so what follows the run keeps its place.
 TEST(TextDrawing, GlyphsBeyondAnyPageAreLeftBlank) {
   NEED_FONTS(kSans);
   Drawn d = Prepare(kSans, 1000000);
   const uint16_t x[] = {'x', 'x'};
   int err = 0;
   const int64_t before = d.engine->GlyphsRendered();
-  d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 2, 0, &err, 0);
+  const float w = d.engine->CharWidth('x');
+  ASSERT_GT(w, 0.0f);
+  // Horizontal, down a column (turned, as Latin letters are there) and turned upwards.
+  const float moved[] = {d.engine->DrawText_Unicode(d.dc.get(), 0, 1000, x, 0, 2, 0, &err, 0),
+                         d.engine->VertDrawText_Unicode(d.dc.get(), 1000, 0, x, 0, 2, 0, &err, 0),
+                         d.engine->Rotate270_DrawText_Unicode(d.dc.get(), 1000, 0, x, 0, 2, 0, &err, 0)};
   EXPECT_EQ(err, 0);
   EXPECT_TRUE(d.dc->calls.empty());
   EXPECT_EQ(d.engine->GlyphsRendered(), before);
+  EXPECT_FLOAT_EQ(moved[0], -2 * w);
+  EXPECT_FLOAT_EQ(moved[1], -2 * w);
+  EXPECT_FLOAT_EQ(moved[2], 2 * w);
 }
 
 TEST(TextDrawing, EffectsDrawGhostsAndBoldCopies) {

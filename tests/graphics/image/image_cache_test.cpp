@@ -215,6 +215,9 @@ TEST(ImageRegistryTest, UsesKeepPicturesInMemoryAndLowMemorySwapsTheOthers) {
   // The first call turns caching on; the next ones free pictures nobody uses, never the two
   // newest slots and never a picture in use.
   for (int i = 0; i < 10; ++i) registry->LowMemory();
+  // Once nothing is left to free the answer is 0: a picture already swapped out is no memory
+  // won, and an answer of 1 would have the allocator try again for ever.
+  EXPECT_EQ(registry->LowMemory(), 0);
   ImageUse again = registry->FindImage(10);
   EXPECT_EQ(again->UseCount(), 2);
   EXPECT_TRUE(again->HasPixels());

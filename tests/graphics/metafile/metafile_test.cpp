@@ -931,6 +931,15 @@ TEST_F(MetafileTest, RecordsDrawnAsTheirWritersDrawThem) {
   ASSERT_TRUE(DrawAt(d, 0)->clip && DrawAt(d, 0)->clip->region);
   EXPECT_EQ(DrawAt(d, 0)->clip->region->left, 100 * 21600 / 1000);
   EXPECT_EQ(DrawAt(d, 0)->clip->region->bottom, 200 * 21600 / 1000);
+
+  // WMF advances run along the line: a window twice as tall as it is wide maps them by its width,
+  // so the characters keep the places their writer gave them.
+  Wmf spaced(false);
+  spaced.Record(0x020C, {200, 100}).Record(0x0A32, {0, 0, 2, 0, 'a' | 'b' << 8, 7, 9});
+  d = Play(spaced.Finish(), IMAGE_FILE_WMF_FILE);
+  ASSERT_EQ(status_, 0);
+  ASSERT_EQ(d->items.Size(), 1);
+  EXPECT_EQ(d->items[0]->right - d->items[0]->left, (7 + 9) * 216);
 }
 
 // A geometric pen strokes with a solid or hatched brush only: a hollow one draws nothing, and one
