@@ -361,20 +361,30 @@ TEST_F(PageDrawerTest, ParagraphsWithEqualBordersShareOneFrame) {
 }
 
 // A paragraph deleted with all its text draws nothing: not its shading, not its text.
+// A paragraph deleted as a revision, its mark and every character, is not drawn. One whose mark
+// alone is deleted still shows its text: it joins the next paragraph in the authoring program.
 TEST_F(PageDrawerTest, AWhollyDeletedParagraphIsNotDrawn) {
   const int grey = d.Shd(1, kGrey, -1);
-  for (bool deleted : {false, true}) {
-    SCOPED_TRACE(deleted ? "deleted" : "kept");
+  struct Case {
+    const char* name;
+    bool text_deleted, mark_deleted;
+  } cases[] = {{"kept", false, false}, {"mark only", false, true}, {"wholly deleted", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     viewer->DeletePagesFrom(1);
     _W_PAGE* page = AddPage();
-    style = d.Char([deleted](_W_CHAR_STYLE& c) { c.fRMarkDel = deleted ? 1 : 0; });
+    style = d.Char([&c](_W_CHAR_STYLE& s) { s.fRMarkDel = c.text_deleted ? 1 : 0; });
     _W_TEXT_PARA* p = Para({50}, Props(0, grey), "Wo");
+    _W_CHAR_STYLE* mark_style = d.Char([&c](_W_CHAR_STYLE& s) { s.fRMarkDel = c.mark_deleted ? 1 : 0; });
     style = nullptr;
     const auto* item = static_cast<const _W_LInfo_Str*>(static_cast<const _W_P_Line*>(p->Line())->First());
+    _W_TEXT_CHAR* mark = AddRun(story, mark_style, "\r", cp++);
     p->AssignText(item->first_run, 0, -1);
+    p->AssignEndText(mark, 1);
+    ASSERT_EQ(p->LastRun(), mark);
     Column(page, 1, p, 0, p, -1, 40, 40, 300, 300);
     ASSERT_EQ(Draw(1), 0);
-    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, deleted);
+    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, c.text_deleted) << c.name;
   }
 }
 
