@@ -3,9 +3,12 @@
 // pages are drawn at `--zoom` percent, by one thread and by `--threads` threads that take the next
 // page as they come free, `--runs` times each, alternately. Every page image is hashed, and the
 // several-thread drawings must give the one-thread hashes. It prints, per file, the median times
-// and the speed-up. Run it pinned to as many cores as threads:
+// and the speed-up, and the processor time each way: on a machine that other work keeps busy the
+// threads wait for cores, and equal processor times show that the drawings themselves do not wait
+// for each other or work harder together. Run it pinned to as many cores as threads:
 //   taskset -c 0-7 build/release/bench/bench_page_threads FILE... [--library SO] [--threads 8]
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +33,14 @@ constexpr double kWaitSeconds = 300;
 double Now() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// The processor time of the whole process, user and system, in milliseconds.
+double ProcessorMillis() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 struct Library {
@@ -91,10 +102,10 @@ struct Page {
 /// One buffer a page, cleared before each timing.
 using Buffers = std::vector<std::vector<uint8_t>>;
 
-/// Draws `pages` with `threads` threads, each taking the next page; the time. The hashes by
-/// page are taken after the timing.
+/// Draws `pages` with `threads` threads, each taking the next page; the time, and in `cpu` the
+/// processor time. The hashes by page are taken after the timing.
 double DrawAll(const Library& lib, ZqViewer* viewer, const std::vector<Page>& pages, int zoom, int threads,
-               Buffers* buffers, std::vector<uint64_t>* hashes, int* failures) {
+               Buffers* buffers, std::vector<uint64_t>* hashes, int* failures, double* cpu) {
   std::atomic<size_t> next{0};
   std::atomic<int> failed{0};
   buffers->resize(pages.size());
@@ -109,7 +120,7 @@ double DrawAll(const Library& lib, ZqViewer* viewer, const std::vector<Page>& pa
       if (status) failed.fetch_add(1);
     }
   };
-  const double start = Now();
+  const double start = Now(), start_cpu = ProcessorMillis();
   if (threads <= 1) {
     body();
   } else {
@@ -118,6 +129,7 @@ double DrawAll(const Library& lib, ZqViewer* viewer, const std::vector<Page>& pa
     for (std::thread& t : pool) t.join();
   }
   const double took = Now() - start;
+  *cpu = ProcessorMillis() - start_cpu;
   hashes->assign(pages.size(), 0);
   for (size_t i = 0; i < pages.size(); ++i) (*hashes)[i] = Hash((*buffers)[i].data(), (*buffers)[i].size());
   *failures = failed.load();
@@ -165,7 +177,8 @@ int main(int argc, char** argv) {
   }
   if (!lib.Load()) return 2;
   int bad = 0;
-  std::printf("%-24s %5s %10s %10s %8s %s\n", "file", "pages", "one_ms", "many_ms", "speedup", "pixels");
+  std::printf("%-24s %5s %10s %10s %8s %10s %10s %s\n", "file", "pages", "one_ms", "many_ms", "speedup",
+              "one_cpu", "many_cpu", "pixels");
   for (const std::string& file : files) {
     int status = 0;
     ZqViewer* viewer = lib.create(nullptr, &status);
@@ -187,18 +200,21 @@ int main(int argc, char** argv) {
       lib.page_size(viewer, n, zoom, &p.width, &p.height, &status);
       if (!status && p.width > 0 && p.height > 0) pages.push_back(p);
     }
-    std::vector<double> one, many;
+    std::vector<double> one, many, one_cpu, many_cpu;
+    double cpu = 0;
     std::vector<uint64_t> reference, hashes;
     Buffers buffers;
     bool same = true;
     int failures = 0, failed = 0;
-    DrawAll(lib, viewer, pages, zoom, 1, &buffers, &reference, &failed);  // warms the caches of both
+    DrawAll(lib, viewer, pages, zoom, 1, &buffers, &reference, &failed, &cpu);  // warms the caches of both
     failures += failed;
     for (int r = 0; r < runs; ++r) {
-      one.push_back(DrawAll(lib, viewer, pages, zoom, 1, &buffers, &hashes, &failed));
+      one.push_back(DrawAll(lib, viewer, pages, zoom, 1, &buffers, &hashes, &failed, &cpu));
+      one_cpu.push_back(cpu);
       failures += failed;
       same = same && hashes == reference;
-      many.push_back(DrawAll(lib, viewer, pages, zoom, threads, &buffers, &hashes, &failed));
+      many.push_back(DrawAll(lib, viewer, pages, zoom, threads, &buffers, &hashes, &failed, &cpu));
+      many_cpu.push_back(cpu);
       failures += failed;
       same = same && hashes == reference;
       for (size_t i = 0; i < hashes.size() && i < reference.size(); ++i)
@@ -206,8 +222,9 @@ int main(int argc, char** argv) {
     }
     const char* name = std::strrchr(file.c_str(), '/');
     const double a = Median(one), b = Median(many);
-    std::printf("%-24.24s %5zu %10.1f %10.1f %8.2f %s%s\n", name ? name + 1 : file.c_str(), pages.size(), a,
-                b, b > 0 ? a / b : 0.0, same ? "same" : "DIFFERENT", failures ? " (drawings failed)" : "");
+    std::printf("%-24.24s %5zu %10.1f %10.1f %8.2f %10.1f %10.1f %s%s\n", name ? name + 1 : file.c_str(),
+                pages.size(), a, b, b > 0 ? a / b : 0.0, Median(one_cpu), Median(many_cpu),
+                same ? "same" : "DIFFERENT", failures ? " (drawings failed)" : "");
     std::fflush(stdout);
     if (!same || failures) ++bad;
     lib.close(viewer, &status);

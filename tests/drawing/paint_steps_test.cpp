@@ -200,11 +200,12 @@ TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
     bool drawable = true;
     bool IsDrawable() override { return drawable; }
     Owned<_DRAW_Hcy> NewDrawNode(_VIEWER*, int, int, int w, int, int* err) override {
-      *err = ERR_OK;
+      *err = fail;
       width = w;
       return nullptr;  // nothing to draw in this test
     }
     int width = 0;
+    int fail = ERR_OK;
   };
   int err = ERR_OK;
   // A control frame with no chart behind it (a check box, a filter button) is a plain shape: with
@@ -246,6 +247,19 @@ TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
   EXPECT_EQ(node.release()->DoDraw(s.dc.get(), &work, &err), s.page.get());
   EXPECT_EQ(chart->width, 100);
   EXPECT_EQ(s.dc->fills, 0);
+
+  // A chart whose drawer cannot be made costs its own frame, never the page; a shortage of memory
+  // still ends the drawing.
+  chart->fail = ERR_FAILED;
+  Draw(s, item.get());
+  EXPECT_EQ(s.dc->empty_blip, 2);
+  EXPECT_EQ(s.dc->fills, 1);
+  chart->fail = ERR_NO_MEMORY;
+  node = _DRAW_ITEM_Hcy::New(nullptr, s.viewer.get(), item.get(), 0, 0, &err);
+  _DRAW_Hcy* step = node.release();
+  EXPECT_EQ(step->DoDraw(s.dc.get(), &work, &err), step);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
+  _DRAW_Hcy::DeleteHcy(step);
 }
 
 TEST(PaintSteps, WordArtNeedsFourPoints) {

@@ -182,6 +182,7 @@ TEST(FormatThreads, FinishedPagesDrawnFirstByEightThreadsAreThePagesDrawnAlone) 
       {"doc", &DocWithHeaders, false}, {"doc pictures", &DocWithInlinePictures, true},
       {"docx", &DocxSample, false},    {"ppt", &DeckWithMasterShape, true},
       {"pptx", &PptxSample, false},    {"hwp", &HwpSample, false},
+      {"pdf", &PdfSample, false},
   };
 
   constexpr int kZoom = 50;

@@ -92,6 +92,27 @@ TEST(PdfPassword, OwnerPasswordOpensToo) {
   EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 2);
 }
 
+// A drawing that opens the file once more is let in with the password the reader accepted.
+TEST(PdfPassword, LaterOpeningsUseTheAcceptedPassword) {
+  for (const char16_t* password : {u"gr\u00fc\u00dfe", u"owner-secret"}) {
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
+    ASSERT_EQ(err, 0);
+    Asked asked;
+    pdf.doc->SetPasswordHook(&Asked::Hook, &asked);
+    LoadUntilAsked(pdf.doc.get(), asked);
+    ASSERT_EQ(SetPassword(pdf.doc.get(), password), 0);
+    LoadAll(pdf.doc.get());
+    _pdfInternal* engine = pdf.doc->Engine();
+    const int held = engine->TakeEngineForTesting();
+    Picture picture = DrawPage(pdf.doc.get(), 2, 100, 612, 792);
+    engine->GiveEngineForTesting(held);
+    EXPECT_EQ(engine->EngineCountForTesting(), 2);
+    ASSERT_EQ(picture.status, 0);
+    EXPECT_TRUE(picture.IsDark(50, 750));
+  }
+}
+
 TEST(PdfPassword, WithoutAHostToAskReadingEndsWithTheRequest) {
   int err = 0;
   OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);

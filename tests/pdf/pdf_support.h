@@ -68,8 +68,11 @@ inline Picture DrawPage(_PDF_DOC* doc, int page, double zoom, int width, int hei
   dc->SetDevideDPI(72, &err);
   Ref<_DRAW_PROGRESS> job;
   {
-    DocumentLock::Hold hold(doc->DocLock());
-    job = doc->Viewer()->Create_DrawProgress(&err);
+    // As the host does: a final page does not wait for layout's turn.
+    _VIEWER* viewer = doc->Viewer();
+    DocumentLock::ReadHold hold(doc->DocLock(),
+                                viewer->DrawsFinalPagesDuringLayout() && viewer->IsPageFinal(page));
+    job = viewer->Create_DrawProgress(&err);
   }
   if (err) {
     picture.status = err;

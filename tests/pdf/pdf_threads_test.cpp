@@ -95,3 +95,126 @@ TEST(PdfThreads, StopFromAnotherThread) {
 
 }  // namespace
 }  // namespace zq::testing
+
+namespace zq::testing {
+namespace {
+
+std::vector<PdfTestPage> NumberedPages(int count) {
+  std::vector<PdfTestPage> pages;
+  for (int i = 0; i < count; ++i)
+    pages.push_back(
+        {200, 200, BlackBox(10 * (i % 10), 100, 50, 50) + TextAt(10, 20, "Page " + std::to_string(i + 1))});
+  return pages;
+}
+
+// A drawing that finds every opening of the document in use opens the file once more, and draws
+// there what the first opening draws, for as long as memory allows.
+TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(NumberedPages(3)), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _pdfInternal* engine = pdf.doc->Engine();
+  std::vector<std::vector<uint8_t>> alone;
+  for (int page = 1; page <= 3; ++page) alone.push_back(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels);
+  EXPECT_EQ(engine->EngineCountForTesting(), 1);
+
+  const int first = engine->TakeEngineForTesting();
+  EXPECT_EQ(first, 0);
+  for (int page : {3, 1, 2}) {
+    Picture picture = DrawPage(pdf.doc.get(), page, 100, 200, 200);
+    ASSERT_EQ(picture.status, 0);
+    EXPECT_EQ(picture.pixels, alone[page - 1]) << page;
+  }
+  EXPECT_EQ(engine->EngineCountForTesting(), 2);
+  const int second = engine->TakeEngineForTesting();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(DrawPage(pdf.doc.get(), 2, 100, 200, 200).pixels, alone[1]);
+  EXPECT_EQ(engine->EngineCountForTesting(), 3);
+  engine->GiveEngineForTesting(second);
+  engine->GiveEngineForTesting(first);
+
+  // Once memory has run out no opening is added: drawings share the first.
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  const int held[] = {engine->TakeEngineForTesting(), engine->TakeEngineForTesting(),
+                      engine->TakeEngineForTesting()};
+  EXPECT_EQ(DrawPage(pdf.doc.get(), 3, 100, 200, 200).pixels, alone[2]);
+  EXPECT_EQ(engine->EngineCountForTesting(), 3);
+  for (int number : held) engine->GiveEngineForTesting(number);
+}
+
+// Finished pages drawn by several threads at once are the pages drawn by one.
+TEST(PdfThreads, FinishedPagesDrawnAtOnceAreThePagesDrawnAlone) {
+  constexpr int kPages = 24;
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(NumberedPages(kPages)), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  std::vector<std::vector<uint8_t>> alone;
+  for (int page = 1; page <= kPages; ++page)
+    alone.push_back(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels);
+  std::atomic<int> next{0}, wrong{0};
+  std::vector<std::thread> drawers;
+  for (int t = 0; t < 6; ++t) {
+    drawers.emplace_back([&] {
+      for (int i; (i = next.fetch_add(1)) < 3 * kPages;) {
+        const int page = 1 + (i * 7) % kPages;
+        Picture picture = DrawPage(pdf.doc.get(), page, 100, 200, 200);
+        if (picture.status != 0 || picture.pixels != alone[page - 1]) ++wrong;
+      }
+    });
+  }
+  for (std::thread& d : drawers) d.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace zq::testing
+
+namespace zq::testing {
+namespace {
+
+// A page laid out is drawn while layout's turn goes on, without waiting for it: the drawing either
+// ends, or is seen waiting for the document lock.
+TEST(PdfThreads, APageLaidOutIsDrawnBesideLayoutsTurn) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(NumberedPages(30)), &err);
+  ASSERT_EQ(err, 0);
+  _PDF_DOC* doc = pdf.doc.get();
+  // With a host to hear of it, the slice that lays out page 1 ends with it.
+  doc->SetCbPagecount([](void*, int) {}, nullptr);
+  for (int i = 0; i < 10 && doc->Viewer()->PolledPageCount() == 0; ++i) {
+    DocumentLock::Turn turn(doc->DocLock());
+    doc->IdleProgress(100, &err);
+  }
+  ASSERT_GE(doc->Viewer()->PolledPageCount(), 1);
+  ASSERT_FALSE(doc->IsAlignDone());
+
+  std::atomic<bool> turn_held{false}, release{false}, drawn{false};
+  std::thread loader([&] {
+    DocumentLock::Turn turn(doc->DocLock());
+    turn_held = true;
+    while (!release) std::this_thread::yield();
+  });
+  while (!turn_held) std::this_thread::yield();
+  Picture picture;
+  std::thread drawer([&] {
+    picture = DrawPage(doc, 1, 100, 200, 200);
+    drawn = true;
+  });
+  while (!drawn && !doc->DocLock().HasWaiters()) std::this_thread::yield();
+  const bool waited = !drawn;
+  release = true;
+  drawer.join();
+  loader.join();
+  EXPECT_FALSE(waited);
+  ASSERT_EQ(picture.status, 0);
+  LoadAll(doc);
+  EXPECT_EQ(picture.pixels, DrawPage(doc, 1, 100, 200, 200).pixels);
+}
+
+}  // namespace
+}  // namespace zq::testing

@@ -23,6 +23,9 @@ void Put32(Bytes& b, size_t at, uint32_t v) {
   if (b.size() < at + 4) b.resize(at + 4);
   for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
 }
+uint32_t Get32(const Bytes& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
 void Pad(Bytes& b, size_t unit) {
   while (b.size() % unit) b.push_back(0);
 }
@@ -299,6 +302,8 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   }
   Bytes pap_bin;
   Bytes pap_pages = pap_runs.empty() ? Bytes() : BuildPages(pap_runs, true, main.size(), &pap_bin);
+  if (uncovered_para_run_bytes_ && pap_pages.size() >= 4)
+    Put32(pap_pages, 0, Get32(pap_pages, 0) + static_cast<uint32_t>(uncovered_para_run_bytes_));
   main.insert(main.end(), pap_pages.begin(), pap_pages.end());
 
   // ---- character pages: every character gets a run, most with no modifiers
@@ -321,6 +326,8 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
         chp_bin[0] | chp_bin[1] << 8 | chp_bin[2] << 16 | static_cast<uint32_t>(chp_bin[3]) << 24;
     Put32(chp_bin, 0, first + static_cast<uint32_t>(uncovered_char_bytes_));
   }
+  if (uncovered_char_run_bytes_ && chp_pages.size() >= 4)
+    Put32(chp_pages, 0, Get32(chp_pages, 0) + static_cast<uint32_t>(uncovered_char_run_bytes_));
   main.insert(main.end(), chp_pages.begin(), chp_pages.end());
 
   // ---- table stream
@@ -544,6 +551,7 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
       lfo.push_back(0);
     }
     for (auto& [lsid, levels] : overrides_) {
+      if (override_data_left_out_) break;
       U32(lfo, 0xFFFFFFFF);
       for (const OverrideLevel& l : levels) {
         U32(lfo, static_cast<uint32_t>(l.start));

@@ -74,6 +74,11 @@ class DocBuilder {
   /// A list override (numbered from 1 in the order added) with level overrides of (flags, start).
   DocBuilder& Override(int32_t lsid, std::vector<std::pair<uint32_t, int32_t>> levels = {});
   DocBuilder& OverrideLevels(int32_t lsid, std::vector<OverrideLevel> levels);
+  /// Ends the override table after its array, without the data that follows each override.
+  DocBuilder& OverrideDataLeftOut() {
+    override_data_left_out_ = true;
+    return *this;
+  }
   /// Stores the text 8-bit (Windows-1252) rather than UTF-16; characters must fit a byte.
   DocBuilder& Compressed(bool on = true) {
     compressed_ = on;
@@ -95,6 +100,13 @@ class DocBuilder {
   /// Leaves the first `bytes` of the text outside every character page of the bin table.
   DocBuilder& UncoveredCharBytes(int bytes) {
     uncovered_char_bytes_ = bytes;
+    return *this;
+  }
+  /// Leaves the first `bytes` of the first paragraph and character pages outside those pages'
+  /// runs, while the bin tables still give the pages for them.
+  DocBuilder& UncoveredRunBytes(int para_bytes, int char_bytes) {
+    uncovered_para_run_bytes_ = para_bytes;
+    uncovered_char_run_bytes_ = char_bytes;
     return *this;
   }
   /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
@@ -185,6 +197,9 @@ class DocBuilder {
   Bytes stray_papx_;
   bool has_stray_papx_ = false;
   int uncovered_char_bytes_ = 0;
+  int uncovered_para_run_bytes_ = 0;
+  bool override_data_left_out_ = false;
+  int uncovered_char_run_bytes_ = 0;
   bool encrypted_ = false;
 };
 

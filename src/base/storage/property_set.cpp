@@ -113,8 +113,10 @@ void _Summary_Reader::ReadProperty(uint32_t key, ByteCursor value, _Summary_Info
     }
   } else if (IsStringKey(key) && type == VT_LPSTR) {
     const uint32_t length = value.U32();
-    if (!value.Has(length)) return;  // a string longer than the stream: skipped
-    Ref<_STRING> text = ReadString(value.Bytes(length), err);
+    if (!value.Ok()) return;
+    // A count larger than the stream gives the bytes there are, read up to the terminator.
+    const int64_t left = static_cast<int64_t>(value.Left());
+    Ref<_STRING> text = ReadString(value.Bytes(length < left ? length : left), err);
     for (const auto& to : kStrings) {
       if (to.key == key) (info->*to.set)(std::move(text));
     }

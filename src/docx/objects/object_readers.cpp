@@ -225,12 +225,7 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
   Ref<_W_SPEC_DRAW_ITEM> placed;
   if (fspa->wr == 0) {
     // In the line, at the size of its frame.
-    Ref<_W_PICTURE_STYLE> size = _W_PICTURE_STYLE::New(app(), err);
-    if (*err) return nullptr;
-    size->dxaGoal = std::max(fspa->xaRight - fspa->xaLeft, 0);
-    size->dyaGoal = std::max(fspa->yaBottom - fspa->yaTop, 0);
-    size->mx = size->my = 1000;
-    Ref<_W_EMBED_DRAW> inline_draw = _W_EMBED_DRAW::New(app(), shape, size.get(), nullptr, err);
+    Ref<_W_EMBED_DRAW> inline_draw = _W_EMBED_DRAW::New2(app(), shape, fspa, err);
     if (*err) return nullptr;
     placed = Ref<_W_SPEC_DRAW_ITEM>(inline_draw.get());
   } else {

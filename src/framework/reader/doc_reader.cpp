@@ -149,8 +149,12 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
 bool _DOC_READER::DrawStep(_DRAW_PROGRESS* job, int* err) {
   *err = ERR_OK;
   if (!job) return Fail(err, ERR_FAILED, false);
-  if (lock_.AcquireShared()) {
-    // Nothing but pictures is left to load: the page is final and its model no longer written.
+  // A family whose final pages read nothing that layout writes draws them beside its turns.
+  const bool beside_turns =
+      viewer_ && viewer_->DrawsFinalPagesDuringLayout() && viewer_->IsPageFinal(job->page);
+  if (lock_.AcquireShared(beside_turns)) {
+    // Nothing but pictures is left to load, or the family's page is final: its model is no
+    // longer written.
     job->holds_document_lock = false;
     job->Progress(err);
     lock_.ReleaseShared();

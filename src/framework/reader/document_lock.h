@@ -59,11 +59,12 @@ class DocumentLock {
     settled_ = settled;
     free_.NotifyAll();
   }
-  /// A shared hold, when the document is settled; false (nothing held) otherwise.
-  bool AcquireShared() {
+  /// A shared hold, when the document is settled or the holder reads nothing that a loading
+  /// turn writes (`beside_turns`); false (nothing held) otherwise.
+  bool AcquireShared(bool beside_turns = false) {
     Lock hold(mutex_);
     while (held_ || waiting_.load() > 0) free_.Wait(mutex_);
-    if (!settled_) return false;
+    if (!settled_ && !beside_turns) return false;
     ++shared_;
     return true;
   }
@@ -90,7 +91,9 @@ class DocumentLock {
   /// whole lock before.
   class [[nodiscard]] ReadHold {
    public:
-    explicit ReadHold(DocumentLock& lock) : lock_(lock), shared_(lock.AcquireShared()) {
+    /// `beside_turns` as for `AcquireShared`.
+    explicit ReadHold(DocumentLock& lock, bool beside_turns = false)
+        : lock_(lock), shared_(lock.AcquireShared(beside_turns)) {
       if (!shared_) lock_.Acquire();
     }
     ~ReadHold() {

@@ -183,6 +183,10 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// pictures: true once every piece of state such drawings write (caches, hand-overs) has a
   /// lock of its own or lives in the job.
   virtual bool DrawsFinishedPagesAtOnce() const { return false; }
+  /// Whether a drawing of a page that layout can no longer change may also run beside layout's
+  /// turns: true where such a drawing reads nothing that a turn writes but under a lock of its
+  /// own. Page 1 is then drawn without waiting for the turn that lays out page 2.
+  virtual bool DrawsFinalPagesDuringLayout() const { return false; }
   /// Whether layout can no longer change `page`: drawings of other pages are drawn in one hold
   /// of the document lock. The base: layout has finished, or a later page exists and the page
   /// is not one of the provisional first pages.

@@ -40,12 +40,19 @@ unsigned long ReadFile(FT_Stream stream, unsigned long offset, unsigned char* bu
   return done;
 }
 
-void CloseNothing(FT_Stream) {}
+/// Each face reads through a stream record of its own, since FreeType keeps its read position in the
+/// record; FreeType closes it with its face.
+void FreeFaceStream(FT_Stream stream) { std::free(stream); }
+
+/// The file a stream of `OpenFontFace` reads; null for a stream made elsewhere.
+const FontFile* FileOf(const FT_StreamRec* stream) {
+  return stream->close == FreeFaceStream ? static_cast<const FontFile*>(stream->descriptor.pointer) : nullptr;
+}
 
 /// A remembered advance; an empty slot has no file. The transform is kept in 32 bits: a transform
 /// that does not fit is measured every time.
 struct AdvanceSlot {
-  const FT_StreamRec* file = nullptr;
+  const void* file = nullptr;  // the font file, or the stream of a face opened elsewhere
   uint32_t index = 0;
   int32_t advance = 0;
   int32_t xx = 0, xy = 0, yx = 0, yy = 0;
@@ -111,7 +118,6 @@ FontFile* FindOrOpenFile(const char* path, int* err) {
   f->fd = fd;
   f->stream.size = static_cast<unsigned long>(st.st_size);
   f->stream.descriptor.pointer = f;
-  f->stream.close = CloseNothing;
   void* mapped = st.st_size > 0
                      ? mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
                      : MAP_FAILED;
@@ -146,17 +152,14 @@ void ChooseCharmap(FT_Face face) {
 
 bool Fits32(FT_Fixed v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-AdvanceSlot* FindAdvanceSlot(FontGlobals& g, const FT_StreamRec* file, uint32_t index, const FT_Matrix& m) {
+/// `name` stands for `file` in the hash.
+AdvanceSlot* FindAdvanceSlot(FontGlobals& g, uint64_t name, uint32_t index, const FT_Matrix& m) {
   if (!Fits32(m.xx) || !Fits32(m.xy) || !Fits32(m.yx) || !Fits32(m.yy)) return nullptr;
   if (!g.advances) {
     // Process-wide like the file records, so outside every handle's budget.
     g.advances = static_cast<AdvanceSlot*>(std::calloc(kAdvanceSlots, sizeof(AdvanceSlot)));
     if (!g.advances) return nullptr;
   }
-  // Our own files are known by their path, so that which glyphs share a slot is the same in every run.
-  const uint64_t name = file->close == CloseNothing
-                            ? static_cast<const FontFile*>(file->descriptor.pointer)->hash
-                            : reinterpret_cast<uintptr_t>(file);
   uint64_t h = name ^ uint64_t { index } * 0x9E3779B97F4A7C15ull;
   h ^= (static_cast<uint64_t>(static_cast<uint32_t>(m.xx)) << 32 | static_cast<uint32_t>(m.xy)) *
        0xC2B2AE3D27D4EB4Full;
@@ -168,7 +171,7 @@ AdvanceSlot* FindAdvanceSlot(FontGlobals& g, const FT_StreamRec* file, uint32_t 
   return &g.advances[h % kAdvanceSlots];
 }
 
-bool SameKey(const AdvanceSlot& s, const FT_StreamRec* file, uint32_t index, const FT_Matrix& m) {
+bool SameKey(const AdvanceSlot& s, const void* file, uint32_t index, const FT_Matrix& m) {
   return s.file == file && s.index == index && s.xx == m.xx && s.xy == m.xy && s.yx == m.yx && s.yy == m.yy;
 }
 
@@ -186,31 +189,55 @@ FT_Library FontLibrary() {
 }
 
 FT_Face OpenFontFace(const char* path, int* err) {
+  Lock hold(FontMutex());
   FT_Library library = FontLibrary();
   if (!library) return Fail(err, ERR_FONT_ENGINE, nullptr);
   FontFile* file = FindOrOpenFile(path, err);
   if (!file) return nullptr;
+  auto* stream = static_cast<FT_StreamRec*>(std::calloc(1, sizeof(FT_StreamRec)));
+  if (!stream) return Fail(err, ERR_NO_MEMORY, nullptr);
+  stream->base = file->stream.base;
+  stream->size = file->stream.size;
+  stream->read = file->stream.read;
+  stream->descriptor.pointer = file;
+  stream->close = FreeFaceStream;
   FT_Open_Args args = {};
   args.flags = FT_OPEN_STREAM;
-  args.stream = &file->stream;
+  args.stream = stream;
   FT_Face face = nullptr;
+  // FreeType closes the stream whether the face opens or not.
   if (FT_Open_Face(library, &args, 0, &face) != 0) return Fail(err, ERR_FONT_FILE, nullptr);
   ChooseCharmap(face);
   return face;
 }
 
+void CloseFontFace(FT_Face face) {
+  if (!face) return;
+  Lock hold(FontMutex());
+  FT_Done_Face(face);
+}
+
 bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, int* advance) {
   FontGlobals& g = Globals();
-  AdvanceSlot* slot = FindAdvanceSlot(g, face->stream, index, transform);
-  if (slot && SameKey(*slot, face->stream, index, transform)) {
-    *advance = slot->advance;
-    return true;
+  // Our own files are known by their path, so that which glyphs share a slot is the same in every run.
+  const FontFile* own = FileOf(face->stream);
+  const void* file = own ? static_cast<const void*>(own) : face->stream;
+  const uint64_t name = own ? own->hash : reinterpret_cast<uintptr_t>(face->stream);
+  {
+    Lock hold(g.mutex);
+    const AdvanceSlot* slot = FindAdvanceSlot(g, name, index, transform);
+    if (slot && SameKey(*slot, file, index, transform)) {
+      *advance = slot->advance;
+      return true;
+    }
   }
-  ++g.advancesLoaded;
+  // The face is the caller's: it is loaded without the lock.
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
   *advance = static_cast<int>(face->glyph->advance.x);
-  if (slot) {
-    *slot = AdvanceSlot{face->stream,
+  Lock hold(g.mutex);
+  ++g.advancesLoaded;
+  if (AdvanceSlot* slot = FindAdvanceSlot(g, name, index, transform)) {
+    *slot = AdvanceSlot{file,
                         index,
                         *advance,
                         static_cast<int32_t>(transform.xx),
@@ -221,8 +248,10 @@ bool MeasuredAdvance(FT_Face face, uint32_t index, const FT_Matrix& transform, i
   return true;
 }
 
-int64_t AdvancesLoaded() { return Globals().advancesLoaded; }
-
+int64_t AdvancesLoaded() {
+  Lock hold(FontMutex());
+  return Globals().advancesLoaded;
+}
 std::span<const unsigned char> MappedFontFile(const char* path) {
   if (!path) return {};
   Lock hold(FontMutex());

@@ -147,18 +147,15 @@ void _FreetypeLib::SetFont(const _FreetypeLib* other, int* err) {
 }
 
 void _FreetypeLib::CloseRecord(FontInfo& f) {
-  if (f.drawFace) FT_Done_Face(f.drawFace);
-  if (f.measureFace) FT_Done_Face(f.measureFace);
+  CloseFontFace(f.drawFace);
+  CloseFontFace(f.measureFace);
   f.drawFace = f.measureFace = nullptr;
   f.pixelW = f.pixelH = -1;
   f.measureHasTransform = false;
 }
 
 void _FreetypeLib::CloseFont() {
-  {
-    Lock lock(FontMutex());
-    for (FontInfo& f : fonts_) CloseRecord(f);
-  }
+  for (FontInfo& f : fonts_) CloseRecord(f);
   fonts_.Clear();
   current_ = -1;
   lastSize_ = -1;
@@ -223,7 +220,6 @@ void _FreetypeLib::OpenFont(int* err) {
   if (!fonts_.Empty()) return;
   ParseFontList(err);
   if (*err) return;
-  Lock lock(FontMutex());
   int opened = 0;
   for (int i = 0; i < fonts_.Size() && opened < kEagerFonts;) {
     if (OpenRecord(fonts_[i], err)) {
@@ -289,16 +285,6 @@ void _FreetypeLib::SetActiveFont(FontInfo& f) {
 }
 
 uint32_t _FreetypeLib::Get_Char_Index(uint16_t ch) {
-  Lock lock(FontMutex());
-  return CharIndexLocked(ch);
-}
-
-int _FreetypeLib::getWidth(uint16_t ch) {
-  Lock lock(FontMutex());
-  return WidthLocked(ch);
-}
-
-uint32_t _FreetypeLib::CharIndexLocked(uint16_t ch) {
   if (fonts_.Empty()) return 0;
   uint32_t index = 0;
   int found = FindFont(ch, &index);
@@ -312,7 +298,7 @@ uint32_t _FreetypeLib::CharIndexLocked(uint16_t ch) {
   return index;
 }
 
-int _FreetypeLib::WidthLocked(uint16_t ch) {
+int _FreetypeLib::getWidth(uint16_t ch) {
   if (fonts_.Empty()) return kFullEm;
   if (IsThaiMark(ch)) return 0;
   ++measured_;
@@ -350,10 +336,7 @@ float _FreetypeLib::chWidth(uint16_t ch) {
     width = space * s + static_cast<float>(spaceSpacing_);
   } else {
     float& entry = widths_[ch];
-    if (entry < 0) {
-      Lock lock(FontMutex());
-      entry = static_cast<float>(WidthLocked(ch)) * 0.00015625f;
-    }
+    if (entry < 0) entry = static_cast<float>(getWidth(ch)) * 0.00015625f;
     width = s * entry;
   }
   if (width == 0) return 0;
@@ -399,7 +382,6 @@ void _FreetypeLib::SetFontSize(_DC* dc, int size) {
   markRadius_ = dc->Trans().ToDevicePixelF(static_cast<float>(int64_t{size} * 9 / 100));
   spacingDevice_ = dc->Trans().ToDevicePixelF(static_cast<float>(spacing_));
   if (fonts_.Empty() || !fonts_[0].Open()) return;
-  Lock lock(FontMutex());
   SetActiveFont(fonts_[0]);
 }
 

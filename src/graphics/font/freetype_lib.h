@@ -5,7 +5,8 @@
 // drawing, sized to the current pixel size, and one for measuring, fixed at 100 pixels, so that
 // advances are measured once per character as fractions of the em and scaled, and each glyph's advance
 // once for all engines. Rendered glyphs are kept in a per-engine cache, so a warm page draws without
-// FreeType.
+// FreeType. The faces are the engine's own, so engines on different threads never wait for each
+// other while they measure or draw.
 #pragma once
 
 #include <ft2build.h>
@@ -103,9 +104,6 @@ class _FreetypeLib final : public _FontLib {
   void CloseRecord(FontInfo& f);
   /// The record that has `ch` (the first in list order), moving a late one to position 10.
   int FindFont(uint16_t ch, uint32_t* index);
-  // The two lookups with the font lock already held.
-  uint32_t CharIndexLocked(uint16_t ch);
-  int WidthLocked(uint16_t ch);
   void ClearWidthCache();
   void SetFontSize(_DC* dc, int size);
   void SetActiveFont(FontInfo& f);

@@ -2,7 +2,7 @@
 //
 // The four run kinds share one driver, and the three glyph orientations one effects routine. A
 // glyph is rendered through FreeType only the first time it is met at a size, transform and mode;
-// after that it comes from the engine's cache without taking the font lock.
+// after that it comes from the engine's cache.
 #include <algorithm>
 #include <cstring>
 
@@ -96,8 +96,7 @@ const GlyphEntry* _FreetypeLib::LoadGlyph(uint16_t ch) {
     current_ = hit->font;
     return hit;
   }
-  Lock lock(FontMutex());
-  const uint32_t index = CharIndexLocked(ch);
+  const uint32_t index = Get_Char_Index(ch);
   // The lookup may have moved a fallback font: the key then names the new order.
   key.generation = generation_;
   GlyphEntry* e = glyphs_.Claim(key);
@@ -372,7 +371,6 @@ int _FreetypeLib::KerningBefore(const GlyphEntry& g) {
   if (!kerningActive_) return 0;
   FT_Pos kern = 0;
   if (previous_ && g.index) {
-    Lock lock(FontMutex());
     FT_Vector k;
     if (!FT_Get_Kerning(fonts_[g.font].drawFace, previous_, g.index, FT_KERNING_DEFAULT, &k)) kern = k.x;
   }

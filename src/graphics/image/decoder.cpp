@@ -136,9 +136,10 @@ void _IMG_DECODER::RegisterAndFinish(_Image* image, int source_type, int* err) {
   if (image->Width() == 0 || image->Height() == 0) return;
   if (!reload_ && registry_ && id_ != kNoId) {
     image->SetId(id_);
-    image->SetSourceType(source_type);
-    // Where the host keeps picture files, the picture's bytes are written as one.
-    if (source_type != IMAGE_SOURCE_NONE) registry_->WImage(id_, data_.Span(), source_type);
+    // Where the host keeps picture files, the picture's bytes are written as one; only a picture
+    // whose file was written names its kind, so that it is never read back from a missing file.
+    if (source_type != IMAGE_SOURCE_NONE && registry_->WImage(id_, data_.Span(), source_type))
+      image->SetSourceType(source_type);
     registry_->AddImage(image, err);
     if (*err) return;
   }

@@ -36,7 +36,9 @@ class ReaderPageJob final : public PageJob {
       dc_->anti_alias_text = request.anti_alias != 0;
     }
     {
-      DocumentLock::ReadHold hold(reader->DocLock());
+      // A final page of a family that draws it beside layout does not wait for layout's turn.
+      const bool beside_turns = viewer->DrawsFinalPagesDuringLayout() && viewer->IsPageFinal(request.page);
+      DocumentLock::ReadHold hold(reader->DocLock(), beside_turns);
       job_ = viewer->Create_DrawProgress(err);
     }
     if (!*err && !job_) *err = ERR_FAILED;

@@ -15,13 +15,48 @@ constexpr int kCentralRecordSize = 46;
 constexpr int kLocalHeaderSize = 30;
 
 /// Host systems of the version-made-by field whose attributes say what a directory is.
-enum ZipHost : int { kHostDos = 0, kHostUnix = 3, kHostNtfs = 10, kHostVfat = 14, kHostOsx = 19 };
+enum ZipHost : int {
+  kHostDos = 0,
+  kHostUnix = 3,
+  kHostHpfs = 6,
+  kHostMac = 7,
+  kHostMvs = 11,
+  kHostAltMvs = 15,
+  kHostMacAlt = 20
+};
+constexpr uint32_t kAttrDirectory = 0x10;
+
+/// The DOS attributes of a Unix mode: directory, else archive unless executable; read-only and
+/// hidden where the owner may not write or read.
+uint32_t DosAttributesOfMode(uint32_t mode) {
+  uint32_t dos = (mode & 0x4000) ? kAttrDirectory : (mode & 0x40) ? 0 : 0x20;
+  if (!(mode & 0x80)) dos += 1;
+  if (!(mode & 0x100)) dos += 2;
+  return dos;
+}
 
 bool IsDirectory(int host, uint32_t attributes, std::span<const uint8_t> name) {
-  if (!name.empty() && (name.back() == '/' || name.back() == '\\')) return true;
-  if (host == kHostUnix || host == kHostOsx) return ((attributes >> 16) & 0170000) == 0040000;
-  if (host == kHostDos || host == kHostNtfs || host == kHostVfat) return (attributes & 0x10) != 0;
-  return false;
+  uint32_t dos = 0;
+  switch (host) {
+    case kHostDos:
+    case kHostHpfs:
+    case kHostMvs:
+    case kHostAltMvs:
+      dos = attributes & 0xFFFF;
+      break;
+    case kHostMac:
+    case kHostMacAlt:
+      dos = attributes & 0x11;
+      break;
+    case kHostUnix:
+      dos = DosAttributesOfMode(attributes >> 16);
+      break;
+    default:
+      break;
+  }
+  // Attributes decide where the host gives them; otherwise the name's last separator does.
+  if (dos) return (dos & kAttrDirectory) != 0;
+  return !name.empty() && (name.back() == '/' || name.back() == '\\');
 }
 
 }  // namespace
@@ -217,7 +252,9 @@ void _ZIP_READER::ReadDirectory(int64_t offset, int64_t size, int total, int* er
     const std::span<const uint8_t> extra = in.Bytes(extra_length);
     in.Skip(comment_length);
     if (!in.Ok() || !ExtraFieldsAreWhole(ByteCursor(extra))) return Fail(err, ERR_CORRUPT);
-    if (name.empty() || IsDirectory(host, attributes, name)) continue;  // folders exist through their entries
+    // Folders exist through their entries; a record whose last component is empty names no file.
+    if (name.empty() || IsDirectory(host, attributes, name) || name.back() == '/' || name.back() == '\\')
+      continue;
     // A local header offset is tried when the entry is opened: a bad one costs that entry only.
 
     Ref<_ZIP_Stream> entry = Make<_ZIP_Stream>(app(), err);

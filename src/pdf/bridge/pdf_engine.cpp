@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -138,35 +139,50 @@ int RenderFailure(int code) {
   return ERR_FAILED;
 }
 
-/// The engine reads the document file through this.
+/// The engine reads the document file through this. Each opening keeps its own position; the
+/// file's is shared, so a read seeks and reads in one hold of the file mutex.
 struct FileStream {
-  _File* file;
-  int64_t length;
+  _File* file = nullptr;
+  Mutex* file_mutex = nullptr;
+  int64_t* file_at = nullptr;  // where the file stands, -1 unknown; under the file mutex
+  int64_t length = 0;
+  int64_t position = 0;  // of the next read
   unsigned char buffer[kStreamBuffer];
 };
 
 int StreamNext(fz_context* ctx, fz_stream* stm, size_t) {
   auto* state = static_cast<FileStream*>(stm->state);
   int err = ERR_OK;
-  const int32_t got = state->file->Read(state->buffer, kStreamBuffer, &err);
+  int32_t got = 0;
+  {
+    // Released before the engine's error jumps out of this frame.
+    Lock hold(*state->file_mutex);
+    // Reads that follow each other need no seek.
+    if (*state->file_at != state->position &&
+        (state->file->Seek(static_cast<int32_t>(state->position), SEEK_FROM_START, &err) < 0 || err)) {
+      err = err ? err : ERR_FAILED;
+    }
+    if (!err) got = state->file->Read(state->buffer, kStreamBuffer, &err);
+    *state->file_at = err ? -1 : state->position + std::max<int32_t>(got, 0);
+  }
   if (err) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read document file");
+  if (got < 0) got = 0;
+  state->position += got;
   stm->rp = state->buffer;
-  stm->wp = state->buffer + (got > 0 ? got : 0);
-  stm->pos += got > 0 ? got : 0;
-  if (got <= 0) return EOF;
+  stm->wp = state->buffer + got;
+  stm->pos = state->position;
+  if (got == 0) return EOF;
   return *stm->rp++;
 }
 
-void StreamSeek(fz_context* ctx, fz_stream* stm, int64_t offset, int whence) {
+void StreamSeek(fz_context*, fz_stream* stm, int64_t offset, int whence) {
   auto* state = static_cast<FileStream*>(stm->state);
   int64_t target = offset;
   if (whence == SEEK_CUR) target = stm->pos - (stm->wp - stm->rp) + offset;
   if (whence == SEEK_END) target = state->length + offset;
   // The memory file refuses a position past its end; the engine only needs to read nothing there.
   target = std::clamp<int64_t>(target, 0, state->length);
-  int err = ERR_OK;
-  if (state->file->Seek(static_cast<int32_t>(target), SEEK_FROM_START, &err) < 0 || err)
-    fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek in document file");
+  state->position = target;
   stm->pos = target;
   stm->rp = stm->wp = state->buffer;
 }
@@ -179,6 +195,14 @@ fz_irect PageBox(fz_rect bounds) {
 
 }  // namespace
 
+struct _pdfInternal::Slot {
+  int index = -1;
+  fz_page* page = nullptr;
+  fz_rect bounds{};
+  fz_display_list* contents = nullptr;  // attached only when recorded whole
+  fz_display_list* annotations = nullptr;
+};
+
 struct PdfEngineState {
   EngineHeap heap;
   fz_alloc_context alloc;
@@ -188,19 +212,28 @@ struct PdfEngineState {
   // The engine's page-tree map would spare each page load a walk of the tree, but in this
   // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
+  Mutex document_mutex;   // the context and the document, one thread at a time
+  Mutex engine_locks[4];  // the engine's own, by its lock id; this opening's clones share them
+  _pdfInternal::Slot slots[_pdfInternal::kSlotCount];  // under the document mutex
+  int slot_count = _pdfInternal::kSlotCount;
+  // The page whose lists each slot holds, -1 for none: a hint for picking an opening, read
+  // without the document mutex.
+  std::atomic<int> listed[_pdfInternal::kSlotCount];
+  bool busy = false;  // a drawing has it to itself; under the pool mutex
+
+  PdfEngineState() {
+    for (std::atomic<int>& page : listed) page.store(-1);
+  }
+  bool Lists(int index) const {
+    for (const std::atomic<int>& page : listed)
+      if (page.load(std::memory_order_relaxed) == index) return true;
+    return false;
+  }
 };
 
 struct PdfBandPixels {
   fz_context* ctx = nullptr;  // the drawing's clone
   fz_pixmap* pixmap = nullptr;
-};
-
-struct _pdfInternal::Slot {
-  int index = -1;
-  fz_page* page = nullptr;
-  fz_rect bounds{};
-  fz_display_list* contents = nullptr;  // attached only when recorded whole
-  fz_display_list* annotations = nullptr;
 };
 
 namespace {
@@ -284,103 +317,199 @@ fz_stext_page* ExtractText(fz_context* ctx, fz_page* page, fz_rect bounds, fz_ma
 
 void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   file_ = Ref<_File>(file);
-  if (!file) return Fail(err, ERR_FAILED);
-  auto* engine = static_cast<PdfEngineState*>(ext_alloc(app(), sizeof(PdfEngineState)));
-  if (!engine) return Fail(err, ERR_NO_MEMORY);
-  engine_ = ::new (engine) PdfEngineState();
-  auto* slots = static_cast<Slot*>(ext_alloc(app(), sizeof(Slot) * kSlotCount));
-  if (!slots) return Fail(err, ERR_NO_MEMORY);
-  for (int i = 0; i < kSlotCount; ++i) ::new (slots + i) Slot();
-  slots_ = slots;
-
-  engine->heap.app = app();
-  engine->alloc = {&engine->heap, &EngineMalloc, &EngineRealloc, &EngineFree};
-  engine->locks = {this,
-                   [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].lock(); },
-                   [](void* self, int id) { static_cast<_pdfInternal*>(self)->engine_locks_[id].unlock(); }};
+  password_.SetApp(app());
+  if (!file || !type_name || std::strlen(type_name) >= sizeof type_name_) return Fail(err, ERR_FAILED);
+  std::memcpy(type_name_, type_name, std::strlen(type_name) + 1);
+  int file_err = ERR_OK;
+  file_length_ = file->GetFileLength(&file_err);
+  if (file_err) return Fail(err, file_err);
   const uint32_t usable = get_useable_space();
   const size_t store = usable > kMinStore ? static_cast<size_t>(usable * kStoreShare) : kMinStore;
+  PdfEngineState* engine = OpenEngine(store, err);
+  if (*err) return;
+  engines_[0] = engine;
+  engine_count_ = 1;
+}
+
+PdfEngineState* _pdfInternal::OpenEngine(size_t store, int* err) {
+  auto* engine = static_cast<PdfEngineState*>(ext_alloc(app(), sizeof(PdfEngineState)));
+  if (!engine) return Fail(err, ERR_NO_MEMORY, nullptr);
+  ::new (engine) PdfEngineState();
+  engine->heap.app = app();
+  engine->alloc = {&engine->heap, &EngineMalloc, &EngineRealloc, &EngineFree};
+  engine->locks = {engine,
+                   [](void* self, int id) { static_cast<PdfEngineState*>(self)->engine_locks[id].lock(); },
+                   [](void* self, int id) { static_cast<PdfEngineState*>(self)->engine_locks[id].unlock(); }};
+  engine->stream.file = file_.get();
+  engine->stream.file_mutex = &file_mutex_;
+  engine->stream.file_at = &file_at_;
+  engine->stream.length = file_length_;
   ContextBlock& block = engine->heap.block;
   block.base = static_cast<unsigned char*>(ext_alloc(app(), kContextBlock));
-  if (!block.base) return Fail(err, ERR_NO_MEMORY);
+  if (!block.base) {
+    CloseEngine(engine);
+    return Fail(err, ERR_NO_MEMORY, nullptr);
+  }
   block.size = kContextBlock;
   block.open = true;
   engine->ctx = fz_new_context(&engine->alloc, &engine->locks, store);
   block.open = false;
-  if (!engine->ctx) return Fail(err, ERR_NO_MEMORY);
-  fz_context* ctx = engine->ctx;
-  fz_set_error_callback(ctx, &CountRaised, nullptr);
-  fz_set_warning_callback(ctx, &Quiet, nullptr);
-  InstallHostFonts(ctx);
-
-  int file_err = ERR_OK;
-  const int32_t length = file->GetFileLength(&file_err);
-  if (file_err) return Fail(err, file_err);
-  file->Seek(0, SEEK_FROM_START, &file_err);
-  engine->stream.file = file;
-  engine->stream.length = length;
-
-  Lock hold(document_mutex_);
-  const int failure = OpenDocument(engine, type_name);
-  if (failure) return Fail(err, failure);
+  if (!engine->ctx) {
+    CloseEngine(engine);
+    return Fail(err, ERR_NO_MEMORY, nullptr);
+  }
+  fz_set_error_callback(engine->ctx, &CountRaised, nullptr);
+  fz_set_warning_callback(engine->ctx, &Quiet, nullptr);
+  InstallHostFonts(engine->ctx);
+  int failure = ERR_OK;
+  {
+    Lock hold(engine->document_mutex);
+    failure = OpenDocument(engine, type_name_);
+  }
+  if (failure) {
+    CloseEngine(engine);
+    return Fail(err, failure, nullptr);
+  }
   *err = ERR_OK;
+  return engine;
+}
+
+void _pdfInternal::CloseEngine(PdfEngineState* engine) {
+  if (!engine) return;
+  if (fz_context* ctx = engine->ctx) {
+    Lock hold(engine->document_mutex);
+    for (Slot& slot : engine->slots) EmptySlot(engine, &slot);
+    fz_drop_document(ctx, engine->doc);
+    fz_drop_context(ctx);
+  }
+  ext_free(app(), engine->heap.block.base);
+  engine->~PdfEngineState();
+  ext_free(app(), engine);
 }
 
 void _pdfInternal::destruct() {
-  if (!engine_) return;
-  fz_context* ctx = engine_->ctx;
-  {
-    Lock hold(document_mutex_);
-    if (ctx && slots_) {
-      for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
-    }
-    if (ctx) {
-      fz_drop_document(ctx, engine_->doc);
-      fz_drop_context(ctx);
-    }
-  }
-  ext_free(app(), slots_);
-  slots_ = nullptr;
-  ext_free(app(), engine_->heap.block.base);
-  engine_->~PdfEngineState();
-  ext_free(app(), engine_);
-  engine_ = nullptr;
+  // No drawing runs any more: the viewer's jobs went before the reader.
+  for (int i = engine_count_ - 1; i >= 0; --i) CloseEngine(engines_[i]);
+  engine_count_ = 0;
+  engines_[0] = nullptr;
+  password_.Clear();
   file_.reset();
+}
+
+_pdfInternal::Borrowed _pdfInternal::TakeEngine(int index) {
+  Lock hold(pool_mutex_);
+  // An idle opening, the one that has the page's lists if any: pages drawn again are not recorded
+  // again.
+  PdfEngineState* idle = nullptr;
+  for (int i = 0; i < engine_count_; ++i) {
+    PdfEngineState* engine = engines_[i];
+    if (engine->busy) continue;
+    if (!idle || engine->Lists(index)) idle = engine;
+    if (engine->Lists(index)) break;
+  }
+  if (idle) {
+    idle->busy = true;
+    return {idle, true};
+  }
+  // Every opening draws: one more, made here so that the drawings that come meanwhile wait for
+  // it rather than all share the first. Without room they share the first.
+  if (engine_count_ < kMaxEngines && !no_more_engines_ && get_useable_space() >= kRoomForEngine) {
+    const uint32_t usable = get_useable_space();
+    const size_t store = std::max<size_t>(kMinStore, static_cast<size_t>(usable * kStoreShare) / kMaxEngines);
+    int err = ERR_OK;
+    PdfEngineState* engine = OpenEngine(store, &err);
+    if (!err && !password_.Empty()) {
+      Lock document(engine->document_mutex);
+      fz_context* ctx = engine->ctx;
+      int accepted = 0;
+      fz_var(accepted);
+      fz_try(ctx) { accepted = fz_authenticate_password(ctx, engine->doc, password_.Data()); }
+      fz_catch(ctx) { accepted = 0; }
+      if (!accepted) err = ERR_FAILED;
+    }
+    if (!err) {
+      engine->busy = true;
+      engines_[engine_count_++] = engine;
+      return {engine, true};
+    }
+    CloseEngine(engine);
+    no_more_engines_ = true;
+  }
+  return {engines_[0], false};
+}
+
+void _pdfInternal::GiveEngine(Borrowed borrowed) {
+  if (!borrowed.owned) return;
+  Lock hold(pool_mutex_);
+  borrowed.engine->busy = false;
+}
+
+int _pdfInternal::EngineCountForTesting() {
+  Lock hold(pool_mutex_);
+  return engine_count_;
+}
+
+int _pdfInternal::TakeEngineForTesting() {
+  const Borrowed borrowed = TakeEngine(-1);
+  Lock hold(pool_mutex_);
+  for (int i = 0; i < engine_count_; ++i)
+    if (engines_[i] == borrowed.engine && borrowed.owned) return i;
+  return -1;
+}
+
+void _pdfInternal::GiveEngineForTesting(int number) {
+  if (number < 0) return;
+  PdfEngineState* engine;
+  {
+    Lock hold(pool_mutex_);
+    if (number >= engine_count_) return;
+    engine = engines_[number];
+  }
+  GiveEngine({engine, true});
 }
 
 // ---- Document --------------------------------------------------------------------------------
 
 bool _pdfInternal::NeedsPassword(int* err) {
   *err = ERR_OK;
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
+  PdfEngineState* const engine = Main();
+  Lock hold(engine->document_mutex);
+  fz_context* ctx = engine->ctx;
   int needs = 0;
   fz_var(needs);
-  fz_try(ctx) { needs = fz_needs_password(ctx, engine_->doc); }
+  fz_try(ctx) { needs = fz_needs_password(ctx, engine->doc); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
   return needs != 0;
 }
 
 bool _pdfInternal::Authenticate(const char* utf8, int* err) {
   *err = ERR_OK;
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
+  PdfEngineState* const engine = Main();
+  Lock hold(engine->document_mutex);
+  fz_context* ctx = engine->ctx;
   int result = 0;
   fz_var(result);
   // Any non-zero answer is an acceptance (1 none needed; 2, 4 and 6 say which password matched).
-  fz_try(ctx) { result = fz_authenticate_password(ctx, engine_->doc, utf8); }
+  fz_try(ctx) { result = fz_authenticate_password(ctx, engine->doc, utf8); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
-  return result != 0;
+  hold.Unlock();  // the pool mutex is never awaited with a document mutex held
+  if (*err || !result) return false;
+  // Later openings are let in with the same password.
+  Lock pool(pool_mutex_);
+  password_.Clear();
+  password_.Append(std::span<const char>(utf8, std::strlen(utf8) + 1), err);
+  return !*err;
 }
 
 int _pdfInternal::PageCount(int* err) {
   *err = ERR_OK;
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
+  PdfEngineState* const engine = Main();
+  Lock hold(engine->document_mutex);
+  fz_context* ctx = engine->ctx;
   int count = 0;
   fz_var(count);
   const ShortageWatch watch;
-  fz_try(ctx) { count = fz_count_pages(ctx, engine_->doc); }
+  fz_try(ctx) { count = fz_count_pages(ctx, engine->doc); }
   fz_catch(ctx) { *err = ReadFailure(fz_caught(ctx)); }
   if (watch.Seen()) *err = ERR_NO_MEMORY;
   return *err ? 0 : std::max(count, 0);
@@ -389,22 +518,23 @@ int _pdfInternal::PageCount(int* err) {
 void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   *err = ERR_OK;
   *width = *height = 0;
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
+  PdfEngineState* const engine = Main();
+  Lock hold(engine->document_mutex);
+  fz_context* ctx = engine->ctx;
   // A page already in the cache answers at once.
-  for (int i = 0; i < slot_count_; ++i) {
-    if (slots_[i].index == index && slots_[i].page) {
-      const fz_irect box = PageBox(slots_[i].bounds);
+  for (int i = 0; i < engine->slot_count; ++i) {
+    if (engine->slots[i].index == index && engine->slots[i].page) {
+      const fz_irect box = PageBox(engine->slots[i].bounds);
       *width = box.x1 - box.x0;
       *height = box.y1 - box.y0;
       return;
     }
   }
-  pdf_document* const pdf = pdf_specifics(ctx, engine_->doc);  // raises nothing
+  pdf_document* const pdf = pdf_specifics(ctx, engine->doc);  // raises nothing
   // The other types keep the page loaded for its first drawing while the cache has room.
-  for (int i = 0; i < slot_count_ && !pdf; ++i) {
-    if (slots_[i].page) continue;
-    Slot* slot = FindOrLoad(index, false, err);
+  for (int i = 0; i < engine->slot_count && !pdf; ++i) {
+    if (engine->slots[i].page) continue;
+    Slot* slot = FindOrLoad(engine, index, false, err);
     if (*err) return;
     const fz_irect box = PageBox(slot->bounds);
     *width = box.x1 - box.x0;
@@ -424,7 +554,7 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
       pdf_page_obj_transform(ctx, pdf_lookup_page_obj(ctx, pdf, index), &mediabox, &transform);
       box = PageBox(fz_transform_rect(mediabox, transform));
     } else {
-      page = fz_load_page(ctx, engine_->doc, index);
+      page = fz_load_page(ctx, engine->doc, index);
       box = PageBox(fz_bound_page(ctx, page));
     }
   }
@@ -438,8 +568,9 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
 
 // ---- The page cache (under the document mutex) ---------------------------------------------------
 
-void _pdfInternal::EmptySlot(Slot* slot) {
-  fz_context* ctx = engine_->ctx;
+void _pdfInternal::EmptySlot(PdfEngineState* engine, Slot* slot) {
+  fz_context* ctx = engine->ctx;
+  engine->listed[slot - engine->slots].store(-1, std::memory_order_relaxed);
   // Drawings that replay a list hold their own reference to it.
   fz_drop_display_list(ctx, slot->contents);
   fz_drop_display_list(ctx, slot->annotations);
@@ -447,31 +578,33 @@ void _pdfInternal::EmptySlot(Slot* slot) {
   *slot = Slot();
 }
 
-_pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* err) {
+_pdfInternal::Slot* _pdfInternal::FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err) {
   *err = ERR_OK;
+  Slot* const slots = engine->slots;
+  const int slot_count = engine->slot_count;
   Slot* slot = nullptr;
-  for (int i = 0; i < slot_count_ && !slot; ++i)
-    if (slots_[i].index == index && slots_[i].page) slot = slots_ + i;
+  for (int i = 0; i < slot_count && !slot; ++i)
+    if (slots[i].index == index && slots[i].page) slot = slots + i;
   if (!slot) {
     // An empty slot, else the page farthest from the one asked for (the first of equals). No
     // slot is ever held beyond the document mutex, so any slot may go: a drawing keeps its own
     // reference to the lists it replays.
-    slot = slots_;
-    for (int i = 0; i < slot_count_; ++i) {
-      if (!slots_[i].page) {
-        slot = slots_ + i;
+    slot = slots;
+    for (int i = 0; i < slot_count; ++i) {
+      if (!slots[i].page) {
+        slot = slots + i;
         break;
       }
-      if (std::abs(slots_[i].index - index) > std::abs(slot->index - index)) slot = slots_ + i;
+      if (std::abs(slots[i].index - index) > std::abs(slot->index - index)) slot = slots + i;
     }
-    EmptySlot(slot);
-    fz_context* ctx = engine_->ctx;
+    EmptySlot(engine, slot);
+    fz_context* ctx = engine->ctx;
     fz_page* volatile page = nullptr;
     fz_rect bounds{};
     fz_var(bounds);
     const ShortageWatch watch;
     fz_try(ctx) {
-      page = fz_load_page(ctx, engine_->doc, index);
+      page = fz_load_page(ctx, engine->doc, index);
       bounds = fz_bound_page(ctx, page);
     }
     fz_catch(ctx) {
@@ -489,12 +622,14 @@ _pdfInternal::Slot* _pdfInternal::FindOrLoad(int index, bool with_lists, int* er
     slot->bounds = bounds;
     slot->index = index;
   }
-  if (with_lists && !slot->contents) RecordLists(slot, err);
-  return *err ? nullptr : slot;
+  if (with_lists && !slot->contents) RecordLists(engine, slot, err);
+  if (*err) return nullptr;
+  if (slot->contents) engine->listed[slot - slots].store(index, std::memory_order_relaxed);
+  return slot;
 }
 
-void _pdfInternal::RecordLists(Slot* slot, int* err) {
-  fz_context* ctx = engine_->ctx;
+void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
+  fz_context* ctx = engine->ctx;
   fz_display_list* volatile contents = nullptr;
   fz_display_list* volatile annotations = nullptr;
   fz_device* volatile device = nullptr;
@@ -527,8 +662,8 @@ void _pdfInternal::RecordLists(Slot* slot, int* err) {
 }
 
 int _pdfInternal::SlotCountForTesting() {
-  Lock hold(document_mutex_);
-  return slot_count_;
+  Lock hold(Main()->document_mutex);
+  return Main()->slot_count;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
@@ -552,16 +687,26 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   if (!pixels) return Fail(err, ERR_NO_MEMORY, nullptr);
   band->pixels_ = ::new (pixels) PdfBandPixels();
 
+  // An opening that no other drawing uses, where one can be had: then its locks, which every
+  // glyph drawn takes, are this drawing's alone.
+  const Borrowed borrowed = TakeEngine(index);
+  struct GiveBack {
+    _pdfInternal* self;
+    Borrowed borrowed;
+    ~GiveBack() { self->GiveEngine(borrowed); }
+  } give_back{this, borrowed};
+  PdfEngineState* const engine = borrowed.engine;
+
   // Under the document mutex: the page, its lists (with a reference of this drawing) and a clone
-  // of the main context for the replay.
+  // of the opening's context for the replay.
   fz_display_list* contents = nullptr;
   fz_display_list* annotations = nullptr;
   fz_rect bounds{};
   {
-    Lock hold(document_mutex_);
-    Slot* slot = FindOrLoad(index, true, err);
+    Lock hold(engine->document_mutex);
+    Slot* slot = FindOrLoad(engine, index, true, err);
     if (*err) return nullptr;
-    fz_context* ctx = engine_->ctx;
+    fz_context* ctx = engine->ctx;
     contents = fz_keep_display_list(ctx, slot->contents);
     annotations = fz_keep_display_list(ctx, slot->annotations);
     bounds = slot->bounds;
@@ -640,10 +785,11 @@ bool CopyText(fz_stext_page* text, PdfTextPage* out, int* err) {
 Owned<PdfTextPage> _pdfInternal::LoadPageText(int index, int* err) {
   Owned<PdfTextPage> out = Make<PdfTextPage>(app(), err);
   if (*err) return nullptr;
-  Lock hold(document_mutex_);
-  Slot* slot = FindOrLoad(index, false, err);
+  PdfEngineState* const engine = Main();
+  Lock hold(engine->document_mutex);
+  Slot* slot = FindOrLoad(engine, index, false, err);
   if (*err) return nullptr;
-  fz_context* ctx = engine_->ctx;
+  fz_context* ctx = engine->ctx;
   int failure = ERR_OK;
   const fz_matrix ctm =
       fz_concat(fz_translate(-slot->bounds.x0, -slot->bounds.y0), fz_scale(kPointScale, kPointScale));
@@ -673,30 +819,45 @@ int _pdfInternal::CaptureFirstLine(int index, uint16_t* buffer, int capacity, in
 
 // ---- Memory ----------------------------------------------------------------------------------
 
-bool _pdfInternal::LowMemory(uint32_t bytes) {
-  // Inside the engine's allocation the engine holds its allocation lock: it scavenges by itself.
-  if (tl_in_engine_alloc || !engine_) return false;
-  if (!document_mutex_.try_lock()) return false;
-  fz_context* ctx = engine_->ctx;
+bool _pdfInternal::FreeSome(PdfEngineState* engine, uint32_t bytes) {
+  if (!engine->document_mutex.try_lock()) return false;
+  fz_context* ctx = engine->ctx;
   int phase = 0;
   bool freed = fz_store_scavenge_external(ctx, bytes, &phase) != 0;
-  for (int i = 0; i < slot_count_ && !freed; ++i) {
-    if (!slots_[i].page) continue;
-    EmptySlot(slots_ + i);
+  for (int i = 0; i < engine->slot_count && !freed; ++i) {
+    if (!engine->slots[i].page) continue;
+    EmptySlot(engine, engine->slots + i);
     freed = true;
   }
-  document_mutex_.unlock();
+  engine->document_mutex.unlock();
+  return freed;
+}
+
+bool _pdfInternal::LowMemory(uint32_t bytes) {
+  // Inside the engine's allocation the engine holds its allocation lock: it scavenges by itself.
+  // So does an opening being made, under the pool mutex.
+  if (tl_in_engine_alloc || !Main()) return false;
+  if (!pool_mutex_.try_lock()) return false;
+  bool freed = false;
+  // The later openings give first: the first one serves layout and the document's questions.
+  for (int i = engine_count_ - 1; i >= 0 && !freed; --i) freed = FreeSome(engines_[i], bytes);
+  pool_mutex_.unlock();
   return freed;
 }
 
 void _pdfInternal::LowMem_Process() {
-  if (!engine_) return;
-  Lock hold(document_mutex_);
-  fz_context* ctx = engine_->ctx;
-  int phase = 0;
-  fz_store_scavenge_external(ctx, kFinalScavenge, &phase);
-  for (int i = 0; i < kSlotCount; ++i) EmptySlot(slots_ + i);
-  slot_count_ = 1;
+  if (!Main()) return;
+  Lock pool(pool_mutex_);
+  no_more_engines_ = true;
+  // The openings stay, for a drawing's clone may still use one; their caches go.
+  for (int e = 0; e < engine_count_; ++e) {
+    PdfEngineState* engine = engines_[e];
+    Lock hold(engine->document_mutex);
+    int phase = 0;
+    fz_store_scavenge_external(engine->ctx, kFinalScavenge, &phase);
+    for (Slot& slot : engine->slots) EmptySlot(engine, &slot);
+    engine->slot_count = 1;
+  }
 }
 
 }  // namespace zq

@@ -3,15 +3,18 @@
 // small cache of loaded pages with their display lists; draws a band of a page into RGBA pixels;
 // and copies a page's text into plain arrays. Nothing outside this folder sees an engine type.
 //
-// Threads: the engine's main context and its document are single-threaded, so every call that
-// touches them holds the document mutex. Only the replay of display lists runs outside it, in a
-// clone of the main context made for that one drawing (clones share the store and glyph cache).
-// The engine's own locks are `kEngineLocks` mutexes indexed by the engine's lock id.
+// Threads: an engine context and its document are single-threaded, so every call that touches
+// them holds that document's mutex. Only the replay of display lists runs outside it, in a clone
+// of the context made for that one drawing (clones share the store and glyph cache, whose locks
+// every glyph drawn takes). So that drawings at once do not queue on one context's locks, a
+// drawing that finds every opening busy opens the file once more in a context of its own, up to
+// `kMaxEngines` while memory allows; the document questions, text and layout use the first.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "base/containers/array.h"
 #include "base/io/file.h"
 #include "base/objects/object.h"
 #include "base/platform/mutex.h"
@@ -19,7 +22,7 @@
 
 namespace zq {
 
-struct PdfEngineState;  // the engine's objects, defined with the engine calls
+struct PdfEngineState;  // one opening of the document: context, document, locks and page cache
 struct PdfBandPixels;
 
 /// The pixels of one drawn band: RGBA, top row first. Frees the engine's pixmap and the drawing's
@@ -74,8 +77,12 @@ struct PdfTarget {
 
 class _pdfInternal final : public _BASE_CLASS {
  public:
-  /// Pages kept loaded with their display lists.
+  /// Pages kept loaded with their display lists, in each opening.
   static constexpr int kSlotCount = 10;
+  /// Openings of the document that drawings may use at once.
+  static constexpr int kMaxEngines = 8;
+  /// A further opening is made only while the allocator has this much left.
+  static constexpr uint32_t kRoomForEngine = 16u << 20;
   /// Document units per inch; a page point is 600 / 72 units.
   static constexpr float kPageUnit = 600.0f;
 
@@ -126,19 +133,43 @@ class _pdfInternal final : public _BASE_CLASS {
   void LowMem_Process();
 
   int SlotCountForTesting();
+  /// The openings made so far, the first among them.
+  int EngineCountForTesting();
+  /// Keeps an opening as a drawing does, until given back; the opening's number.
+  int TakeEngineForTesting();
+  void GiveEngineForTesting(int number);
 
  private:
+  friend struct PdfEngineState;
   struct Slot;
-  Slot* FindOrLoad(int index, bool with_lists, int* err);
-  void RecordLists(Slot* slot, int* err);
-  void EmptySlot(Slot* slot);
+  /// An opening for one drawing; `owned` when no other drawing uses it meanwhile.
+  struct Borrowed {
+    PdfEngineState* engine;
+    bool owned;
+  };
+  PdfEngineState* OpenEngine(size_t store, int* err);
+  void CloseEngine(PdfEngineState* engine);
+  /// For a drawing of page `index`.
+  Borrowed TakeEngine(int index);
+  void GiveEngine(Borrowed borrowed);
+  PdfEngineState* Main() const { return engines_[0]; }
+  Slot* FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err);
+  void RecordLists(PdfEngineState* engine, Slot* slot, int* err);
+  void EmptySlot(PdfEngineState* engine, Slot* slot);
+  bool FreeSome(PdfEngineState* engine, uint32_t bytes);
 
   Ref<_File> file_;
-  PdfEngineState* engine_ = nullptr;
-  Mutex document_mutex_;
-  Mutex engine_locks_[4];
-  int slot_count_ = kSlotCount;
-  Slot* slots_ = nullptr;  // kSlotCount entries, under the document mutex
+  int32_t file_length_ = 0;
+  Mutex file_mutex_;      // the file's position, shared by the openings' streams
+  int64_t file_at_ = -1;  // that position, -1 unknown; under the file mutex
+  char type_name_[8] = {};
+  // The first opening is made with the handler and lives as long as this; the others are added
+  // by drawings under the pool mutex and go with it.
+  Mutex pool_mutex_;
+  PdfEngineState* engines_[kMaxEngines] = {};
+  int engine_count_ = 0;
+  bool no_more_engines_ = false;  // memory ran out once
+  Array<char> password_;          // the accepted one, for later openings; under the pool mutex
 };
 
 }  // namespace zq

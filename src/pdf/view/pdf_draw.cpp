@@ -157,23 +157,27 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
 }
 
 void _Divide_Drawer::DrawFindBlock(_DC* dc, int* err) {
+  job_->PdfViewer()->DrawFindBlockOf(job_->page, dc, page_x_, page_y_, job_->rotated, err);
+}
+
+void _PDF_VIEWER::DrawFindBlockOf(int page_number, _DC* dc, int page_x, int page_y, bool turned, int* err) {
   *err = ERR_OK;
-  _PDF_VIEWER* viewer = job_->PdfViewer();
-  const _PDF_FINDER_BLOCK* block = viewer->FindBlock();
-  if (!block || block->page != job_->page || !block->Path()) return;
-  if (!job_->rotated) return viewer->Draw_FindBlock(dc, block->Path(), page_x_, page_y_, err);
+  Lock hold(find_mutex_);
+  const _PDF_FINDER_BLOCK* block = find_block_.get();
+  if (!block || block->page != page_number || !block->Path()) return;
+  if (!turned) return Draw_FindBlock(dc, block->Path(), page_x, page_y, err);
   // Turned as the bands are: the page's columns are the device's rows, its right edge at the top.
-  const auto* page = static_cast<const _PDF_VIEW_PAGE*>(viewer->GetPage(job_->page));
+  const auto* page = static_cast<const _PDF_VIEW_PAGE*>(GetPage(page_number));
   if (!page) return;
-  Ref<_PATH> turned = _PATH::New(app(), err);
-  if (!*err) turned->CopyFrom(*block->Path(), err);
+  Ref<_PATH> path = _PATH::New(app(), err);
+  if (!*err) path->CopyFrom(*block->Path(), err);
   if (*err) return;
-  turned->ForEachPoint([&](int& x, int& y, uint8_t) {
-    const int column = x + page_x_;
-    x = y + page_y_;
+  path->ForEachPoint([&](int& x, int& y, uint8_t) {
+    const int column = x + page_x;
+    x = y + page_y;
     y = page->width - column;
   });
-  viewer->Draw_FindBlock(dc, turned.get(), 0, 0, err);
+  Draw_FindBlock(dc, path.get(), 0, 0, err);
 }
 
 _DRAW_Hcy* _Divide_Drawer::DoDraw(_DC* dc, int*, int* err) {

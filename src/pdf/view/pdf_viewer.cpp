@@ -135,33 +135,43 @@ bool _PDF_VIEWER::SupportFindFlag(int flag) {
 
 void _PDF_VIEWER::SetFindBlock(const PdfPageText& text, const PdfTextPosition& start,
                                const PdfTextPosition& end, int* err) {
-  if (!find_block_) {
-    find_block_ = Make<_PDF_FINDER_BLOCK>(app(), err);
+  bool found = false;
+  FindRect shown;
+  {
+    Lock hold(find_mutex_);
+    if (!find_block_) {
+      find_block_ = Make<_PDF_FINDER_BLOCK>(app(), err);
+      if (*err) return;
+    }
+    find_block_->SetBlock(start.page, text, start.index, end.index, err);
     if (*err) return;
+    found = find_block_->page >= 1;
+    if (found) CalcFindBlock();
+    shown = find_rect_;
   }
-  find_block_->SetBlock(start.page, text, start.index, end.index, err);
-  if (*err) return;
-  if (find_block_->page >= 1) {
-    CalcFindBlock();
-    DrawProgressStart(nullptr);
-  }
+  if (!found) return;
+  // The view moves with the find mutex let go: a drawing may take it meanwhile.
+  SetCurPageIndex(find_page_);
+  if (shown.left >= 0) ScrollToShow(shown.left, shown.top, shown.right, shown.bottom, kFindMargin);
+  DrawProgressStart(nullptr);
 }
 
 void _PDF_VIEWER::CalcFindBlock() {
   find_page_ = find_block_->page;
-  SetCurPageIndex(find_page_);
   const _PAGE_STYLE* page = GetPage(find_page_);
   if (!page) return;
   find_rect_ = {find_block_->left + page->left, find_block_->top + page->top, find_block_->right + page->left,
                 find_block_->bottom + page->top};
-  ScrollToShow(find_rect_.left, find_rect_.top, find_rect_.right, find_rect_.bottom, kFindMargin);
 }
 
 void _PDF_VIEWER::CleanFindBlock() {
-  if (!find_block_ || find_block_->page < 1) return;
-  find_page_ = -1;
-  find_rect_ = {};
-  find_block_->Clean();
+  {
+    Lock hold(find_mutex_);
+    if (!find_block_ || find_block_->page < 1) return;
+    find_page_ = -1;
+    find_rect_ = {};
+    find_block_->Clean();
+  }
   DrawProgressStart(nullptr);
 }
 

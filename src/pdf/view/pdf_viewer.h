@@ -115,6 +115,11 @@ class _PDF_VIEWER final : public _VIEWER {
   bool DrawsWithFontEngine() const override { return false; }
   /// The engine's document is reached under its own mutex, and each replay has a context of its own.
   bool DrawsFinishedPagesAtOnce() const override { return true; }
+  /// A drawing reads its page (under the page mutex), the engine (under its own) and the search
+  /// highlight (under the find mutex); layout only adds pages.
+  bool DrawsFinalPagesDuringLayout() const override { return true; }
+  /// A page laid out is measured once and for all.
+  bool IsPageFinal(int page) override { return page >= 1 && page <= PageCount(); }
   /// The host's font files as last set; null without.
   const char* FontPathList() const { return font_paths_.Empty() ? nullptr : font_paths_.Data(); }
   void DoProgress(int* err) override;
@@ -134,6 +139,8 @@ class _PDF_VIEWER final : public _VIEWER {
   /// Layout reports the pages laid out so far.
   void SetLoadedPage(int page);
 
+  /// The highlight, drawn with the find mutex held; nothing without a match on `page`.
+  void DrawFindBlockOf(int page, _DC* dc, int page_x, int page_y, bool turned, int* err);
   /// The match between two positions becomes the highlight and the current page.
   void SetFindBlock(const PdfPageText& text, const PdfTextPosition& start, const PdfTextPosition& end,
                     int* err);
@@ -154,6 +161,7 @@ class _PDF_VIEWER final : public _VIEWER {
   Array<char> font_paths_{nullptr};
   Ref<_PDF_ALIGN_PROGRESS> align_job_;
   bool layout_reported_ = false;
+  Mutex find_mutex_;  // the highlight, which search writes while pages are drawn
   Owned<_PDF_FINDER_BLOCK> find_block_;
   int find_page_ = -1;
   FindRect find_rect_;

@@ -208,7 +208,7 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreatePicItem(std::span<const uint8_t> bytes, int
   }
   // WordArt stored in the shape container replaces its picture, or stands without one; a
   // metafile picture is drawn as it is.
-  if (shape_start >= 0 && !(picture && picture->Image() && picture->Image()->IsEMF())) {
+  if (shape_start >= 0 && !(picture && picture->IsEMF(static_cast<_MS_VIEWER*>(Viewer())))) {
     // The shape container may reach past the bytes at hand: it is read from the stream itself.
     const int64_t at = position + shape_start;
     if (data.Holds(at, shape_size)) {
@@ -253,6 +253,8 @@ Ref<_W_PICTURE> _W_DOC::CreatePicParse(_W_PICTURE_STYLE* props, int64_t length, 
   Ref<_W_PICTURE> picture = _W_PICTURE::New(app(), props, item.get(), id, err);
   if (*err) return nullptr;
   ImageLoader()->AddItem(item.get(), err);
+  if (*err) return nullptr;
+  if (WWordView* word = viewer->WordView()) word->AddPicture(picture.get(), err);
   if (*err) return nullptr;
   return picture;
 }
@@ -334,6 +336,7 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
   if (!shape) return nullptr;
   Ref<_W_DRAW> drawing = _W_DRAW::New(app(), shape, fspa, err);
   if (*err) return nullptr;
+  // Counted from 1: an object of order 0 would go on top of every other where it is met late.
   drawing->z_order = shape->order + 1;
   drawing->wrap_margin = _W_DRAW::kDrawWrapMargin;
   // The shape's own position record overrides the anchor's frames where it sets them.

@@ -33,9 +33,12 @@ void _W_FKP_SHEET::ReadBinTable(std::span<const uint8_t> plc, int64_t main_size,
   }
 }
 
-uint32_t _W_FKP_SHEET::NextPageFc(uint32_t fc, uint32_t limit) const {
+uint32_t _W_FKP_SHEET::NextCoveredFc(uint32_t fc, uint32_t limit) const {
   for (const Page& page : pages_)
     if (page.fc > fc && page.fc < limit) limit = page.fc;
+  // A gap between the runs of a page ends where the next run begins.
+  for (const Run& run : runs_)
+    if (run.fc > fc && run.fc < limit) limit = run.fc;
   return limit;
 }
 

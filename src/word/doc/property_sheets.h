@@ -43,8 +43,9 @@ class _W_FKP_SHEET final : public _BASE_CLASS {
   bool Locate(StreamWindow& main, uint32_t fc, WFkpRun* run, int* err);
 
   int PageCount() const { return pages_.Size(); }
-  /// The first FC above `fc` at which a page begins, or `limit` when none begins before it.
-  uint32_t NextPageFc(uint32_t fc, uint32_t limit) const;
+  /// The first FC above `fc` at which a page or a run of the loaded page begins, or `limit`
+  /// when none begins before it.
+  uint32_t NextCoveredFc(uint32_t fc, uint32_t limit) const;
 
  private:
   struct Page {

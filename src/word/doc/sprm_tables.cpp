@@ -440,13 +440,15 @@ void ApplyTable(_W_DOCUMENT* doc, const WSprm& s, _W_TABLE_STYLE* table, int* er
       SetCellBrc(doc, s, table, BrcForm::kWide, err);
       break;
     case 0xD62B:
-      if (Fits(s, 2) && s.operand[0] < table->ItcMac()) {
+      // Bit 0 marks a merged cell, bit 1 the cell that begins the merge; other values are not
+      // merge states and leave the cell as it is.
+      if (Fits(s, 2) && s.operand[0] < table->ItcMac() && s.operand[1] <= 3) {
         const uint8_t how = s.operand[1];
         EditCells(
             doc, table, s.operand[0], s.operand[0] + 1,
             [&](_W_TC& tc, int) {
-              tc.f.fVertMerge = how != 0;
-              tc.f.fVertRestart = how == 3;
+              tc.f.fVertMerge = how & 1;
+              tc.f.fVertRestart = (how >> 1) & 1;
             },
             err);
       }

@@ -152,7 +152,7 @@ Ref<_W_CHAR_STYLE> _W_TEXT_READER::CharStyleAt(uint32_t fc, int* err) {
     // (ending reading here would drop the rest of the document).
     run_fc_ = fc;
     run_fc_end_ = piece ? static_cast<uint32_t>(piece->FcEnd()) : fc + 1;
-    if (reader_->ChpSheet()) run_fc_end_ = reader_->ChpSheet()->NextPageFc(fc, run_fc_end_);
+    if (reader_->ChpSheet()) run_fc_end_ = reader_->ChpSheet()->NextCoveredFc(fc, run_fc_end_);
   }
   const _W_STYLE_SHEET* style = doc_->StyleAt(para_istd);
   Ref<_W_CHAR_STYLE> props = style && style->CharStyle() ? style->CharStyle()->CloneRecord(err)

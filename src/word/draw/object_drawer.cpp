@@ -25,12 +25,14 @@ int CropFraction(int crop, int goal) {
       std::min<int64_t>(int64_t{crop} * _IMG_DRAW_Option::kCropUnit / goal, _IMG_DRAW_Option::kCropUnit - 1));
 }
 
-Owned<_DRAW_Hcy> PictureNode(void* app, _VIEWER* viewer, _DC* dc, _W_PICTURE* picture, int x, int y,
+// A picture still decoding stands as missing meanwhile, and the page is noted to be drawn
+// again once it is ready.
+Owned<_DRAW_Hcy> PictureNode(void* app, _MS_VIEWER* viewer, _DC* dc, _W_PICTURE* picture, int x, int y,
                              int* err) {
-  _IMG_PARSE_ITEM* job = picture->Image();
-  if (job && !job->Finished()) {
+  const Ref<_IMG_DRAW_ITEM> decoded = picture->DrawItem(viewer);
+  if (!decoded && picture->IsDecoding(viewer)) {
     dc->AddImageUndrawID(picture->ImageId(), err);
-    return nullptr;
+    if (*err) return nullptr;
   }
   Ref<_IMG_DRAW_Option> option;
   if (const _W_PICTURE_STYLE* s = picture->Style()) {
@@ -43,8 +45,8 @@ Owned<_DRAW_Hcy> PictureNode(void* app, _VIEWER* viewer, _DC* dc, _W_PICTURE* pi
       std::copy(std::begin(crop), std::end(crop), option->crop);
     }
   }
-  Owned<_IMG_DRAW_Hcy> node = _IMG_DRAW_Hcy::New(app, viewer, job ? job->DrawItem() : nullptr, x, y,
-                                                 picture->width, picture->height, option.get(), err);
+  Owned<_IMG_DRAW_Hcy> node = _IMG_DRAW_Hcy::New(app, viewer, decoded.get(), x, y, picture->width,
+                                                 picture->height, option.get(), err);
   return Owned<_DRAW_Hcy>(node.release());
 }
 
@@ -54,14 +56,15 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
                                  int* err) {
   *err = ERR_OK;
   if (!object || !viewer || object->width <= 0 || object->height <= 0) return nullptr;
+  _MS_VIEWER* office = static_cast<_MS_VIEWER*>(viewer);  // every Word viewer is one
   switch (object->Type()) {
     case kObjPicture:
-      return PictureNode(app, viewer, dc, static_cast<_W_PICTURE*>(object), x, y, err);
+      return PictureNode(app, office, dc, static_cast<_W_PICTURE*>(object), x, y, err);
     case kObjEmbedDraw:
       // The shape shows the picture it was read with: until that is decoded the page waits for
       // it, as for a picture in the line.
       if (_W_PICTURE* picture = static_cast<_W_EMBED_DRAW*>(object)->Picture()) {
-        if (picture->Image() && !picture->Image()->Finished()) {
+        if (picture->IsDecoding(office)) {
           dc->AddImageUndrawID(picture->ImageId(), err);
           return nullptr;
         }
@@ -69,7 +72,7 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
       [[fallthrough]];
     case kObjDraw: {
       _DRAW_BASE* shape = object->Type() == kObjEmbedDraw
-                              ? static_cast<_W_EMBED_DRAW*>(object)->SetEmbedImage()
+                              ? static_cast<_W_EMBED_DRAW*>(object)->SetEmbedImage(office)
                               : static_cast<_W_SHAPE_OBJECT*>(object)->Shape();
       // A shape with neither line, fill nor text draws nothing and takes no hit area.
       if (!shape || shape->IsEmptyDrawing(viewer)) return nullptr;
@@ -79,7 +82,7 @@ Owned<_DRAW_Hcy> WObjectDrawNode(void* app, _VIEWER* viewer, _DC* dc, _W_SPEC_DR
         x = ClampToInt(int64_t{x} + draw->shape_dx);
         y = ClampToInt(int64_t{y} + draw->shape_dy);
       }
-      Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(app, static_cast<_MS_VIEWER*>(viewer), shape, x, y, err);
+      Owned<_DRAW_Hcy> node = _DRAW_ITEM_Hcy::New(app, office, shape, x, y, err);
       // An object the shape steps do not draw is left out.
       if (*err == ERR_FAILED) *err = ERR_OK;
       return node;

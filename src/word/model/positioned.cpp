@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "drawing/style/shape_styles.h"
+#include "drawing/viewer/ms_viewer.h"
 #include "word/model/table_nodes.h"
 
 namespace zq {
@@ -189,7 +190,7 @@ Ref<_W_PICTURE> _W_PICTURE::New(void* app, _W_PICTURE_STYLE* style, _IMG_PARSE_I
 void _W_PICTURE::Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id, int* err) {
   *err = ERR_OK;
   style_ = Ref<_W_PICTURE_STYLE>(style);
-  image_ = Ref<_IMG_PARSE_ITEM>(image);
+  job_ = Ref<_IMG_PARSE_ITEM>(image);
   image_id_ = image_id;
   if (style) {
     width = std::max(style->Width(), 0);
@@ -199,9 +200,45 @@ void _W_PICTURE::Construct(_W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int 
 
 void _W_PICTURE::destruct() {
   style_.reset();
-  image_.reset();
+  job_.reset();
+  decoded_.reset();
   _W_SPEC_DRAW_ITEM::destruct();
 }
+
+Ref<_IMG_DRAW_ITEM> _W_PICTURE::DrawItem(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  if (!decoded_ && job_ && job_->Finished()) {
+    decoded_ = Ref<_IMG_DRAW_ITEM>(job_->DrawItem());
+    job_.reset();
+  }
+  return decoded_;
+}
+
+bool _W_PICTURE::IsDecoding(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  return job_ && !job_->Finished();
+}
+
+void _W_PICTURE::DeleteImage(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  job_.reset();
+  decoded_.reset();
+}
+
+bool _W_PICTURE::IsEMF(_MS_VIEWER* viewer) {
+  Lock hold(viewer->DrawingMutex());
+  if (decoded_) return decoded_->Type() == IMG_DRAW_ITEM_EMF;
+  return job_ && job_->IsEMF();
+}
+
+namespace {
+
+/// Twips of an anchor rectangle in document units, kept in a range that sums safely.
+int32_t TwipsToUnits(int64_t twips) {
+  return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
+}
+
+}  // namespace
 
 void _W_SHAPE_OBJECT::destruct() {
   shape_.reset();
@@ -225,16 +262,13 @@ void _W_DRAW::Construct(_DRAW_BASE* shape, _W_FSPA* fspa, int* err) {
     const _MS_GROUPSHAPE_STYLE* style = shape ? shape->GroupShapeStyle() : nullptr;
     fspa->fBelowText = style && (style->booleans & kBehindDocument) ? 1 : 0;
   }
-  auto units = [](int64_t twips) {
-    return static_cast<int32_t>(std::clamp<int64_t>(twips * 600 / 1440, -(1 << 28), 1 << 28));
-  };
-  width = std::max(units(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
-  height = std::max(units(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
+  width = std::max(TwipsToUnits(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
+  height = std::max(TwipsToUnits(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
   anchor.set = 1;
   anchor.h_rel = fspa->bx <= 2 ? fspa->bx : 0;
   anchor.v_rel = fspa->by <= 2 ? fspa->by : 0;
-  anchor.off_x = units(fspa->xaLeft);
-  anchor.off_y = units(fspa->yaTop);
+  anchor.off_x = TwipsToUnits(fspa->xaLeft);
+  anchor.off_y = TwipsToUnits(fspa->yaTop);
   x = anchor.off_x;
   y = anchor.off_y;
 }
@@ -261,18 +295,33 @@ void _W_DRAW::destruct() {
 }
 
 bool _W_DRAW::BehindText() const { return fspa_ && fspa_->fBelowText; }
-bool _W_DRAW::WrapObject() const { return fspa_ && fspa_->wr != kWrapNone; }
+// Unlike the rest, the first kind is no inline placement in a .doc anchor: text wraps around
+// the shape.
+bool _W_DRAW::WrapObject() const {
+  if (!fspa_) return false;
+  const int wr = fspa_->wr;
+  return wr == kWrapAround || wr == kWrapTopBottomKind || wr == kWrapSquare || wr == kWrapTight ||
+         wr == kWrapThrough;
+}
 bool _W_DRAW::IsOverlap() const { return !fspa_ || fspa_->fAllowOverlap; }
 bool _W_DRAW::IsPageIn() const {
   constexpr int kAnchorText = 2;
   if (!fspa_ || (fspa_->bx != kAnchorText && fspa_->by != kAnchorText)) return false;
   return fspa_->wr == kWrapTopBottomKind || fspa_->wr == kWrapSquare || fspa_->wr == kWrapTight;
 }
-int _W_DRAW::WrapFlag() const { return fspa_ && fspa_->wr == kWrapTopBottomKind ? 1 : 0; }
+int _W_DRAW::WrapFlag() const { return fspa_ ? fspa_->wr : 0; }
 
 Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style,
                                       _W_PICTURE* picture, int* err) {
   return Make<_W_EMBED_DRAW>(app, err, shape, style, picture);
+}
+
+Ref<_W_EMBED_DRAW> _W_EMBED_DRAW::New2(void* app, _DRAW_BASE* shape, const _W_FSPA* fspa, int* err) {
+  Ref<_W_EMBED_DRAW> drawing = New(app, shape, nullptr, nullptr, err);
+  if (!drawing || !fspa) return drawing;
+  drawing->width = std::max(TwipsToUnits(int64_t{fspa->xaRight} - fspa->xaLeft), 0);
+  drawing->height = std::max(TwipsToUnits(int64_t{fspa->yaBottom} - fspa->yaTop), 0);
+  return drawing;
 }
 
 void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err) {
@@ -286,12 +335,12 @@ void _W_EMBED_DRAW::Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PIC
   }
 }
 
-_DRAW_BASE* _W_EMBED_DRAW::SetEmbedImage() {
+_DRAW_BASE* _W_EMBED_DRAW::SetEmbedImage(_MS_VIEWER* viewer) {
   _DRAW_BASE* shape = Shape();
   if (!shape || !picture_) return shape;
-  const _IMG_PARSE_ITEM* job = picture_->Image();
   // A metafile has no raster image: such a picture is never given to the shape.
-  shape->GiveEmbedImage(job && job->Finished() ? job->Image() : nullptr);
+  const Ref<_IMG_DRAW_ITEM> decoded = picture_->DrawItem(viewer);
+  shape->GiveEmbedImage(DrawItemImage(decoded.get()));
   return shape;
 }
 

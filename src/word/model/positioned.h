@@ -42,6 +42,7 @@ struct WShapeAnchor {
 
 class _W_KEEP_PARA;
 class _W_TABLE;
+class _MS_VIEWER;
 
 class _W_SPEC_DRAW_ITEM : public _REF_CLASS {
  public:
@@ -207,7 +208,9 @@ constexpr int kPosInsideX = -16, kPosOutsideX = -12, kPosInsideY = -20, kPosOuts
 
 namespace zq {
 
-/// An inline picture: its picture header and the decoding job of its picture.
+/// An inline picture: its picture header, the job that decodes its picture and, once that has
+/// run, the decoded picture itself. Drawings of several pages take the picture while a loading
+/// turn or the host drops it: both go under the viewer's drawing mutex.
 class _W_PICTURE final : public _W_SPEC_DRAW_ITEM {
  public:
   static Ref<_W_PICTURE> New(void* app, _W_PICTURE_STYLE* style, _IMG_PARSE_ITEM* image, int image_id,
@@ -217,13 +220,22 @@ class _W_PICTURE final : public _W_SPEC_DRAW_ITEM {
   int Type() const override { return kObjPicture; }
 
   _W_PICTURE_STYLE* Style() const { return style_.get(); }
-  /// The job that decodes the picture; its draw item is there once it has run.
-  _IMG_PARSE_ITEM* Image() const { return image_.get(); }
   int ImageId() const { return image_id_; }
+  /// The decoded picture; none while it decodes, when it failed, or once dropped. The first
+  /// call after the job has finished takes its result over and lets the job go.
+  Ref<_IMG_DRAW_ITEM> DrawItem(_MS_VIEWER* viewer);
+  /// A job still decodes the picture: a page that shows it is drawn again when it is done.
+  bool IsDecoding(_MS_VIEWER* viewer);
+  /// Drops the job and the decoded picture, giving their memory back; the picture then draws
+  /// as missing.
+  void DeleteImage(_MS_VIEWER* viewer);
+  /// A metafile: by the decoded picture once there is one, else by its job's kind.
+  bool IsEMF(_MS_VIEWER* viewer);
 
  private:
   Ref<_W_PICTURE_STYLE> style_;
-  Ref<_IMG_PARSE_ITEM> image_;
+  Ref<_IMG_PARSE_ITEM> job_;
+  Ref<_IMG_DRAW_ITEM> decoded_;
   int image_id_ = 0;
 };
 
@@ -296,6 +308,8 @@ class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
   /// An inline shape drawn at the size of `style`'s picture; `picture` stays as its fallback.
   static Ref<_W_EMBED_DRAW> New(void* app, _DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture,
                                 int* err);
+  /// An inline shape at the size of its anchor's rectangle.
+  static Ref<_W_EMBED_DRAW> New2(void* app, _DRAW_BASE* shape, const _W_FSPA* fspa, int* err);
   void Construct(_DRAW_BASE* shape, _W_PICTURE_STYLE* style, _W_PICTURE* picture, int* err);
   void destruct() override;
   int Type() const override { return kObjEmbedDraw; }
@@ -303,7 +317,7 @@ class _W_EMBED_DRAW final : public _W_SHAPE_OBJECT {
   /// The shape to draw. With a picture, the shape shows it where its fill asks for the picture
   /// given by its host: the shape is marked so, and takes the picture's raster image once that
   /// is decoded. Drawings of several pages may ask at once: the shape guards the hand-over.
-  _DRAW_BASE* SetEmbedImage();
+  _DRAW_BASE* SetEmbedImage(_MS_VIEWER* viewer);
 
  private:
   Ref<_W_PICTURE_STYLE> style_;

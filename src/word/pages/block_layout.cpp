@@ -182,7 +182,7 @@ int WBlockLayout::Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, in
       }
     } else if (para->IsTable()) {
       auto* row = static_cast<_W_TABLE_PARA*>(para);
-      MeasureRow(row, builder_, document_, depth_ + 1, steps, err);
+      MeasureRow(row, builder_, this, document_, depth_ + 1, steps, err);
       if (*err) break;
       // No page cuts a block: a merge's rows always stand together.
       row->merges_shared = 1;
@@ -206,8 +206,8 @@ bool WBlockLayout::IsLaidOutCell(const _W_CELL_PARA* cell) {
   return cell && cell->column >= 0 && cell->width > 0;
 }
 
-void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
-                              int* steps, int* err) {
+void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, WLineFrame* around,
+                              _W_DOCUMENT* document, int depth, int* steps, int* err) {
   *err = ERR_OK;
   row->CleanLines();
   ClearObjects(row->Objects());
@@ -253,8 +253,8 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     }
     if (depth > limits::kTableDepth) continue;
     cell->vertical = cell->TC() && cell->TC()->IsVertical() ? 1 : 0;
-    LayoutCell(row, cell, cell->vertical ? WVerticalCellLength(row, cell) : 0, met.get(), builder, document,
-               depth, steps, err);
+    LayoutCell(row, cell, cell->vertical ? WVerticalCellLength(row, cell) : 0, met.get(), builder, around,
+               document, depth, steps, err);
   }
   if (*err || depth > limits::kTableDepth) return;
   // A vertical cell in a row that another cell made taller has its text laid out again down
@@ -265,14 +265,16 @@ void WBlockLayout::MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCU
     const int length = height - cell->margin_top - cell->margin_bottom;
     if (length <= WVerticalCellLength(row, cell)) continue;
     // Its objects were taken with the first layout.
-    LayoutCell(row, cell, length, nullptr, builder, document, depth, steps, err);
+    LayoutCell(row, cell, length, nullptr, builder, around, document, depth, steps, err);
   }
 }
 
 void WBlockLayout::LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
-                              WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err) {
+                              WLineBuilder* builder, WLineFrame* around, _W_DOCUMENT* document, int depth,
+                              int* steps, int* err) {
   const int content_width = std::max(1, cell->width - cell->margin_left - cell->margin_right);
   WBlockLayout block(builder, document, cell->x_offset + cell->margin_left, content_width, depth);
+  block.around_ = around;
   if (cell->vertical) block.SetVertical(length);
   // Floating objects anchored in the cell wait in the row until it is placed; meanwhile they
   // stand where the cell's content begins within the row.
@@ -624,7 +626,9 @@ bool WCollectFloatingRow(_W_TABLE_PARA* row, const WTablePlace& place, Ref<_W_TA
 
 bool WBlockLayout::PageFrame(WPageFrame* frame) {
   if (has_page_) *frame = page_;
-  return has_page_;
+  // A cell's objects are placed against the page of the flow that holds its row, whatever the
+  // builder laid out before it.
+  return has_page_ || (around_ && around_->PageFrame(frame));
 }
 
 void WBlockLayout::AddAbsoluteObjectToPage(_W_SPEC_DRAW_ITEM* object, int* err) {

@@ -28,8 +28,10 @@ class WBlockLayout final : public WLineFrame {
   int Layout(_W_BASE_PARA* first, _W_BASE_PARA* last, int* steps, int* err);
 
   /// Measures every cell of `row` at its width: cell geometry, margins and content height.
-  static void MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, _W_DOCUMENT* document, int depth,
-                         int* steps, int* err);
+  /// `around` is the flow that holds the row: the page frame that floating objects in its
+  /// cells are placed against (null: none).
+  static void MeasureRow(_W_TABLE_PARA* row, WLineBuilder* builder, WLineFrame* around, _W_DOCUMENT* document,
+                         int depth, int* steps, int* err);
   /// The row's full height: its tallest cell with margins, and never less than its stated
   /// height.
   static int RowHeight(const _W_TABLE_PARA* row);
@@ -80,7 +82,8 @@ class WBlockLayout final : public WLineFrame {
   /// Lays the text of `cell` out at its width (a vertical cell's lines `length` long down the
   /// row) and sets its content height; objects met go to `met` (null: dropped).
   static void LayoutCell(_W_TABLE_PARA* row, _W_CELL_PARA* cell, int length, _W_SPEC_DRAW_ARRAY* met,
-                         WLineBuilder* builder, _W_DOCUMENT* document, int depth, int* steps, int* err);
+                         WLineBuilder* builder, WLineFrame* around, _W_DOCUMENT* document, int depth,
+                         int* steps, int* err);
   /// A framed paragraph of a header or footer, laid out at `top` of the block: its frame joins
   /// the block's objects, placed against the page like a body frame.
   void PlaceFrame(_W_TEXT_PARA* para, int top, int* err);
@@ -95,6 +98,7 @@ class WBlockLayout final : public WLineFrame {
   _W_SPEC_DRAW_ARRAY* objects_ = nullptr;
   WPageFrame page_;
   bool has_page_ = false;
+  WLineFrame* around_ = nullptr;  // a cell's: the flow that holds its row
 
  public:
   bool header = false;   // a header or footer: page numbers take the section's format

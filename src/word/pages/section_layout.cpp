@@ -66,6 +66,7 @@ void _W_Sec_Align::Construct(_VIEWER* viewer, _W_DOCUMENT* document, WLineBuilde
   carries_at_start_.SetApp(app());
   endnotes_.SetApp(app());
   endnote_refs_.SetApp(app());
+  endnote_doc_end_.SetApp(app());
   if (!viewer_ || !document_ || !maker_) return Fail(err, ERR_BAD_ARGUMENT);
   builder_ = maker_->NewLineBuilder(err);
   if (!*err && !builder_) *err = ERR_FAILED;
@@ -119,8 +120,9 @@ _ALIGN_Hcy* _W_Sec_Align::DoAlign(int* counter, int* err) {
 }
 
 _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
-  // The endnotes of a section that keeps them follow its last text, before the next section.
-  if (sec_ && EndnotesEndSection() && StartEndnote()) return this;
+  // Endnotes referenced where the section kept them follow its last text, before the next
+  // section.
+  if (sec_ && StartEndnote(false)) return this;
   endnote_flow_ = false;
   const int next = sec_index_ + 1;
   _W_SEC_SHEET* section = document_->SectionAt(next);
@@ -129,7 +131,7 @@ _ALIGN_Hcy* _W_Sec_Align::NextSection(int* err) {
       *err = ERR_CONTINUE;
       return this;
     }
-    if (StartEndnote()) return this;
+    if (StartEndnote(true)) return this;
     _ALIGN_Hcy* parent = Parent();
     Release(this);
     return parent;
@@ -270,7 +272,7 @@ void _W_Sec_Align::StartParagraph(int* counter, int* err) {
       return;
     }
     auto* row = static_cast<_W_TABLE_PARA*>(para_);
-    WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, counter, err);
+    WBlockLayout::MeasureRow(row, builder_.get(), this, document_, 1, counter, err);
     if (*err) return;
     row->height = 0;
     para_top_ = column_->usedHeight;

@@ -113,10 +113,14 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNum
   bool CanRelayoutColumn() const;
   /// Whether the rectangle comes down into the lines `column` holds.
   static bool CoversPlacedLines(const _PAGE_COLUMN* column, bool vertical, int x, int y, int w, int h);
-  /// Lays out the next queued endnote as body text; false when none is left.
-  bool StartEndnote();
+  /// Lays out as body text the next queued endnote that ends its section (or, with
+  /// `document_end`, the document); false when none is left.
+  bool StartEndnote(bool document_end);
   /// Whether the section's endnotes follow its own text rather than the document's.
   bool EndnotesEndSection() const;
+  /// Queues the endnote referenced at `cp`, to follow the current section or the document as
+  /// the section says.
+  void QueueEndnote(_W_Footnote_Item* note, int32_t cp, int* err);
   /// Gives the automatically numbered note referenced at `cp` the number its restart rule
   /// selects and its section's number format, once: a column laid out again shows the same.
   void NumberNote(int cp);
@@ -269,8 +273,9 @@ class _W_Sec_Align final : public _ALIGN_Hcy, public WLineFrame, public WPageNum
   Array<int32_t> pending_notes_;
   Array<NoteCarry> carries_;
   Array<Ref<_W_Footnote_Item>> endnotes_;
-  Array<int32_t> endnote_refs_;  // the reference CP of each queued endnote
-  int endnote_next_ = 0;
+  Array<int32_t> endnote_refs_;     // the reference CP of each queued endnote
+  Array<uint8_t> endnote_doc_end_;  // whether it waits for the document's end, not its section's
+  int endnote_next_[2] = {0, 0};    // the next to look at for a section's end and the document's
   bool endnote_flow_ = false;
   _W_BASE_PARA* flow_last_ = nullptr;
   Ref<_W_TABLE> wrap_table_;  // the floating table being collected

@@ -39,9 +39,11 @@ bool _W_Sec_Align::EndnotesEndSection() const {
   return position == kEndnotesAtSectionEnd;
 }
 
-bool _W_Sec_Align::StartEndnote() {
-  if (endnote_next_ >= endnotes_.Size() || !sec_ || !page_) return false;
-  const int index = endnote_next_++;
+bool _W_Sec_Align::StartEndnote(bool document_end) {
+  int& next = endnote_next_[document_end ? 1 : 0];
+  while (next < endnotes_.Size() && (endnote_doc_end_[next] != 0) != document_end) ++next;
+  if (next >= endnotes_.Size() || !sec_ || !page_) return false;
+  const int index = next++;
   _W_Footnote_Item* note = endnotes_[index].get();
   // The note's own mark shows its number and format: the reader answers them for its reference.
   bool endnote = false;
@@ -57,7 +59,11 @@ bool _W_Sec_Align::StartEndnote() {
   int err = ERR_OK;
   if (para_ && column_) {
     DoneCurrentFtn();  // notes beneath the text come before the endnotes
-    Ref<_PAGE_COLUMN> column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
+    // As for a footnote, a column without room for the separator and a line breaks first, so
+    // that the separator opens the notes where they stand.
+    if (first_of_run) Check_ColumnYPos(kNoteRoom, &err);
+    Ref<_PAGE_COLUMN> column;
+    if (!err) column = _PAGE_COLUMN::New(app(), NextColumnIndex(), para_, 0, &err);
     if (!err) {
       column->x = column_->x;
       column->width = column_->width;
@@ -71,7 +77,7 @@ bool _W_Sec_Align::StartEndnote() {
       page_->Columns().Add(column.get(), &err);
     }
     if (err) {
-      endnote_next_ = endnotes_.Size();  // out of memory: the notes stay out
+      endnote_next_[0] = endnote_next_[1] = endnotes_.Size();  // out of memory: the notes stay out
       return false;
     }
     column_ = column.get();
@@ -138,6 +144,16 @@ void _W_Sec_Align::CreateFootnote(int cp, int* err) {
   pending_notes_.Add(cp, err);
 }
 
+void _W_Sec_Align::QueueEndnote(_W_Footnote_Item* note, int32_t cp, int* err) {
+  // Where the note goes is the setting of the section that references it.
+  endnote_refs_.Add(cp, err);
+  if (!*err) endnote_doc_end_.Add(EndnotesEndSection() ? 0 : 1, err);
+  if (!*err) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
+  if (!*err) return;
+  while (endnote_refs_.Size() > endnotes_.Size()) endnote_refs_.RemoveAt(endnote_refs_.Size() - 1);
+  while (endnote_doc_end_.Size() > endnotes_.Size()) endnote_doc_end_.RemoveAt(endnote_doc_end_.Size() - 1);
+}
+
 void _W_Sec_Align::PlaceNotes(int* err) {
   for (int i = 0; i < pending_notes_.Size() && !*err; ++i) {
     bool endnote = false;
@@ -148,11 +164,7 @@ void _W_Sec_Align::PlaceNotes(int* err) {
       // Endnotes follow the document's text, each once.
       bool known = false;
       for (const Ref<_W_Footnote_Item>& e : endnotes_) known = known || e.get() == note;
-      if (!known && !endnote_flow_) {
-        endnote_refs_.Add(pending_notes_[i], err);
-        if (!*err) endnotes_.Add(Ref<_W_Footnote_Item>(note), err);
-        if (*err && endnote_refs_.Size() > endnotes_.Size()) endnote_refs_.RemoveAt(endnote_refs_.Size() - 1);
-      }
+      if (!known && !endnote_flow_) QueueEndnote(note, pending_notes_[i], err);
       continue;
     }
     WLineBuilder* aux = AuxBuilder(err);

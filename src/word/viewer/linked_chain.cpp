@@ -59,7 +59,7 @@ void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
     WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_.get(), this, steps, err);
   } else if (para->IsTable()) {
     auto* row = static_cast<_W_TABLE_PARA*>(para);
-    WBlockLayout::MeasureRow(row, builder_.get(), document_, 1, steps, err);
+    WBlockLayout::MeasureRow(row, builder_.get(), this, document_, 1, steps, err);
     if (*err) return;
     row->SetTable(nullptr);
     PlaceRow(row, err);

@@ -472,3 +472,25 @@ void WWordView::SetDefaultTab(int width) {
 }
 
 }  // namespace zq
+
+namespace zq {
+
+void WWordView::AddPicture(_W_PICTURE* picture, int* err) {
+  *err = ERR_OK;
+  if (!picture) return;
+  Lock hold(viewer_->DrawingMutex());
+  pictures_.SetApp(app());
+  pictures_.Add(Ref<_W_PICTURE>(picture), err);
+}
+
+void WWordView::DeleteAllImage() {
+  Array<Ref<_W_PICTURE>> pictures(app());
+  {
+    Lock hold(viewer_->DrawingMutex());
+    pictures = std::move(pictures_);
+  }
+  // Each takes the mutex for its own drop.
+  for (int i = 0; i < pictures.Size(); ++i) pictures[i]->DeleteImage(viewer_);
+}
+
+}  // namespace zq

@@ -69,6 +69,13 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   void SetBackgroundShow(char on);
   bool IsBackgroundShown() const { return show_background_; }
 
+  // ---- Pictures ----------------------------------------------------------------------------
+  /// Keeps `picture`, so that dropping the document's images drops its decoded image too.
+  void AddPicture(_W_PICTURE* picture, int* err);
+  /// Every picture kept drops its job and decoded image, and the list is emptied: the viewer's
+  /// images are being dropped to give memory back.
+  void DeleteAllImage();
+
   // ---- Text boxes --------------------------------------------------------------------------
   /// Lays the text box of shape `id` out at once: paragraphs first..last of the text-box story
   /// at the inner width (document units), registered for drawing (an older layout of the same
@@ -178,6 +185,7 @@ class WWordView final : public _BASE_CLASS, public WLineBuilderMaker, public WFi
   int display_mode_ = 0;
   int display_width_ = 0;
   Ref<_DRAW_BASE> background_;
+  Array<Ref<_W_PICTURE>> pictures_;  // under the viewer's drawing mutex
   bool show_background_ = false;
   int find_page_ = -1;
   int find_band_ = 0;  // where the continuous view's next placing starts

@@ -72,6 +72,10 @@ class WWordViewer : public Base {
     word_->AddLinkedTextBox(head_id, box, err);
   }
   void CloseLinkedTextBoxes(int head_id) { word_->CloseLinkedTextBoxes(head_id); }
+  void DeleteAllImage() override {
+    Base::DeleteAllImage();
+    word_->DeleteAllImage();
+  }
   void updateUnDrawed(_PAGE_UnDrawedImages* record) override {
     if (record) word_->UpdateUndrawnTextBoxes(record->TextBoxes());
     Base::updateUnDrawed(record);

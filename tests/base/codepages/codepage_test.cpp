@@ -35,6 +35,8 @@ TEST(CodepageTest, DecodesEveryTable) {
       {949, {0xB0, 0xA1, 0x41}, u"\uAC00A"},
       {949, {0xC9, 0xA1}, u"\u3000\u3000"},  // the user-defined lead is no lead
       {949, {0x5C}, u"\\"},
+      // A zero byte is the character 0 and leaves the character after it whole.
+      {949, {0x00, 0xB0, 0xA1}, std::u16string(u"\u0000\uAC00", 2)},
       {932, {0xB1, 0x82, 0xA0}, u"\uFF71\u3042"},
       {932, {0xF0, 0x40}, u"\u3000@"},  // nor is 932's
       {932, {0x81, 0x5F}, u"\uFF3C"},
@@ -76,10 +78,13 @@ TEST(CodepageTest, CountsTerminatesAndEncodes) {
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, small, 2), 0);  // one byte short
   EXPECT_EQ(ext_unistr_2_bytestr(949, two.data(), 2, nullptr, 0), 3);
   EXPECT_EQ(Encode(1252, u"\u20ACa"), (std::vector<uint8_t>{0x80, 'a'}));
-  EXPECT_EQ(Encode(949, u"\u0E01\u0100"), (std::vector<uint8_t>{' ', ' '}));  // no stray bytes
+  EXPECT_EQ(Encode(720, u"\u067E\u0621"), (std::vector<uint8_t>{0x81, 0xC1}));  // one byte each, as read
+  EXPECT_EQ(Encode(949, u"\u0E01\u0100"), (std::vector<uint8_t>{' ', ' '}));    // no stray bytes
   EXPECT_EQ(ext_uni_2_local_char(0xAC00), 0xB0A1);
   EXPECT_EQ(ext_local_2_uni_char(0xB0A1), 0xAC00);
   EXPECT_EQ(ext_local_2_uni_char(0x41), u'A');
+  // A code whose cell is empty is no character, not the replacement a conversion would give.
+  EXPECT_EQ(ext_local_2_uni_char(0xC741), 0);
   EXPECT_EQ(ext_codepage(177), 862);
   EXPECT_EQ(ext_codepage(130), CODEPAGE_JOHAB);
   EXPECT_EQ(ext_support_codepage(1252), 0);
@@ -173,6 +178,20 @@ TEST(DetectorTest, ResumesAcrossBlocksWithoutLosingCharacters) {
   EXPECT_EQ(Detect(late, nullptr, &left), 949);
   EXPECT_TRUE(left & DETECT_949);
   EXPECT_FALSE(left & DETECT_UTF8);
+}
+
+// A block that one candidate cannot start on is taken whole, so every candidate reads the next
+// block from its first byte: none may skip it.
+TEST(DetectorTest, ABlockTakenWholeLeavesNoCandidateBehind) {
+  const std::vector<uint8_t> text = {0xE4, 0xB8, 0xC9, 0xA1};  // UTF-8 waits for a third byte
+  int state[kDetectorStateSize] = {};
+  int candidates = -1, codepage = CODEPAGE_UNDECIDED, consumed = 0;
+  ext_detector_codepage(text.data(), 0, 2, &consumed, &codepage, &candidates, state);
+  ASSERT_EQ(consumed, 2);
+  ASSERT_TRUE(candidates & DETECT_949);  // E4 B8 is a Korean pair
+  ext_detector_codepage(text.data(), 2, 2, &consumed, &codepage, &candidates, state);
+  EXPECT_FALSE(candidates & DETECT_949);  // C9 leads no Korean row
+  EXPECT_TRUE(candidates & DETECT_950);
 }
 
 TEST(HwpTextTest, ConvertsCodesOfEveryRange) {

@@ -128,6 +128,10 @@ TEST(ExtStringTest, FormattedInput) {
   EXPECT_EQ(real, 25);
   EXPECT_EQ(single, -0.5f);
   EXPECT_EQ(consumed, 22);
+  // A double keeps the decimal parser's digits: single-precision powers of ten would make 0.3 read
+  // as 0.30000000447.
+  EXPECT_EQ(ext_sscanf("3e-1", "%lf", &real), 1);
+  EXPECT_EQ(real, 0.30000000000000004);
   int64_t wide = 0;
   EXPECT_EQ(ext_sscanf("123456789012", "%I64d", &wide), 1);
   EXPECT_EQ(wide, 123456789012LL);

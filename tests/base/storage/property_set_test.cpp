@@ -130,9 +130,8 @@ TEST(PropertySetTest, CountsThatLieAreBoundedByTheStream) {
     Ref<_Summary_Info> info = Read(builder, &err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(info->char_count, 7);
-    if (c.string_bytes) {
-      EXPECT_FALSE(info->Title());
-    }
+    // A string counted beyond the stream keeps the bytes there are, up to its terminator.
+    EXPECT_EQ(TextOf(info->Title()), u"Title");
   }
 }
 
@@ -176,6 +175,27 @@ TEST(PropertySetTest, ADamagedStreamKeepsWhatLiesBeforeTheDamage) {
   ASSERT_TRUE(info->Title());
   EXPECT_EQ(info->Title()->Length(), 4);
   EXPECT_EQ(info->line_count, 9);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A property whose type field is cut off by the stream's end costs only itself: the properties
+// listed after it are still read.
+TEST(PropertySetTest, APropertyCutOffByTheEndCostsOnlyItself) {
+  std::vector<uint8_t> set = PropertySet({Int(16, 3, 7), Text(2, "kept")});
+  const size_t first_offset = 48 + 8 + 4;  // the set at 48: size, count, then id and offset pairs
+  CompoundFileBuilder::PutU32(set, first_offset, static_cast<uint32_t>(set.size() - 48 - 2));
+  CompoundFileBuilder builder;
+  builder.AddStream(u"\x0005SummaryInformation", set);
+  int err = 0;
+  Ref<_Summary_Info> info = Read(builder, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(info->char_count, -1);
+  EXPECT_EQ(TextOf(info->Title()), u"kept");
 }
 
 }  // namespace

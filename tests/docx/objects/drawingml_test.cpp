@@ -113,6 +113,17 @@ TEST(DocxDrawingML, FramesGiveTheAnchorItsPlaceSizeWrapAndStacking) {
     _DRAW_BASE* object = ObjectOf(read, a);
     ASSERT_NE(object, nullptr);
     EXPECT_GE(object->id, 400);
+    // Layout places an inline frame in the line at its extent, a floating one by its anchor.
+    _7_W_CONTEXT* context = read.reader->WViewer()->Context();
+    int cp = 0;
+    while (context->AnchorAt(cp) != a) ++cp;
+    int err = 0;
+    Ref<_W_SPEC_DRAW_ITEM> placed = read.reader->WViewer()->DrawingReaders()->CreateDraw(nullptr, cp, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->Type(), c.wrap == 0 ? kObjEmbedDraw : kObjDraw);
+    EXPECT_EQ(placed->width, c.width * 600 / 1440);
+    EXPECT_EQ(placed->height, c.height * 600 / 1440);
   }
 }
 

@@ -107,6 +107,85 @@ TEST(FontList, LateFallbackMovesToTheEleventhPlace) {
   EXPECT_STREQ(e->FontPathAt(12), kSans);
 }
 
+/// Writes `bytes` to a new file under /tmp; its path.
+std::string TempFile(const std::string& bytes, const char* pattern) {
+  std::string path = pattern;
+  const int fd = mkstemp(path.data());
+  EXPECT_GE(fd, 0);
+  if (fd < 0) return path;
+  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+  return path;
+}
+
+/// A bitmap font with one 8-pixel glyph: it opens as a face but has no 100-pixel size.
+const char kBitmapFont[] =
+    "STARTFONT 2.1\nFONT -test-bitmap-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+    "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 "
+    "0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\n"
+    "ENDCHAR\nENDFONT\n";
+
+// A file whose measuring size cannot be set is passed over like one that is no font: the fonts
+// after it still serve, where stopping there would leave the whole list without a font.
+TEST(FontList, AFontWithoutTheMeasuringSizeIsPassedOver) {
+  NEED_FONTS(kSans);
+  const std::string bitmap = TempFile(kBitmapFont, "/tmp/zq-bitmap-fontXXXXXX");
+  int err = 0;
+  {
+    FT_Face face = OpenFontFace(bitmap.c_str(), &err);
+    ASSERT_NE(face, nullptr) << "FreeType reads no bitmap fonts here";
+    EXPECT_NE(FT_Set_Pixel_Sizes(face, 0, _FreetypeLib::kMeasureSize), 0);
+    CloseFontFace(face);
+  }
+  Owned<_FreetypeLib> e = Engine(bitmap + ";" + kSans);
+  e->OpenFont(&err);
+  EXPECT_EQ(err, 0);
+  ASSERT_EQ(e->FontCount(), 1);
+  EXPECT_STREQ(e->FontPathAt(0), kSans);
+  unlink(bitmap.c_str());
+}
+
+/// A copy of a TrueType file whose horizontal header gives `ascender` font units.
+std::string WithAscender(const char* font, int16_t ascender) {
+  FILE* in = std::fopen(font, "rb");
+  std::string bytes;
+  for (int c; in && (c = std::fgetc(in)) != EOF;) bytes += static_cast<char>(c);
+  if (in) std::fclose(in);
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                 static_cast<unsigned char>(bytes[at + 1]));
+  };
+  const unsigned tables = bytes.size() > 12 ? u16(4) : 0;
+  for (unsigned i = 0; i < tables && 12 + 16 * i + 16 <= bytes.size(); ++i) {
+    const size_t entry = 12 + 16 * i;
+    if (bytes.compare(entry, 4, "hhea") != 0) continue;
+    const size_t at = (size_t{u16(entry + 8)} << 16 | u16(entry + 10)) + 4;
+    bytes[at] = static_cast<char>(static_cast<uint16_t>(ascender) >> 8);
+    bytes[at + 1] = static_cast<char>(ascender & 0xFF);
+  }
+  return TempFile(bytes, "/tmp/zq-ascenderXXXXXX");
+}
+
+// A first font that gives no height above its baseline would put every line's text on its top
+// edge or above it: the baseline then takes the default ascent of 0.8 em.
+TEST(FontMetrics, AFontWithoutAnAscenderTakesTheDefaultBaseline) {
+  NEED_FONTS(kSans);
+  Owned<_FontStyle> s = Style(1000);
+  const std::string tall = WithAscender(kSans, 1024), none = WithAscender(kSans, 0),
+                    below = WithAscender(kSans, -200);
+  Owned<_FreetypeLib> fixture = Engine(tall);
+  Apply(fixture.get(), s.get());
+  EXPECT_EQ(fixture->BaseLine(), 500);  // half an em above the baseline: the header is read
+  for (const std::string& font : {none, below}) {
+    Owned<_FreetypeLib> e = Engine(font);
+    Apply(e.get(), s.get());
+    EXPECT_EQ(e->BaseLine(), 800) << font;
+    unlink(font.c_str());
+  }
+  unlink(tall.c_str());
+}
+
 TEST(FontMetrics, SizesWidthPercentAndSpaces) {
   NEED_FONTS(kSans);
   Owned<_FreetypeLib> e = Engine(kSans);
@@ -316,6 +395,32 @@ TEST(TextDrawing, SingleCharactersKernAgainstThePreviousOne) {
   if (x[0] == x[1]) GTEST_SKIP() << "the packaged font has no kerning pairs";
   EXPECT_LT(x[1], x[0]);
   EXPECT_EQ(x[1], std::floor(x[1]));
+}
+
+// A fallback font that keeps its size still follows the style's slant: an italic character after
+// an upright one of the same size leans like one drawn italic from the start.
+TEST(TextDrawing, AFallbackFontTakesEachNewSlantAtTheSameSize) {
+  NEED_FONTS(kSans, kNanum);
+  const std::string list = std::string(kSans) + ";" + kNanum;
+  const uint16_t hangul[] = {0x3163};  // one upright stroke: a slant widens it
+  auto draw = [&](Drawn& d, bool italic) {
+    d.style->italic = italic;
+    Apply(d.engine.get(), d.style.get());
+    d.dc->calls.clear();
+    int err = 0;
+    d.engine->DrawText_Unicode(d.dc.get(), 100, 500, hangul, 0, 1, 0, &err, 0);
+    EXPECT_EQ(err, 0);
+    return d.dc->calls.at(0);
+  };
+  Drawn fresh = Prepare(list.c_str(), 300);
+  const RecordingDC::Call leaning = draw(fresh, true);
+  Drawn d = Prepare(list.c_str(), 300);
+  const RecordingDC::Call upright = draw(d, false);
+  const RecordingDC::Call after = draw(d, true);
+  EXPECT_GT(leaning.w, upright.w);
+  EXPECT_EQ(after.w, leaning.w);
+  EXPECT_EQ(after.x, leaning.x);
+  EXPECT_EQ(draw(d, false).w, upright.w);
 }
 
 // A glyph larger than any page is not rendered: FreeType would make it up to 65,535 pixels a side.

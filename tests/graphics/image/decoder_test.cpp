@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,16 @@ class DecoderTest : public ::testing::Test {
     int err = 0;
     registry_ = _Image_Registry::New(nullptr, &owner_, &err);
     registry_->SetSizeLimit(0);
+    // Pictures name their kind once their bytes are kept as a file.
+    char pattern[] = "/tmp/zq-decoded-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir_ = pattern;
+    registry_->SetImagePath(dir_.c_str(), &err);
+    ASSERT_EQ(err, 0);
+  }
+  void TearDown() override {
+    registry_.reset();
+    std::filesystem::remove_all(dir_);
   }
   Decoded Decode(const Bytes& bytes, int type = IMAGE_FILE_RASTER) {
     return RunJob(registry_.get(), type, bytes, next_id_++);
@@ -57,6 +68,7 @@ class DecoderTest : public ::testing::Test {
 
   Owner owner_;
   Owned<_Image_Registry> registry_;
+  std::string dir_;
   int next_id_ = 1;
 };
 
@@ -253,6 +265,14 @@ TEST_F(DecoderTest, GifFramesOverATransparentScreen) {
   EXPECT_EQ(i.image->Row(0)[0], 255);
   EXPECT_EQ(i.image->Row(2)[1], 255);
   EXPECT_EQ(i.image->Row(1)[2], 255);
+  // A screen beyond the size limit is reduced like any other picture, not refused for want of
+  // memory: a quarter of its bytes gives half of each side.
+  registry_->SetSizeLimit(50 * 40 * 4 / 4);
+  Decoded reduced = Decode(gif);
+  ASSERT_EQ(reduced.status, 0);
+  EXPECT_EQ(reduced.image->Width(), 25);
+  EXPECT_EQ(reduced.image->Height(), 20);
+  registry_->SetSizeLimit(0);
 }
 
 TEST_F(DecoderTest, DamagedGifGivesStatus1) {
@@ -374,8 +394,18 @@ TEST_F(DecoderTest, TypesAndContent) {
   struct Name {
     const char* path;
     int type;
-  } names[] = {{"a.WMF", 7},  {"b.emf", 6}, {"c.Bmp", 8},  {"d.dib", 4},
-               {"e.jpeg", 1}, {"f", 1},     {"g.tiff", 1}, {"h.abcde", 1}};
+  } names[] = {{"a.WMF", 7},
+               {"b.emf", 6},
+               {"c.Bmp", 8},
+               {"d.dib", 4},
+               {"e.jpeg", 1},
+               {"f", 1},
+               {"g.tiff", 1},
+               {"h.abcde", 1},
+               // The whole extension names the kind: a short one is no metafile or bitmap.
+               {"i.w", 1},
+               {"j.", 1},
+               {"k.bm", 1}};
   for (const Name& n : names) EXPECT_EQ(_IMG_DECODER::ImageFileType(n.path), n.type) << n.path;
   EXPECT_EQ(_Decoder::GetImageType(test::MakePng(1, 1, Pattern(1, 1))), IMAGE_SOURCE_PNG);
   EXPECT_EQ(_Decoder::GetImageType(Bytes{'G', 'I', 'F'}), IMAGE_SOURCE_GIF);

@@ -96,6 +96,7 @@ TEST_F(ImageSourcesTest, PicturesWriteTheirBytesAndLoadFromThem) {
   ASSERT_TRUE(job && job->Image());
   EXPECT_EQ(ReadFile(dir_ + "/img7.png"), png);
   Ref<_Image> image(job->Image());
+  EXPECT_EQ(image->SourceType(), IMAGE_SOURCE_PNG);
   image->Close();
   registry_->LoadingImage(image.get(), &err);
   EXPECT_EQ(err, 0);
@@ -132,6 +133,14 @@ TEST_F(ImageSourcesTest, WithoutADirectoryNothingIsWritten) {
   int err = 0;
   Ref<_Image> image = _Image::New(nullptr, IMAGE_FORMAT_RGBA, &err);
   registry_->LoadingImage(image.get(), &err);
+  EXPECT_EQ(err, 0);
+  // A decoded picture without its file names no kind: nothing would read it back.
+  job = Run(7, IMAGE_FILE_RASTER, test::MakePng(2, 2, std::vector<uint8_t>(16, 9)));
+  ASSERT_TRUE(job->Image());
+  EXPECT_EQ(job->Image()->SourceType(), IMAGE_SOURCE_NONE);
+  Ref<_Image> decoded(job->Image());
+  decoded->Close();
+  registry_->LoadingImage(decoded.get(), &err);
   EXPECT_EQ(err, 0);
 }
 

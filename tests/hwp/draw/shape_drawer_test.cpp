@@ -141,6 +141,19 @@ TEST(HwpShapeDrawer, TextBoxesAreTheShapesFrame) {
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 50);
   }
+  // A member of a group shrunk to half keeps its own size in the file; its text stands in the
+  // half-size outline drawn, not in a box of the stored size that would reach past the shape.
+  Ref<_HWP_DRAWING_SHAPE> member = Shape(kDrawRectangle, {{0, 0}, {1200, 0}, {1200, 600}, {0, 600}});
+  member->initial_width = member->width = 1200;
+  member->initial_height = member->height = 600;
+  member->translation.m[0] = member->translation.m[4] = 0.5;
+  member->translation.m[2] = 1200;
+  int x = -1, y = -1, w = -1, h = -1;
+  ASSERT_TRUE(HwpShapeTextBox(member.get(), &x, &y, &w, &h));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(w, 50);
+  EXPECT_EQ(h, 25);
 }
 
 // Drawn where only the lower left of an ellipse is to be drawn, the ellipse is not passed over
@@ -481,6 +494,10 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   const HwpFill linear = Gradient(1, {0x0000FF, 0xFF0000});
   EXPECT_EQ(index(linear, 50, 0), 0);
   EXPECT_EQ(index(linear, 50, 100), 1023);
+  // Pixels just outside the box, where anti-aliased edges reach, take the colour of the edge
+  // they touch: a position before the box's origin does not wrap round to its far side.
+  EXPECT_EQ(index(linear, 50, -1), 0);
+  EXPECT_EQ(index(linear, 50, 101), 1023);
   HwpFill centred = linear;
   centred.centre_y = 50;
   EXPECT_EQ(index(centred, 50, 50), 0);
@@ -498,6 +515,16 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   EXPECT_EQ(index(conical, 100, 50), 0);
   EXPECT_EQ(index(conical, 0, 50), 1023);
   EXPECT_EQ(index(conical, 80, 20), index(conical, 80, 80));
+  // A conical gradient in a flat box turns by the directions the page shows, not by those of the
+  // box squeezed to a square: the authoring program fills a flat cell so, nearly all in the colour
+  // of the rays to the left and right. From the centre of a 201 x 21 box, the top edge at three
+  // quarters of its width lies 11.3 degrees off the ray to the right (index 64), not 26.6.
+  int err = ERR_OK;
+  Ref<_HWP_SHADE_Palette> flat = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
+  flat->CreateShade(conical, &err);
+  flat->SetDrawXYHint(0, 0, 200, 0, 0, 20);
+  flat->Init(0);
+  EXPECT_NEAR(flat->RampIndex(150, 0), 64, 3);
 }
 
 }  // namespace

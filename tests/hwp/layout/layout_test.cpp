@@ -322,6 +322,25 @@ TEST(HwpLineLayout, OutsizedShapesKeepLinesInRange) {
   }
 }
 
+// A drawing placed like a character takes its outer margins on the line beside it, as the
+// authoring program spaces it from its text: 300 wide with margins 20 and 30, the text after it
+// starts 350 on.
+TEST(HwpLineLayout, ObjectsInTheLineTakeTheirOuterMargins) {
+  HwpFields object;
+  object.U32(1).U32(0).U32(0).U32(300 * 12).U32(100 * 12).U32(0);
+  object.U16(20 * 12).U16(30 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  para.Text(u"ab");
+  Laid laid(Info(1 << 2), para.Build());
+  const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+  ASSERT_NE(layout, nullptr);
+  const _HWP_P_L_ITEM* text = layout->FirstLine()->FirstItem();
+  while (text && text->Type() != kLineItemString) text = text->Next();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->x, 350);
+}
+
 // A laid-out line holds one text item per run: each word takes in the spaces after it, those
 // ending the line stay apart, and a justified line keeps its widened spaces. Hundreds of pages of
 // justified text then need a few kilobytes of layout a page, not one item for every word and space.
@@ -649,6 +668,30 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
     }
     EXPECT_EQ(beside, 3);
   }
+}
+
+// The gap between a wrapped object and the text beside it is the object's own outer margin, as
+// the authoring program keeps it: 60 units right of a drawing 600 wide, not a fixed 8.
+TEST(HwpPageLayout, TextBesideAnObjectKeepsItsOuterMargin) {
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(600 * 12).U32(3 * kLine * 12).U32(0);
+  object.U16(0).U16(60 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  int beside = 0;
+  for (const HwpPlacedLine& placed : page->lines) {
+    if (placed.y + placed.line->y >= 3 * kLine) continue;
+    const _HWP_P_L_ITEM* it = placed.line->FirstItem();
+    while (it && (it->Type() != kLineItemString || it->IsSpaceChar())) it = it->Next();
+    if (!it) continue;
+    ++beside;
+    EXPECT_EQ(it->x, 660) << placed.y;
+  }
+  EXPECT_EQ(beside, 3);
 }
 
 // A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a

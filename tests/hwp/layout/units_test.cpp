@@ -37,12 +37,26 @@ TEST(HwpUnits, TaggedLengthsAndLineHeights) {
       {2, INT32_MAX - 1, 50, 40, 0, kHwpLineHeightLimit},
       {1, INT32_MIN, 50, 40, 0, -kHwpLineHeightLimit},
       {0, 100, 50, 40, INT32_MAX, kHwpLineHeightLimit},
+      // Percent spacing is rounded: 45 x 50 % is 22.5, so the line is 73, not 72.
+      {0, 150, 50, 45, 0, 73},
   };
   for (const Case& c : cases) {
     HwpParaShape shape;
     shape.properties = c.kind;
     shape.line_spacing = c.spacing;
     EXPECT_EQ(HwpLineHeight(&shape, c.height, c.size, c.grid), c.expected) << c.kind << " " << c.height;
+  }
+}
+
+// Character sizes in document units are rounded, not truncated: 11 points are 91.67 units, so
+// 92, and so a page holds as many lines as the authoring program puts on it. Truncated sizes and
+// spacings gain a line over a tall page and pull the next page's first line up onto it.
+TEST(HwpUnits, CharacterSizesAreRounded) {
+  const std::pair<int32_t, int32_t> cases[] = {{1000, 83}, {1050, 88}, {1100, 92}, {1200, 100}};
+  for (const auto& [base, size] : cases) {
+    HwpCharShape shape;
+    shape.base_size = base;
+    EXPECT_EQ(HwpMeasure::MetricOf(&shape).size, size) << base;
   }
 }
 

@@ -73,6 +73,39 @@ TEST(ZipArchive, FindsEntriesByTheirWholePath) {
   EXPECT_EQ(archive->Stream("word/media/a.png")->Name(), "a.png");
 }
 
+// Where the host system gives attributes, they say whether a record is a folder; elsewhere, or
+// when they are all clear, a name ending in a separator does.
+TEST(ZipArchive, TheHostSystemsAttributesMarkFolders) {
+  struct Case {
+    const char* name;
+    uint8_t host;
+    uint32_t attributes;
+    bool folder;
+  };
+  const Case cases[] = {
+      {"dos", 0, 0x10, true},
+      {"dos-file", 0, 0x20, false},
+      {"hpfs", 6, 0x10, true},
+      {"mvs", 11, 0x10, true},
+      {"alt-mvs", 15, 0x10, true},
+      {"mac", 7, 0x30, true},
+      {"mac-archive", 20, 0x20, false},
+      {"unix", 3, 0040755u << 16, true},
+      {"unix-file", 3, 0100644u << 16, false},
+      {"unix-fifo", 3, 0140755u << 16, true},  // the directory bit alone decides
+      {"ntfs", 10, 0x10, false},               // this host's attributes are not read
+      {"osx", 19, 0040755u << 16, false},
+  };
+  PackageBuilder builder;
+  for (const Case& c : cases) builder.AddDirectory(c.name, c.host, c.attributes);
+  builder.AddDirectory("slashed/", 10, 0x10).AddDirectory("unix-slashed/", 3, 0100777u << 16);
+  auto package = OpenPackage(builder.Build());
+  ASSERT_EQ(package.status, 0);
+  for (const Case& c : cases) EXPECT_EQ(package.archive->Stream(c.name) == nullptr, c.folder) << c.name;
+  EXPECT_EQ(package.archive->Stream("slashed"), nullptr);
+  EXPECT_EQ(package.archive->Stream("unix-slashed"), nullptr);
+}
+
 TEST(ZipArchive, RefusesDamagedAndUnsupportedArchives) {
   struct Case {
     const char* what;

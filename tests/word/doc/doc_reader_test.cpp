@@ -636,6 +636,24 @@ TEST(DocReader, ListsAndOverrides) {
   EXPECT_EQ(list->LevelItem(1)->NumberCharStyle(plain.get(), &err).get(), plain.get());
 }
 
+// An override table that ends after its array still gives its overrides, without level
+// overrides: failing there would drop the document for want of list numbers.
+TEST(DocReader, OverridesWithoutTheirDataStillNameTheirLists) {
+  DocBuilder b;
+  b.List(7, {{1, 0, std::u16string(u"\0.", 2), {}}});
+  b.Override(7).Override(7).OverrideDataLeftOut();
+  b.Para(u"item\r", Concat({Sprm16(0x460B, 2), Sprm8(0x260A, 0)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  for (int ilfo : {1, 2}) {
+    ASSERT_TRUE(o.model()->LfoAt(ilfo)) << ilfo;
+    EXPECT_EQ(o.model()->LfoAt(ilfo)->ListSheet(), o.model()->ListAt(7));
+  }
+  EXPECT_EQ(o.model()->ListOf(o.main()->FirstPara()->ParaStyle()), o.model()->LfoAt(2));
+  EXPECT_EQ(Narrow(TextOf(o.main()->FirstPara())), "item/");
+}
+
 // A formatting override starts from the list's level: what its own record lacks (indents, the
 // number's run properties) stays the list's, what it gives replaces them.
 TEST(DocReader, OverrideLevelsBuildOnTheListsLevel) {
@@ -726,6 +744,44 @@ TEST(DocReader, TextOutsideTheCharacterPagesIsKept) {
   EXPECT_EQ(RunAt(para, 0)->CharStyle()->hps, 22);
   EXPECT_EQ(RunAt(para, 0)->CharStyle()->fBold, 0);
   EXPECT_EQ(RunAt(para, 7)->CharStyle()->fBold, 1);
+}
+
+// Text that a page's runs leave out, though the bin table gives that page, is read on with its
+// paragraph style's properties (failing there would drop the rest of the document); the runs
+// after the gap keep their own.
+TEST(DocReader, TextBetweenThePageRunsIsKept) {
+  constexpr uint16_t kPDyaAfter = 0xA414;
+  DocBuilder b;
+  b.AddStyle({0, 1, -1, u"Normal", Sprm16(kPDyaAfter, 240), Sprm16(kCHps, 22)});
+  b.Para(u"first\r", Sprm8(0x2403, 1)).Para(u"plain bold\r", Sprm8(0x2403, 2));
+  b.Chars(2, 2, Sprm16(kCHps, 26)).Chars(6, 4, Sprm16(kCHps, 30)).Chars(12, 4, Sprm8(kCFBold, 1));
+  b.UncoveredRunBytes(12, 4);  // the whole first paragraph; its first two characters
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  EXPECT_EQ(o.status, ERR_OK);
+  const _W_BASE_PARA* first = o.main()->FirstPara();
+  ASSERT_TRUE(first && first->Next());
+  const _W_BASE_PARA* second = first->Next();
+  EXPECT_EQ(Narrow(TextOf(first)), "first/");
+  EXPECT_EQ(Narrow(TextOf(second)), "plain bold/");
+  EXPECT_EQ(first->ParaStyle()->istd, 0);
+  EXPECT_EQ(first->ParaStyle()->dyaAfter, 240);
+  EXPECT_EQ(first->ParaStyle()->jc, 0);
+  EXPECT_EQ(second->ParaStyle()->jc, 2);
+  EXPECT_EQ(RunAt(first, 0)->CharStyle()->hps, 22);
+  EXPECT_EQ(RunAt(first, 2)->CharStyle()->hps, 26);
+  EXPECT_EQ(RunAt(second, 0)->CharStyle()->hps, 30);
+  EXPECT_EQ(RunAt(second, 6)->CharStyle()->fBold, 1);
+
+  // Without a style for it, such a paragraph takes the default properties.
+  DocBuilder bare;
+  bare.Para(u"first\r", Sprm8(0x2403, 1)).Para(u"second\r", Sprm8(0x2403, 2)).UncoveredRunBytes(12, 0);
+  Opened read = Read(bare);
+  ASSERT_TRUE(read.doc);
+  EXPECT_EQ(read.status, ERR_OK);
+  ASSERT_TRUE(read.main()->FirstPara() && read.main()->FirstPara()->Next());
+  EXPECT_EQ(read.main()->FirstPara()->ParaStyle()->jc, 0);
+  EXPECT_EQ(Narrow(TextOf(read.main()->FirstPara()->Next())), "second/");
 }
 
 TEST(DocReader, PieceModifiersReachTheirText) {

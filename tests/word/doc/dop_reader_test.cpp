@@ -58,6 +58,7 @@ TEST(DopReader, EachPartIsTakenWhenTheRecordReachesIt) {
     if (!c.read) {
       EXPECT_EQ(dop->dxaTab, 800) << "a short record leaves the defaults";
       EXPECT_EQ(dop->fWidowControl, 1);
+      EXPECT_EQ(dop->nfcEdnRef, 2) << "endnotes count i, ii, iii unless the record says otherwise";
       continue;
     }
     EXPECT_EQ(dop->fFacingPages, 1);

@@ -2,12 +2,14 @@
 // drawing group with its shapes, and the anchors that place them.
 #include <gtest/gtest.h>
 
+#include "../../graphics/image/picture_builders.h"
 #include "base/platform/memory.h"
 #include "doc_fixture.h"
 #include "drawing/model/draw_object.h"
 #include "graphics/image/image_loader.h"
 #include "support/doc_builder.h"
 #include "support/officeart_builder.h"
+#include "word/pages/pages.h"
 #include "word/viewer/word_view.h"
 
 namespace zq {
@@ -30,11 +32,16 @@ void Put16(Bytes& b, size_t at, int v) {
   b[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-/// A PNG blip record (its bytes need not decode for reading).
-Bytes PngBlip() {
+/// A PNG blip record: of `png` when given, else a signature only (it need not decode for
+/// reading).
+Bytes PngBlip(const Bytes& png = {}) {
   const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes body(17 + sizeof signature + 40, 0);
   std::copy(std::begin(signature), std::end(signature), body.begin() + 17);
+  if (!png.empty()) {
+    body.resize(17);
+    body.insert(body.end(), png.begin(), png.end());
+  }
   return OfficeArtBuilder::Blip(0x6E0, body);
 }
 
@@ -54,6 +61,7 @@ struct PicfSpec {
   int64_t lcb_extra = 0;
   bool top_and_right_borders = false;
   bool blip = true;  // false: the shape container alone
+  Bytes png = {};    // a picture that decodes
 };
 
 /// A picture record: the header, a shape container and the blip store entry with its blip.
@@ -82,7 +90,7 @@ Bytes Picf(const PicfSpec& s) {
     art.Properties(props).End();
   }
   if (s.blip) {
-    const Bytes blip = s.metafile ? EmfBlip() : PngBlip();
+    const Bytes blip = s.metafile ? EmfBlip() : PngBlip(s.png);
     Bytes fbse(36, 0);
     fbse[0] = fbse[1] = s.metafile ? 2 : 6;
     fbse[20] = static_cast<uint8_t>(blip.size());
@@ -161,6 +169,28 @@ TEST(DocPictures, InlinePictureRecords) {
       EXPECT_EQ(drawing->Picture() != nullptr, c.spec.blip);
     }
   }
+}
+
+// Dropping the document's images (to give memory back) drops what its pictures decoded: the
+// picture then has nothing to draw and waits for no decoding.
+TEST(DocPictures, DroppingTheImagesDropsThePictures) {
+  int err = 0;
+  Ref<_W_DOC> doc = PictureDoc(Picf({.png = test::MakePng(2, 2, std::vector<uint8_t>(16, 0xFF))}), &err);
+  ASSERT_EQ(err, 0);
+  Ref<_W_SPEC_DRAW_ITEM> object = doc->CreatePic(SpecRun(doc.get()), 0, &err);
+  ASSERT_TRUE(object && object->Type() == kObjPicture);
+  auto* picture = static_cast<_W_PICTURE*>(object.get());
+  auto* viewer = static_cast<_MS_VIEWER*>(doc->Viewer());
+  EXPECT_TRUE(picture->IsDecoding(viewer));
+  for (int n = 0; n < 100 && !doc->ImageLoader()->IsEmpty(); ++n) doc->ImageLoader()->DoProgress(&err);
+  ASSERT_FALSE(picture->IsDecoding(viewer));
+  Ref<_IMG_DRAW_ITEM> decoded = picture->DrawItem(viewer);
+  ASSERT_TRUE(decoded);
+  EXPECT_FALSE(picture->IsEMF(viewer));
+  decoded = nullptr;
+  viewer->DeleteAllImage();
+  EXPECT_FALSE(picture->DrawItem(viewer));
+  EXPECT_FALSE(picture->IsDecoding(viewer));
 }
 
 TEST(DocPictures, APictureIsReadWithoutTheRestOfTheDataStream) {
@@ -263,6 +293,10 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
        0x00200020},
       {"the shape's bit cleared", Flags(1, 1, 3, false), 1025, true, false, false, 1, 1, 0x00200000},
       {"square wrap, column and paragraph", Flags(2, 2, 2, false), 1025, true, false, true, 2, 2},
+      // The first wrap kind of a .doc anchor floats with text around it, as its authoring
+      // program shows it; it never stands in the line.
+      {"wrap around", Flags(2, 2, 0, false), 1025, true, false, true, 2, 2},
+      {"a wrap kind past the known ones", Flags(2, 2, 9, false), 1025, true, false, false, 2, 2},
       {"a shape the drawings do not have", Flags(1, 1, 3, false), 4000, false, false, false, 0, 0},
   };
   for (const auto& c : cases) {
@@ -287,7 +321,9 @@ TEST(DocShapes, AnchoredShapesComeFromTheDrawingGroup) {
     EXPECT_EQ(drawing->anchor.h_rel, c.h_rel);
     EXPECT_EQ(drawing->anchor.v_rel, c.v_rel);
     EXPECT_EQ(drawing->BehindText(), c.behind);
+    EXPECT_TRUE(drawing->PosAbsolute());
     EXPECT_EQ(drawing->WrapObject(), c.wraps);
+    EXPECT_EQ(drawing->WrapFlag(), (c.flags >> 5) & 0xF);
     EXPECT_EQ(drawing->WrapMargin(), 50);  // 1/12 inch between the shape and the text
     // Placed at the anchor's size for drawing.
     EXPECT_EQ(drawing->Shape()->width, 600);
@@ -618,6 +654,79 @@ TEST(DocShapes, ABoxPlacedInAChainIsLaidOutAsAChain) {
       EXPECT_GT(ShapeOf(doc.get(), 1025)->height, saved);
     }
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A shape anchored in a cell against the column stands where the cell's text begins, offset
+// from there, whether or not text came before the table to set the page up.
+TEST(DocShapes, AShapeInACellStandsInItsColumn) {
+  for (const bool lead : {false, true}) {
+    SCOPED_TRACE(lead ? "after a paragraph" : "the document opens with the table");
+    static Bytes file;
+    DocBuilder b;
+    if (lead) b.Para(u"before\r");
+    const Bytes def = {1, 0, 0, 0xB8, 0x0B};  // one cell from 0 to 3000 twips
+    const Bytes row = Concat({Sprm8(0x2416, 1), Sprm8(0x2417, 1), testing::SprmVar(0xD608, def)});
+    const int at = lead ? 7 : 0;
+    b.Para(u"\x08 in a cell\a", Sprm8(0x2416, 1)).Chars(at, 1, Sprm8(kSprmCFSpec, 1)).Para(u"\a", row);
+    b.Para(u"after\r");
+    // Square wrap, against the column and the paragraph, 1440 twips right of the cell's text.
+    b.ShapeAnchor(at, 1025, 1440, 720, 2880, 1440, Flags(2, 2, 2, false));
+    b.Drawings(Drawings(-1));
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    LayOut(doc.get());
+    auto* page = static_cast<_W_PAGE*>(doc->Viewer()->GetPage(1));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->Drawings()->Count(), 1);
+    EXPECT_EQ(page->Drawings()->At(0)->x, page->FirstColumn()->x + 600);
+  }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Shapes stack in the order the drawing lists them, whichever of their anchors layout meets
+// first; the first shape too, where no group record stands before it to take the lowest place.
+TEST(DocShapes, ShapesStackInTheirDrawingsOrder) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);  // the drawing's label
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({2, 1026})).Begin(0xF003);
+  dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties({{0x0181, 0x0000FF}}).End();
+  dg.Begin(0xF004).Shape(3, 1026, 0xA00).Properties({{0x0181, 0x00FF00}}).End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08\x08 anchored\r").Chars(0, 2, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1026, 0, 0, 1440, 1440, Flags(1, 1, 3, false));  // the upper one first
+  b.ShapeAnchor(1, 1025, 0, 0, 1440, 1440, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  LayOut(doc.get());
+  auto* page = static_cast<_W_PAGE*>(doc->Viewer()->GetPage(1));
+  ASSERT_TRUE(page);
+  ASSERT_EQ(page->Drawings()->Count(), 2);
+  EXPECT_EQ(page->Drawings()->At(0)->Shape()->id, 1025) << "drawn first, below";
+  EXPECT_EQ(page->Drawings()->At(1)->Shape()->id, 1026);
 }
 
 }  // namespace

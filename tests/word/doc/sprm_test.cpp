@@ -99,6 +99,21 @@ TEST_F(SprmTest, CellRangeModifiers) {
     EXPECT_FALSE(Tc(t.get(), 2) && Tc(t.get(), 2)->f.fVertical);
   }
   {
+    SCOPED_TRACE("vertical merge: bit 0 merges, bit 1 begins the merge, other values change nothing");
+    const struct {
+      uint8_t how;
+      int merge, restart;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}, {4, 0, 1}, {0xFF, 0, 1}};
+    for (const auto& c : cases) {
+      Ref<_W_TABLE_STYLE> t = Row(2);
+      Apply(Bytes{0x2B, 0xD6, 2, 1, 2}, t.get());  // cell 1 begins a merge, unmerged
+      Apply(Bytes{0x2B, 0xD6, 2, 1, c.how}, t.get());
+      ASSERT_TRUE(Tc(t.get(), 1)) << int(c.how);
+      EXPECT_EQ(Tc(t.get(), 1)->f.fVertMerge, c.merge) << int(c.how);
+      EXPECT_EQ(Tc(t.get(), 1)->f.fVertRestart, c.restart) << int(c.how);
+    }
+  }
+  {
     SCOPED_TRACE("equal descriptors made by different modifiers share one record");
     Ref<_W_TABLE_STYLE> t = Row(3);
     Apply(Bytes{0x2C, 0xD6, 3, 0, 1, 1}, t.get());  // cell 0 centred

@@ -2,17 +2,20 @@
 // font, and probed pixels of a raster device at one pixel per document unit.
 #include "word/draw/drawers.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "../lines/line_fixture.h"
 #include "draw_fixture.h"
+#include "drawing/style/text_style.h"
 #include "graphics/font/freetype_lib.h"
 #include "word/draw/object_drawer.h"
 #include "word/fields/equation.h"
 #include "word/lines/field_items.h"
 #include "word/viewer/word_view.h"
+#include "word/viewer/word_viewer.h"
 
 namespace zq {
 namespace {
@@ -1478,6 +1481,62 @@ TEST_F(PageDrawerTest, WordArtStandsInOneLineAlongItsTurnedShape) {
   }
 }
 
+// The Word viewer itself, not only a page drawer's stand-in, draws WordArt as whole glyphs along
+// the shape's first edge, turned with it: a tall letter in a flat 400 x 60 box stands upright in
+// its middle, and in the same box turned a quarter it lies on its side.
+TEST(WordViewerWordArt, TheViewerTurnsGlyphsWithTheShape) {
+  struct Case {
+    const char* name;
+    std::array<int, 8> corners;  // the first edge runs along the text, the last across it
+    int cx, cy;
+    bool upright;
+  };
+  const Case cases[] = {
+      {"flat", {100, 100, 500, 100, 500, 160, 100, 160}, 300, 130, true},
+      {"turned a quarter", {330, 130, 330, 530, 270, 530, 270, 130}, 300, 330, false},
+  };
+  int err = 0;
+  testing_support::DocSource source;
+  Ref<_W_VIEWER> viewer = _W_VIEWER::New(nullptr, &source, &err);
+  ASSERT_EQ(err, 0);
+  Canvas canvas(800, 600);
+  Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
+  font->SetFontPath(kFont, &err);
+  font->OpenFont(&err);
+  ASSERT_EQ(err, 0);
+  canvas.dc->SetFontLib(font.get());
+  Ref<_MS_GEOTEXT_STYLE> style = _MS_GEOTEXT_STYLE::New(nullptr, &err);
+  const uint16_t letter[] = {'I'};
+  style->SetTextString(letter, &err);
+  Ref<_DRAW_ITEM> item = _DRAW_ITEM::New(nullptr, &err);
+  _MS_VIEWER* office = viewer.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    Ref<_PATH> box = _PATH::New(nullptr, 5, &err);
+    box->MoveTo(c.corners[0], c.corners[1], &err);
+    for (int i = 2; i < 8; i += 2) box->LineTo(c.corners[i], c.corners[i + 1], &err);
+    box->Close(&err);
+    ASSERT_EQ(err, 0);
+    canvas.dc->SetSolidPalette(0x0000FF, 0);
+    office->DrawGeoText(canvas.dc.get(), item.get(), style.get(), 0, 0, box.get(), 0, &err);
+    ASSERT_EQ(err, 0);
+    int left = 800, top = 600, right = -1, bottom = -1;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (canvas.Ink(x, y)) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "the letter is drawn";
+    EXPECT_LE(std::max(right - left, bottom - top), 60) << "one glyph no larger than the box's depth";
+    EXPECT_EQ(bottom - top > right - left, c.upright);
+    EXPECT_LT(std::abs((left + right) / 2 - c.cx), 20) << "centred";
+    EXPECT_LT(std::abs((top + bottom) / 2 - c.cy), 20) << "centred";
+  }
+  viewer->DeleteAllPages();
+}
+
 // Header and footer objects stand in their own layers under the body: behind-text ones under the
 // header's text, front ones over it, and the body's behind-text objects over both.
 TEST_F(PageDrawerTest, HeaderObjectsTakeTheirLayersBelowTheBody) {
@@ -1556,14 +1615,23 @@ Ref<_IMG_PARSE_ITEM> SolidPicture(_VIEWER* viewer, int id, uint8_t b, uint8_t g,
 
 TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
   int err = 0;
-  for (bool decoded : {true, false}) {
-    SCOPED_TRACE(decoded ? "decoded" : "still decoding");
+  // A picture whose decoded image was dropped to give memory back draws as missing, and waits
+  // for nothing.
+  enum State { kDecoded, kDecoding, kDropped };
+  for (State state : {kDecoded, kDecoding, kDropped}) {
+    SCOPED_TRACE(state == kDecoded ? "decoded" : state == kDecoding ? "still decoding" : "dropped");
+    const bool decoded = state == kDecoded;
     Ref<_W_PICTURE_STYLE> props = _W_PICTURE_STYLE::New(nullptr, &err);
     props->dxaGoal = 240;  // 100 x 50 units
     props->dyaGoal = 120;
     props->mx = props->my = 1000;
-    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), decoded ? 7 : 8, 0xFF, 0, 0, decoded);
-    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), decoded ? 7 : 8, &err);
+    const int id = 7 + static_cast<int>(state);
+    Ref<_IMG_PARSE_ITEM> image = SolidPicture(viewer.get(), id, 0xFF, 0, 0, state != kDecoding);
+    Ref<_W_PICTURE> picture = _W_PICTURE::New(nullptr, props.get(), image.get(), id, &err);
+    if (state == kDropped) {
+      ASSERT_TRUE(picture->DrawItem(viewer.get()));
+      picture->DeleteImage(viewer.get());
+    }
     ASSERT_EQ(picture->width, 100);
     ASSERT_EQ(picture->height, 50);
     // One line of 80 with its baseline at 60, holding the picture 20 units in.
@@ -1582,7 +1650,8 @@ TEST_F(PageDrawerTest, InlinePictureStandsOnTheBaselineOnceDecoded) {
     EXPECT_EQ(canvas.At(120, 85) == 0xFF0000, decoded);
     EXPECT_FALSE(canvas.Ink(120, 115)) << "nothing below the baseline";
     EXPECT_FALSE(canvas.Ink(65, 85));
-    EXPECT_EQ(canvas.dc->HasImageUndrawed(), !decoded) << "a picture not decoded yet asks for a redraw";
+    EXPECT_EQ(canvas.dc->HasImageUndrawed(), state == kDecoding)
+        << "a picture not decoded yet asks for a redraw";
   }
 }
 

@@ -243,6 +243,24 @@ TEST(WordNotesLayout, EndnotesOfASectionThatKeepsThemFollowItsText) {
   }
 }
 
+TEST(WordNotesLayout, EachEndnoteGoesWhereTheSectionOfItsReferenceSays) {
+  // The first section keeps its notes for the document's end, the second for its own: the
+  // second's note follows its text, the first's waits behind the last section.
+  LayoutDoc d;
+  _W_SEC_SHEET* one = d.AddSection();
+  one->SecStyle()->epc = 3;
+  d.AddParaWithNotes(one, "one*", 1, 'x', /*endnote=*/true);
+  _W_SEC_SHEET* two = d.AddSection(1, /*bkc=*/0);
+  two->SecStyle()->epc = 0;
+  d.AddParaWithNotes(two, "two*", 1, 'y', /*endnote=*/true);
+  _W_SEC_SHEET* three = d.AddSection(1, /*bkc=*/0);
+  three->SecStyle()->epc = 0;
+  d.AddPara(three, "three");
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 1);
+  EXPECT_EQ(AllText(d), "one*|two*|" + Text(9, 'y') + "|three|" + Text(9, 'x') + "|");
+}
+
 TEST(WordNotesLayout, NoteNumbersRestartByPageOrSection) {
   // Two references on page 1, one on page 2, one in a second section on page 3.
   struct Case {
@@ -312,6 +330,37 @@ TEST(WordNotesLayout, ACustomMarkAndAColumnLaidOutAgainKeepTheirNumbers) {
   EXPECT_EQ(d.doc->Footnotes().Find(custom)->shown_number, -1);
   EXPECT_EQ(d.doc->Footnotes().Find(first)->ShownNumber(), 1);
   EXPECT_EQ(d.doc->Footnotes().Find(second)->ShownNumber(), 2);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(WordNotesLayout, EndnotesOpenWhereTheirSeparatorAndALineFit) {
+  // The column holds 54 lines: after 52 the separator and a note line still fit below the
+  // text; after 53 the notes begin on the next page, their separator with them.
+  for (const int lines : {52, 53}) {
+    SCOPED_TRACE(lines);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    for (int i = 0; i < lines - 1; ++i) d.AddPara(sec, "x");
+    d.AddParaWithNotes(sec, "r*", 1, 'e', /*endnote=*/true);
+    d.RunToEnd();
+    const int notes_page = lines == 52 ? 1 : 2;
+    ASSERT_EQ(d.Pages(), notes_page);
+    for (int n = 1; n <= d.Pages(); ++n) {
+      const WColumnList& columns = d.Page(n)->Columns();
+      for (int i = 0; i < columns.Count(); ++i) {
+        const bool notes = ColumnText(columns.At(i)) == Text(9, 'e') + "|";
+        EXPECT_EQ(columns.At(i)->separator != 0, notes) << "page " << n << " column " << i;
+        if (notes) {
+          EXPECT_EQ(n, notes_page);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

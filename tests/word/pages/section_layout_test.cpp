@@ -555,6 +555,25 @@ TEST(WordSectionLayout, HeadersBegunInsideAParagraphLeaveItWhole) {
   EXPECT_EQ(d.Page(1)->FirstColumn()->y, 600);
 }
 
+TEST(WordSectionLayout, FacingPagesTakeTheHeaderOfTheirShownNumbersSide) {
+  // Numbering restarts at 2: the section's first page is an even page, the next an odd one,
+  // as their numbers show.
+  LayoutDoc d;
+  d.doc->Dop()->fFacingPages = 1;
+  _W_SEC_SHEET* sec = d.AddSection();
+  sec->SecStyle()->fPgnRestart = 1;
+  sec->SecStyle()->pgnStart = 2;
+  Ref<_W_TEXT_PARA> odd = d.MakePara("odd");
+  Ref<_W_TEXT_PARA> even = d.MakePara("even");
+  d.SetHeader(sec, kOddHeader, {odd.get()});
+  d.SetHeader(sec, kEvenHeader, {even.get()});
+  d.AddPara(sec, Text(999, 'b'));  // 100 lines: two pages
+  d.RunToEnd();
+  ASSERT_EQ(d.Pages(), 2);
+  EXPECT_EQ(ColumnText(d.Page(1)->HeaderFooterColumns().At(0)), "even|");
+  EXPECT_EQ(ColumnText(d.Page(2)->HeaderFooterColumns().At(0)), "odd|");
+}
+
 TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
   // A four-line header 720 twips (300 units) below the page's top ends at 700.
   struct Case {
@@ -573,6 +592,33 @@ TEST(WordSectionLayout, AnExactTopMarginKeepsTheBodyWhereItIs) {
     ASSERT_EQ(d.Pages(), 1);
     EXPECT_EQ(d.Page(1)->FirstColumn()->y, c.body_y);
     EXPECT_GT(d.Page(1)->FirstColumn()->height, 0);
+  }
+}
+
+// Margins smaller than the header and footer distances: only a header or footer there moves
+// the body, as documents are shown by the program that wrote them.
+TEST(WordSectionLayout, TheHeaderDistanceMovesTheBodyOnlyForAHeader) {
+  for (const bool with_header : {false, true}) {
+    SCOPED_TRACE(with_header);
+    LayoutDoc d;
+    _W_SEC_SHEET* sec = d.AddSection();
+    _W_SEC_STYLE* style = sec->SecStyle();
+    style->dyaTop = 360;  // 150 units, above the header's 300
+    style->dyaBottom = 360;
+    style->dyaHdrTop = 720;
+    style->dyaHdrBottom = 720;
+    Ref<_W_TEXT_PARA> header = d.MakePara("h");
+    if (with_header) d.SetHeader(sec, kOddHeader, {header.get()});
+    d.AddPara(sec, "body");
+    d.RunToEnd();
+    ASSERT_EQ(d.Pages(), 1);
+    const _PAGE_COLUMN* body = d.Page(1)->FirstColumn();
+    if (with_header) {
+      EXPECT_GT(body->y, 300);
+    } else {
+      EXPECT_EQ(body->y, 150);
+      EXPECT_EQ(body->height, d.Page(1)->height - 300);
+    }
   }
 }
 

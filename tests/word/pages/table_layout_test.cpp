@@ -95,6 +95,29 @@ TEST(WordTableLayout, ARowIsAtLeastAsTallAsItStates) {
   EXPECT_EQ(d.Page(1)->FirstColumn()->usedHeight, 600 + 300 + 400 + 300 + 100);
 }
 
+// Rows inside a cell keep their stated heights too, even one with no cell left to lay out.
+TEST(WordTableLayout, ARowInACellIsAtLeastAsTallAsItStates) {
+  LayoutDoc d;
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TABLE_PARA* outer = AddRow(d, sec, {{std::vector<std::string>{}}});
+  Ref<_W_TABLE_PARA> tall = MakeRow(d, {{{"one line"}}});
+  tall->TableStyle()->dyaRowHeight = 1440;
+  Ref<_W_TABLE_PARA> bare = MakeRow(d, {{{"gone"}}});
+  bare->TableStyle()->dyaRowHeight = 720;
+  int err = ERR_OK;
+  Ref<_W_TC> merged = _W_TC::New(nullptr, &err);
+  merged->f.fMerged = 1;
+  bare->BeginCell()->SetTC(merged);
+  bare->BeginCell()->CalcColSpan();
+  outer->BeginCell()->AppendPara(tall.get());
+  outer->BeginCell()->AppendPara(bare.get());
+  d.AddPara(sec, "after");
+  d.RunToEnd();
+  EXPECT_EQ(tall->height, 600);
+  EXPECT_EQ(bare->height, 300);
+  EXPECT_GE(outer->height, 900);
+}
+
 TEST(WordTableLayout, StatedRowHeightsAsLeastHeights) {
   struct Case {
     int twips;

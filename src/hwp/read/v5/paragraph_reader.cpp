@@ -97,22 +97,24 @@ void ReadText(const HwpBodyContext& ctx, _HWP_PARA* para, uint32_t count, bool c
   if (!*err) para->Set_String(std::move(text));
 }
 
-// Run starts inside the text in ascending order; the first run starts at 0.
-void ReadRunStarts(const HwpBodyContext& ctx, int n, int32_t length, Array<RunStart>* runs, int* err) {
+// Run starts inside the text in ascending order; the first run starts at 0. A run without a
+// usable shape takes `fallback`, the character shape of the paragraph's style.
+void ReadRunStarts(const HwpBodyContext& ctx, int n, int32_t length, int32_t fallback, Array<RunStart>* runs,
+                   int* err) {
   if (ctx.records->IsRecord(kTagParaCharShape, err)) {
     ByteCursor c = ctx.records->Record();
     n = std::min<int>(n, static_cast<int>(c.Left() / kShapeEntryBytes));
     for (int i = 0; i < n && !*err; ++i) {
       int32_t start = c.I32();
       const int32_t id = c.I32();
-      const int32_t shape = ctx.info->CharShapeAt(id) ? id : -1;
+      const int32_t shape = ctx.info->CharShapeAt(id) ? id : fallback;
       if (!runs->Empty()) start = std::max(start, runs->Last().start + 1);
       if (runs->Empty()) start = 0;
       if (start >= length) break;
       runs->Add({start, shape}, err);
     }
   }
-  if (!*err && runs->Empty()) runs->Add({0, -1}, err);
+  if (!*err && runs->Empty()) runs->Add({0, fallback}, err);
 }
 
 void ReadLines(const HwpBodyContext& ctx, _HWP_PARA* para, int n, int* err) {
@@ -215,7 +217,9 @@ bool ReadHwpParagraph(const HwpBodyContext& ctx, _HWP_PARA* para, int depth, int
   const int level = ctx.records->Level();
   ReadText(ctx, para, h.count, h.control_mask != 0, err);
   Array<RunStart> runs(ctx.app);
-  if (!*err) ReadRunStarts(ctx, h.shapes, para->Text()->Length(), &runs, err);
+  const HwpStyle* style = ctx.info->StyleAt(para->style);
+  const int32_t fallback = style && ctx.info->CharShapeAt(style->char_shape) ? style->char_shape : -1;
+  if (!*err) ReadRunStarts(ctx, h.shapes, para->Text()->Length(), fallback, &runs, err);
   if (!*err) ReadLines(ctx, para, h.lines, err);
   if (!*err) ReadTags(ctx, para, h.tags, err);
   if (!*err) BuildItems(ctx, para, runs, h.control_mask != 0, depth, err);

@@ -33,10 +33,13 @@ using testing::Join;
 // A file whose sections are given; its DocInfo has two character shapes and one paragraph shape.
 struct Doc {
   // `stated`: the section count the document properties give (-1: the number of streams).
-  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true, int stated = -1) {
+  // `style_shape`: with 0 or more, style 0 names that character shape.
+  explicit Doc(std::vector<std::vector<uint8_t>> sections, bool compressed = true, int stated = -1,
+               int32_t style_shape = -1) {
     HwpDocInfoBuilder info;
     info.CharShape(1000, 0).CharShape(2000, 0).ParaShape(0, 0, 0).Sections(
         static_cast<uint16_t>(stated < 0 ? sections.size() : stated));
+    if (style_shape >= 0) info.Style(u"body", u"Normal", 0, style_shape);
     HwpFileBuilder file;
     file.Compressed(compressed).DocInfo(info.Build());
     for (auto& s : sections) file.Section(std::move(s));
@@ -135,6 +138,23 @@ TEST(HwpParagraph, TextRunsLinesAndTags) {
     EXPECT_GE(t->End(), t->Start());
   }
   EXPECT_EQ(values, (std::vector<uint32_t>{0x01000005, 7, 9}));
+}
+
+// Runs that name no usable shape take the character shape of the paragraph's style; runs that
+// name one keep it.
+TEST(HwpParagraph, RunsWithoutAShapeTakeTheirStyles) {
+  const std::pair<HwpParaBuilder, std::string> cases[] = {
+      {HwpParaBuilder(u"ab"), "1[0,3)s1 "},
+      {HwpParaBuilder(u"ab").Shape(0, 7).Shape(1, 0), "1[0,1)s1 1[1,3)s0 "},
+      {HwpParaBuilder(u"ab").Shape(0, -1), "1[0,3)s1 "},
+  };
+  for (const auto& [para, items] : cases) {
+    Doc doc({para.Build()}, true, -1, 1);
+    int err = ERR_OK;
+    Ref<_HWP_PARA> p = doc.First(&err);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(Items(*p), items);
+  }
 }
 
 TEST(HwpParagraph, ControlsSplitRunsAndReadTheirRecords) {
