@@ -258,8 +258,6 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
   }
   if (*err == ERR_NO_MEMORY) return nullptr;
   *err = ERR_OK;
-  // A floating drawing takes the size its shape was placed at, while reading.
-  if (placed->Type() == kObjDraw) static_cast<_W_DRAW*>(placed.get())->ReSize_TxboxSizeChanged();
   return placed;
 }
 
