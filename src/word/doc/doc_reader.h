@@ -86,6 +86,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   void ExtendLinkedChains(int* err) override;
   /// The step of a queued text-box job: lays the box out, or queues the chain it begins.
   void TextboxReading(_W_TXTBOX_READER* job, int* err);
+  /// The drawings of `shape` placed before its text-box job ran take the size it has now.
+  void FitWaitingDrawings(const _DRAW_ITEM* shape);
   int CurrentNoteNumber() const override { return note_number_; }
   int CurrentNoteFormat() const override { return note_format_; }
 
@@ -197,6 +199,9 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   // Text boxes whose job is queued, by shape id: the text's extent once a shape grew to fit it,
   // else -1.
   HashMap<int32_t, int32_t> boxes_queued_;
+  // Drawings placed while their shape's text box waits for its job: they take the size the shape
+  // grows to when the job runs, inside a loading turn, so drawings of finished pages only read.
+  Array<Ref<_W_DRAW>> drawings_waiting_;
   Array<WOpenChain> chains_;  // linked chains still waiting for boxes
 };
 

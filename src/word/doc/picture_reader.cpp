@@ -361,6 +361,12 @@ Ref<_W_SPEC_DRAW_ITEM> _W_DOC::CreateDraw(_W_SPEC_CHAR* /*run*/, int cp, int* er
     drawing->width = std::max(drawing->width, shape->width);
     drawing->height = std::max(drawing->height, shape->height);
   }
+  // One whose text is still to be laid out takes the size it grows to when its job runs.
+  if (const int32_t* text = boxes_queued_.Find(shape->id); text && *text < 0) {
+    int status = ERR_OK;
+    drawings_waiting_.Add(drawing, &status);
+    if (status == ERR_NO_MEMORY && !*err) *err = status;
+  }
   if (*err) {
     // What cannot be had of the shape is noted; the shape is placed all the same.
     NoteImageFailure(*err);

@@ -33,6 +33,7 @@ int Inner(int64_t size, int insets) { return ClampToInt(std::max<int64_t>(1, siz
 void _W_TXTBOX_READER::DoProgress(int* err) {
   *err = ERR_OK;
   if (reader_) reader_->TextboxReading(this, err);
+  if (reader_) reader_->FitWaitingDrawings(shape_.get());
   Finish();
 }
 
@@ -123,6 +124,15 @@ void _W_DOC::TextboxReading(_W_TXTBOX_READER* job, int* err) {
   if (item->width != placed_width || item->height != placed_height)
     item->MapRectBound(viewer, nullptr, 0, 0, item->width, item->height, err, 0);
   if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+}
+
+void _W_DOC::FitWaitingDrawings(const _DRAW_ITEM* shape) {
+  for (int i = drawings_waiting_.Size() - 1; i >= 0; --i) {
+    _W_DRAW* drawing = drawings_waiting_[i].get();
+    if (drawing->Shape() != shape) continue;
+    drawing->ReSize_TxboxSizeChanged();
+    drawings_waiting_.RemoveAt(i);
+  }
 }
 
 // ---- linked boxes ----------------------------------------------------------------------------

@@ -34,6 +34,16 @@ _W_P_Pos* _W_Drawer::QueryContent() {
   return nullptr;
 }
 
+bool _W_Drawer::DocumentHeld() {
+  for (_DRAW_Hcy* node = this; node; node = node->Parent()) {
+    const int type = node->ClassType();
+    if (type != kPageDrawerType && type != kContentDrawerType) continue;
+    const bool* held = static_cast<_W_Drawer*>(node)->document_held_;
+    return !held || *held;
+  }
+  return true;
+}
+
 WHyperlinkList* _W_Drawer::QueryLinks() {
   for (_DRAW_Hcy* node = this; node; node = node->Parent()) {
     if (node->ClassType() == kPageDrawerType) {

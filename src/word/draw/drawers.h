@@ -52,6 +52,11 @@ class _W_Drawer : public _DRAW_Hcy {
   /// Gives the page a hit area over `object` drawn at (x, y) when its shape has a hyperlink and
   /// the page has none for it yet.
   void AddShapeLink(_W_SPEC_DRAW_ITEM* object, int x, int y, int* err);
+  /// Whether the drawing runs in the document lock's whole hold: only then may it bring the
+  /// model up to date (a shape's new size). A page or content drawer follows its job's flag; a
+  /// tree without one counts as held.
+  bool DocumentHeld();
+  void FollowDocumentHold(const bool* held) { document_held_ = held; }
 
  protected:
   void InitDrawer(_VIEWER* viewer, _DC* dc, int* err);
@@ -76,7 +81,8 @@ class _W_Drawer : public _DRAW_Hcy {
   _MS_VIEWER* ms_viewer_ = nullptr;
   _W_DOCUMENT* doc_ = nullptr;
   WPainter painter_;
-  int back_color_ = 0xFFFFFF;  // the device's background colour when this drawer was made
+  int back_color_ = 0xFFFFFF;            // the device's background colour when this drawer was made
+  const bool* document_held_ = nullptr;  // the job's flag, on the root drawer
 };
 
 /// Draws a range of laid-out paragraphs: from (first, first offset) to (last, last offset),

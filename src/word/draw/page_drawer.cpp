@@ -126,7 +126,7 @@ _DRAW_Hcy* _W_Drawer::ObjectChild(_DC* dc, _W_SPEC_DRAW_ITEM* object, int x0, in
   if (object->Type() == kObjDraw) {
     // A shape at its place on the page, at the size it now has.
     _W_DRAW* drawing = static_cast<_W_DRAW*>(object);
-    drawing->ReSize_TxboxSizeChanged();
+    if (DocumentHeld()) drawing->ReSize_TxboxSizeChanged();
     const int x = x0 + drawing->XPos(side), y = y0 + drawing->YPos(side);
     Owned<_DRAW_Hcy> node = WObjectDrawNode(app(), viewer_, dc, object, x, y, err);
     if (*err) {
@@ -441,12 +441,18 @@ void _W_DRAW_PROGRESS::DoStart(int* err) {
 }
 
 Owned<_DRAW_Hcy> _W_DRAW_PROGRESS::NewRoot(_VIEWER* viewer, _DC* dc, bool continuous, int* err) {
-  if (!continuous)
-    return Owned<_DRAW_Hcy>(_W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err));
+  // The root follows the job's hold, which may change between steps.
+  if (!continuous) {
+    Owned<_W_Page_Drawer> root = _W_Page_Drawer::New(app(), viewer, dc, page > 0 ? page : 1, -1, err);
+    if (root) root->FollowDocumentHold(&holds_document_lock);
+    return Owned<_DRAW_Hcy>(root.release());
+  }
   // The device's vertical offset (negated) is where the shown stretch of the tall page starts.
   const int top = std::max(0, dc->ToDocPixel(ClampToInt(-int64_t{y_origin})));
   const int height = dc->ToDocPixel(dc->Height());
-  return Owned<_DRAW_Hcy>(_W_Content_Drawer::New(app(), viewer, dc, top, height, err));
+  Owned<_W_Content_Drawer> root = _W_Content_Drawer::New(app(), viewer, dc, top, height, err);
+  if (root) root->FollowDocumentHold(&holds_document_lock);
+  return Owned<_DRAW_Hcy>(root.release());
 }
 
 void _W_DRAW_PROGRESS::DoProgress(int* err) {

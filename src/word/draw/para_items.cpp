@@ -157,7 +157,8 @@ void _W_Para_Drawer::DrawItem(_DC* dc, _W_P_L_Item* item, int* err) {
       _W_SPEC_DRAW_ITEM* object = draw->object.get();
       if (!object) break;
       // A shape that grew to fit its text stands on the baseline at the size it has now.
-      if (object->Type() == kObjDraw) static_cast<_W_DRAW*>(object)->ReSize_TxboxSizeChanged();
+      if (object->Type() == kObjDraw && DocumentHeld())
+        static_cast<_W_DRAW*>(object)->ReSize_TxboxSizeChanged();
       const int offset = static_cast<int>(draw->centre_offset);
       int x = 0, y = 0;
       if (kind_ == kTextHorizontal) {

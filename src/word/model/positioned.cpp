@@ -283,8 +283,8 @@ void _W_DRAW::ReSize_TxboxSizeChanged() {
   const _DRAW_BASE* shape = Shape();
   if (!shape || shape->IsGroup() || shape->Rotate() != 0) return;
   if (shape->width <= 0 || shape->height <= 0) return;
-  // Written only when it changed: the shape's size is final before its page is, so drawings of a
-  // finished page on several threads only read it.
+  // Written only when it changed. Callers hold the document exclusively: reading, the text-box
+  // job that grew the shape, or a drawing in the layout's hold.
   if (width != shape->width) width = shape->width;
   if (height != shape->height) height = shape->height;
 }

@@ -524,8 +524,8 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
     // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
     ASSERT_TRUE(shape->Path()) << "the outline went with the old size";
     EXPECT_GT(shape->Path()->Length(), 0);
-    // The drawing placed before takes the size when it is drawn; one made after has it at once.
-    static_cast<_W_DRAW*>(object.get())->ReSize_TxboxSizeChanged();
+    // The drawing placed before takes the size in the job, not when a page is drawn (finished
+    // pages are drawn on several threads at once); one made after has it at once.
     EXPECT_EQ(object->height, height);
     Ref<_W_SPEC_DRAW_ITEM> again = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
     ASSERT_TRUE(again);

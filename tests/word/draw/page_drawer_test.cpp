@@ -364,20 +364,30 @@ TEST_F(PageDrawerTest, ParagraphsWithEqualBordersShareOneFrame) {
 }
 
 // A paragraph deleted with all its text draws nothing: not its shading, not its text.
+// A paragraph deleted as a revision, its mark and every character, is not drawn. One whose mark
+// alone is deleted still shows its text: it joins the next paragraph in the authoring program.
 TEST_F(PageDrawerTest, AWhollyDeletedParagraphIsNotDrawn) {
   const int grey = d.Shd(1, kGrey, -1);
-  for (bool deleted : {false, true}) {
-    SCOPED_TRACE(deleted ? "deleted" : "kept");
+  struct Case {
+    const char* name;
+    bool text_deleted, mark_deleted;
+  } cases[] = {{"kept", false, false}, {"mark only", false, true}, {"wholly deleted", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     viewer->DeletePagesFrom(1);
     _W_PAGE* page = AddPage();
-    style = d.Char([deleted](_W_CHAR_STYLE& c) { c.fRMarkDel = deleted ? 1 : 0; });
+    style = d.Char([&c](_W_CHAR_STYLE& s) { s.fRMarkDel = c.text_deleted ? 1 : 0; });
     _W_TEXT_PARA* p = Para({50}, Props(0, grey), "Wo");
+    _W_CHAR_STYLE* mark_style = d.Char([&c](_W_CHAR_STYLE& s) { s.fRMarkDel = c.mark_deleted ? 1 : 0; });
     style = nullptr;
     const auto* item = static_cast<const _W_LInfo_Str*>(static_cast<const _W_P_Line*>(p->Line())->First());
+    _W_TEXT_CHAR* mark = AddRun(story, mark_style, "\r", cp++);
     p->AssignText(item->first_run, 0, -1);
+    p->AssignEndText(mark, 1);
+    ASSERT_EQ(p->LastRun(), mark);
     Column(page, 1, p, 0, p, -1, 40, 40, 300, 300);
     ASSERT_EQ(Draw(1), 0);
-    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, deleted);
+    EXPECT_EQ(canvas.InkCount(40, 40, 340, 100) == 0, c.text_deleted) << c.name;
   }
 }
 
@@ -1171,7 +1181,7 @@ namespace {
 
 /// Draws page `n` of `viewer` into a device of its own with a font engine of its own, as page
 /// renderers do; answers the pixels.
-std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n) {
+std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n, bool held = true) {
   int err = 0;
   Canvas canvas(400, 300);
   Owned<_FreetypeLib> font = _FreetypeLib::NewFontLib(nullptr, &err);
@@ -1182,6 +1192,7 @@ std::vector<unsigned char> DrawAlone(_VIEWER* viewer, int n) {
   job->page = n;
   job->zoom = 100;
   job->x_origin = job->y_origin = 0;
+  job->holds_document_lock = held;
   job->DoStart(&err);
   for (int guard = 0; guard < 10000 && !err && job->CurrentNode(); ++guard) {
     job->DoProgress(&err);
@@ -1378,6 +1389,33 @@ TEST_F(PageDrawerTest, AGrownShapeInTheLineStandsOnTheBaselineAtItsNewHeight) {
   EXPECT_EQ(canvas.At(80, 70), 0x0000FF) << "its top, 150 above the baseline";
   EXPECT_EQ(canvas.At(80, 205), 0x0000FF);
   EXPECT_EQ(canvas.At(80, 215), 0xFFFFFF) << "nothing below the baseline";
+}
+
+// A finished page is drawn by several threads at once outside the document's hold: a shape whose
+// size its drawing does not know yet is drawn as placed, and nothing of the model is written.
+TEST_F(PageDrawerTest, FinishedPagesDrawnOnSeveralThreadsOnlyReadTheirShapes) {
+  int err = 0;
+  _W_PAGE* page = AddPage(380, 280);
+  Ref<_DRAW_BASE> grown = Rectangle(viewer.get(), 1025, 0x0000FF, 100, 150);
+  Ref<_W_DRAW> object = Floating(grown.get(), 100, 60, 100, 60, false);
+  page->AddDrawing(object.get(), &err);
+  const std::vector<unsigned char> alone = DrawAlone(viewer.get(), 1, false);
+  EXPECT_EQ(object->height, 60) << "written by a drawing that does not hold the document";
+  constexpr int kThreads = 4;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 3; ++round)
+        if (DrawAlone(viewer.get(), 1, false) != alone) ++mismatches[t];
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+  EXPECT_EQ(object->height, 60);
+  // In the document's hold the drawing brings the model up to date.
+  DrawAlone(viewer.get(), 1, true);
+  EXPECT_EQ(object->height, 150);
 }
 
 // A shape aligned inside or outside has a second place, taken on even pages.
