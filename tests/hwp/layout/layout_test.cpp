@@ -241,6 +241,32 @@ TEST(HwpLineLayout, SpacesAreHalfTheSizeInAnyFace) {
   EXPECT_EQ(right[1] - right[0], 50);
 }
 
+// Text stands on the baseline of the font that measures it: the engine's ascent of the face
+// (capped at 90 % of the em) in the size it is given, 90 of the 100-unit shape. Snapped to the
+// grid, the line takes half of it and 45 % of the size. With no font the ascent is 85 %.
+TEST(HwpLineLayout, LinesTakeTheAscentOfTheirFont) {
+  struct Case {
+    const char* name;
+    const char* font;
+    uint32_t properties;
+    int32_t baseline;
+  };
+  const Case cases[] = {
+      {"measured", kDejaVu, 1 << 2, 90 * 5760 / 6400},
+      {"measured, on the grid", kDejaVu, (1 << 2) | (1 << 8), 90 * 5760 / 6400 / 2 + 45},
+      {"no font", nullptr, 1 << 2, 85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para = P(u"ab");
+    Laid laid(Info(c.properties), WithSection(para).Build(), false, c.font);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->FirstLine()->baseline, c.baseline);
+    EXPECT_EQ(layout->FirstLine()->char_height, 100);
+  }
+}
+
 // A search match inside an item of several words is measured in the item's font: the narrow
 // letters before "WWWW" take less of the item than their count says.
 TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
