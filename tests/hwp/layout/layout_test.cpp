@@ -774,6 +774,28 @@ TEST(HwpPageLayout, WrapRectanglesGrowAndCloseNarrowGaps) {
   }
 }
 
+// An object with text above and below it, anchored to its paragraph, stands on a line of its own
+// inside its stored outer margins, as the authoring program sets tables apart from text: 30
+// above a drawing 200 high and 20 below it, the text after it starts 250 down.
+TEST(HwpPageLayout, ObjectsOnTheirOwnLineKeepTheirOuterMargins) {
+  HwpFields object;
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(600 * 12).U32(200 * 12).U32(0);
+  object.U16(0).U16(0).U16(30 * 12).U16(20 * 12).U32(0);  // outer margins left, right, top, bottom
+  HwpParaBuilder para = P(u"");
+  WithSection(para).Control("gso ", object.bytes);
+  para.Text(u"ab");
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->objects.Size(), 1);
+  EXPECT_EQ(page->objects[0].y, 30);
+  int32_t text_top = -1;
+  for (const HwpPlacedLine& placed : page->lines)
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar()) text_top = placed.y + placed.line->y;
+  EXPECT_EQ(text_top, 250);
+}
+
 // A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a
 // paragraph in a table cell or a header: it is placed there, the list's lines beside it start
 // after it, and a cell holding it grows to its bottom though its text is shorter.
