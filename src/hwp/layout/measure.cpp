@@ -11,6 +11,7 @@ namespace zq {
 namespace {
 
 constexpr int32_t kDefaultBaseSize = 1000;  // 10 points
+// The ascent of a shape that no font measures.
 constexpr int kAscentPercent = 85;
 
 bool IsWide(uint16_t ch) {
@@ -81,6 +82,11 @@ HwpFontMetric HwpMeasure::Select(int32_t shape, int* err) {
     if (*err == ERR_NO_MEMORY) return metric_;
     engine_ = !*err;
     *err = ERR_OK;  // a face the engine cannot load measures with the fixed metric
+    // Text stands on the baseline its font gives; vertical lines keep the height.
+    if (engine_ && !vertical) {
+      const int ascent = policy_ ? policy_->BaseLine(engine) : engine->BaseLine();
+      if (ascent > 0) metric_.ascent = std::min(ascent, metric_.size);
+    }
   }
   return metric_;
 }

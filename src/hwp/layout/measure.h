@@ -18,7 +18,7 @@ class _FontStyle;
 /// Line metrics of a character shape, document units.
 struct HwpFontMetric {
   int32_t size = 0;    // the character height
-  int32_t ascent = 0;  // top to baseline
+  int32_t ascent = 0;  // top to baseline: the font's, once one measures the shape
   int32_t drawn = 0;   // the size given to the font (scripts are shrunk by the font engine)
 };
 

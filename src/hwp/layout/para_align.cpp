@@ -251,7 +251,6 @@ void HwpParaAligner::AddObject(const _HWP_SPCH_OBJECT* object, int* err) {
   if (HwpIsInline(object->place)) {
     a.kind = kAtomObject;
     a.cls = kClassOther;
-    a.width += static_cast<float>(box.margin_left + box.margin_right);
     a.ascent = HwpIsVerticalType(ctx_.width_type) ? a.height : HwpObjectAscent(a.height);
   } else {
     // Floating objects take no room; the others stand on lines of their own. Nothing flows
@@ -291,6 +290,25 @@ HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place) {
   box.margin_top = std::max(0, HwpToDoc(place.margin_top));
   box.margin_bottom = std::max(0, HwpToDoc(place.margin_bottom));
   return box;
+}
+
+HwpWrapRect HwpWrapRectOf(const HwpObjectPlacement& place, const HwpObjectBox& box, int32_t x, int32_t y,
+                          int32_t column_x, int32_t column_width) {
+  const int64_t column_right = int64_t{column_x} + column_width;
+  if (place.WrapKind() == 1 && x < column_right && int64_t{x} + box.width > column_x)
+    return {column_x, y, column_width, box.height};
+  const int32_t margin = place.WrapKind() == 1 ? 0 : HwpWrapMargin(place);
+  int64_t left = int64_t{x} - margin, right = int64_t{x} + box.width + margin;
+  if (place.WrapKind() != 1) {
+    if (left >= column_x && left - column_x <= kHwpWrapSnap) left = column_x;
+    if (right <= column_right && column_right - right <= kHwpWrapSnap) right = column_right;
+  }
+  HwpWrapRect r;
+  r.left = ClampToInt(left);
+  r.top = ClampToInt(int64_t{y} - margin);
+  r.width = ClampToInt(right - left);
+  r.height = ClampToInt(int64_t{box.height} + 2 * margin);
+  return r;
 }
 
 void HwpLayoutParagraph(HwpLayoutContext& ctx, _HWP_PARA* para, int32_t width, int depth, int* err) {
@@ -383,14 +401,17 @@ void ListObjects(const HwpLayoutContext& ctx, const _HWP_PARA* para, int32_t wid
     int32_t x = 0, y = 0;
     if (!HwpListObjectPosition(object->place, shape, 0, width, top, &x, &y)) continue;
     const HwpObjectBox box = HwpObjectBoxOf(object->place);
-    *reach = std::max(*reach, int64_t{y} + box.height + box.margin_bottom);
-    if (!HwpIsBeside(object->place, object->Id())) continue;
+    if (!HwpIsBeside(object->place, object->Id())) {
+      *reach = std::max(*reach, int64_t{y} + box.height);
+      continue;
+    }
+    const HwpWrapRect r = HwpWrapRectOf(object->place, box, x, y, 0, width);
+    *reach = std::max(*reach, int64_t{r.top} + r.height);
     if (!*wraps) {
       *wraps = _Wrap_Rect_Array::New(para->app(), err);
       if (*err) return;
     }
-    (*wraps)->AddRect(x - box.margin_left, y - box.margin_top, box.width + box.margin_left + box.margin_right,
-                      box.height + box.margin_top + box.margin_bottom, err, object);
+    (*wraps)->AddRect(r.left, r.top, r.width, r.height, err, object);
   }
 }
 

@@ -74,6 +74,21 @@ struct HwpObjectBox {
 };
 HwpObjectBox HwpObjectBoxOf(const HwpObjectPlacement& place);
 
+/// The rectangle that text keeps clear of round an object whose box stands at (`x`, `y`), beside a
+/// column `column_width` across from `column_x`. Text above and below it (text-flow kind 1) takes
+/// the column's whole width where it lies in the column. Otherwise the box grows by
+/// `HwpWrapMargin` on every side, and an edge that leaves the column's edge a sliver too narrow
+/// for text (`kHwpWrapSnap`) moves onto it.
+struct HwpWrapRect {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+};
+HwpWrapRect HwpWrapRectOf(const HwpObjectPlacement& place, const HwpObjectBox& box, int32_t x, int32_t y,
+                          int32_t column_x, int32_t column_width);
+/// Room left round a squarely wrapped object (text-flow kind 0); none round the others.
+inline int32_t HwpWrapMargin(const HwpObjectPlacement& place) { return place.WrapKind() == 0 ? 8 : 0; }
+/// The widest gap between a wrap rectangle and its column's edge that is closed.
+inline constexpr int32_t kHwpWrapSnap = 65;
+
 /// How far an object standing in a line reaches above the line's baseline.
 inline int32_t HwpObjectAscent(int32_t height) { return static_cast<int32_t>(int64_t{height} * 80 / 100); }
 

@@ -63,14 +63,8 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
       wraps_ = _Wrap_Rect_Array::New(app(), err);
       if (*err) return;
     }
-    int32_t left = x - box.margin_left, width = box.width + box.margin_left + box.margin_right;
-    // Text above and below it: no line of its band keeps any of the column.
-    if (apart && left < column_.x + column_.width && left + width > column_.x) {
-      left = column_.x;
-      width = column_.width;
-    }
-    wraps_->AddRect(left, y - box.margin_top, width, box.height + box.margin_top + box.margin_bottom, err,
-                    object);
+    const HwpWrapRect r = HwpWrapRectOf(object->place, box, x, y, column_.x, column_.width);
+    wraps_->AddRect(r.left, r.top, r.width, r.height, err, object);
   }
 }
 
@@ -78,12 +72,12 @@ void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObje
                                    int32_t* y, int* err) {
   constexpr uint32_t kKeepClear = 1u << 13;
   if (!(object->place.properties & kKeepClear) || !HwpIsFromParagraph(object->place) || !wraps_) return;
-  const int32_t height = box.height + box.margin_top + box.margin_bottom;
+  const int32_t height = box.height;
   bool broke = false;
   // Each pass moves the object below the lowest rectangle it meets, so the passes are bounded.
   for (int pass = 0; pass <= wraps_->Count(); ++pass) {
-    const int32_t left = *x - box.margin_left, right = *x + box.width + box.margin_right;
-    const int32_t top = *y - box.margin_top;
+    const int32_t left = *x, right = ClampToInt(int64_t{*x} + box.width);
+    const int32_t top = *y;
     int32_t below = top;
     for (int i = 0; i < wraps_->Count(); ++i) {
       const _Wrap_Rect_Array::Rect& r = wraps_->At(i);
@@ -100,7 +94,7 @@ void _HWP_SEC_ALIGN_Hcy::KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObje
     broke = true;
     const ParaBox para = BodyBox();
     FloatingPosition(object->place, &para, column_.y, x, y);
-    *y = column_.top + box.margin_top;
+    *y = column_.top;
   }
 }
 

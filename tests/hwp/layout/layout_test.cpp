@@ -241,6 +241,32 @@ TEST(HwpLineLayout, SpacesAreHalfTheSizeInAnyFace) {
   EXPECT_EQ(right[1] - right[0], 50);
 }
 
+// Text stands on the baseline of the font that measures it: the engine's ascent of the face
+// (capped at 90 % of the em) in the size it is given, 90 of the 100-unit shape. Snapped to the
+// grid, the line takes half of it and 45 % of the size. With no font the ascent is 85 %.
+TEST(HwpLineLayout, LinesTakeTheAscentOfTheirFont) {
+  struct Case {
+    const char* name;
+    const char* font;
+    uint32_t properties;
+    int32_t baseline;
+  };
+  const Case cases[] = {
+      {"measured", kDejaVu, 1 << 2, 90 * 5760 / 6400},
+      {"measured, on the grid", kDejaVu, (1 << 2) | (1 << 8), 90 * 5760 / 6400 / 2 + 45},
+      {"no font", nullptr, 1 << 2, 85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder para = P(u"ab");
+    Laid laid(Info(c.properties), WithSection(para).Build(), false, c.font);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->FirstLine()->baseline, c.baseline);
+    EXPECT_EQ(layout->FirstLine()->char_height, 100);
+  }
+}
+
 // A search match inside an item of several words is measured in the item's font: the narrow
 // letters before "WWWW" take less of the item than their count says.
 TEST(HwpLineLayout, MatchesInsideAnItemAreMeasured) {
@@ -322,10 +348,9 @@ TEST(HwpLineLayout, OutsizedShapesKeepLinesInRange) {
   }
 }
 
-// A drawing placed like a character takes its outer margins on the line beside it, as the
-// authoring program spaces it from its text: 300 wide with margins 20 and 30, the text after it
-// starts 350 on.
-TEST(HwpLineLayout, ObjectsInTheLineTakeTheirOuterMargins) {
+// A drawing placed like a character is as wide as its control says, whatever outer margins it
+// stores: 300 wide with margins 20 and 30, the text after it starts 300 on.
+TEST(HwpLineLayout, ObjectsInTheLineTakeTheirOwnWidth) {
   HwpFields object;
   object.U32(1).U32(0).U32(0).U32(300 * 12).U32(100 * 12).U32(0);
   object.U16(20 * 12).U16(30 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
@@ -338,7 +363,7 @@ TEST(HwpLineLayout, ObjectsInTheLineTakeTheirOuterMargins) {
   const _HWP_P_L_ITEM* text = layout->FirstLine()->FirstItem();
   while (text && text->Type() != kLineItemString) text = text->Next();
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->x, 350);
+  EXPECT_EQ(text->x, 300);
 }
 
 // A laid-out line holds one text item per run: each word takes in the spaces after it, those
@@ -630,11 +655,12 @@ TEST(HwpPageLayout, BalancingKeepsTheAreaOnItsPage) {
   EXPECT_EQ(page->lines[3].y + page->lines[3].line->y, 4 * kLine);
 }
 
-// A drawing object that text wraps squarely, 600 wide and three lines high at the column's left
-// edge: the lines beside it start after it, the lines below it at the edge again.
+// A drawing object that text flows round, 600 wide and three lines high at the column's left
+// edge: the lines beside it start after it, the lines below it at the edge again. Square wrapping
+// keeps 8 units clear on every side, so the fourth line, which starts 480 down, still goes round
+// it; flow along the outline keeps to the box.
 TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
-  // Square wrapping and flow along the outline alike.
-  for (const uint32_t wrap : {0u, 4u}) {
+  for (const auto& [wrap, margin] : {std::pair{0u, 8}, std::pair{4u, 0}}) {
     SCOPED_TRACE(wrap);
     HwpFields object;
     object.U32((2u << 3) | (2u << 8) | (wrap << 21))
@@ -660,38 +686,114 @@ TEST(HwpPageLayout, TextFlowsBesideSquarelyWrappedObjects) {
       for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it && left < 0; it = it->Next())
         if (it->Type() == kLineItemString && !it->IsSpaceChar()) left = it->x;
       if (left < 0) continue;
-      beside += top < 3 * kLine;
-      if (top < 3 * kLine)
-        EXPECT_GE(left, 600) << top;
+      const bool next_to = top < 3 * kLine + margin;
+      beside += next_to;
+      if (next_to)
+        EXPECT_EQ(left, 600 + margin) << top;
       else
         EXPECT_EQ(left, 0) << top;
+    }
+    EXPECT_EQ(beside, margin ? 4 : 3);
+  }
+}
+
+// The text beside an object keeps the wrap margin of its kind from it (8 units for square
+// wrapping, none along the outline), whatever outer margins the object stores (here 60 on its
+// right).
+TEST(HwpPageLayout, TextBesideAnObjectKeepsTheWrapMargin) {
+  struct Case {
+    const char* name;
+    uint32_t wrap;
+    int32_t offset;  // of the object from the column's left edge
+    int32_t text;    // where the lines beside it start
+  };
+  const Case cases[] = {
+      {"square", 0, 0, 608},
+      {"square, 30 from the edge", 0, 30, 638},
+      {"outline", 4, 0, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32((2u << 3) | (2u << 8) | (c.wrap << 21)).U32(0).U32(c.offset * 12).U32(600 * 12);
+    object.U32(3 * kLine * 12).U32(0);
+    object.U16(0).U16(60 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("gso ", object.bytes);
+    for (int i = 0; i < 20; ++i) para.Text(u"a ");
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    const _HWP_PAGE* page = laid.Page(1);
+    int beside = 0;
+    for (const HwpPlacedLine& placed : page->lines) {
+      if (placed.y + placed.line->y >= 3 * kLine) continue;
+      const _HWP_P_L_ITEM* it = placed.line->FirstItem();
+      while (it && (it->Type() != kLineItemString || it->IsSpaceChar())) it = it->Next();
+      if (!it) continue;
+      ++beside;
+      EXPECT_EQ(it->x, c.text) << placed.y;
     }
     EXPECT_EQ(beside, 3);
   }
 }
 
-// The gap between a wrapped object and the text beside it is the object's own outer margin, as
-// the authoring program keeps it: 60 units right of a drawing 600 wide, not a fixed 8.
-TEST(HwpPageLayout, TextBesideAnObjectKeepsItsOuterMargin) {
+// Wrap rectangles round a box 300 x 200 beside a column from 100, 1000 across: square wrapping
+// grows by 8 on every side, and an edge within 65 of the column's edge moves onto it; text above
+// and below takes the whole column; flow along the outline keeps to the box.
+TEST(HwpPageLayout, WrapRectanglesGrowAndCloseNarrowGaps) {
+  struct Case {
+    const char* name;
+    uint32_t wrap;
+    int32_t x;
+    int32_t left, top, width, height;
+  };
+  const Case cases[] = {
+      {"square, in the middle", 0, 500, 492, 42, 316, 216},
+      {"square, 65 from the left", 0, 173, 100, 42, 381, 216},
+      {"square, 66 from the left", 0, 174, 166, 42, 316, 216},
+      {"square, 65 from the right", 0, 727, 719, 42, 381, 216},
+      {"square, outside the column", 0, 0, -8, 42, 316, 216},
+      {"outline, 65 from the right", 4, 735, 735, 50, 365, 200},
+      {"outline, 66 from the right", 4, 734, 734, 50, 300, 200},
+      {"above and below", 1, 500, 100, 50, 1000, 200},
+      {"above and below, beside the column", 1, 1100, 1100, 50, 300, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpObjectPlacement place;
+    place.properties = c.wrap << 21;
+    HwpObjectBox box;
+    box.width = 300;
+    box.height = 200;
+    box.margin_left = box.margin_top = box.margin_right = box.margin_bottom = 40;  // stored, not used
+    const HwpWrapRect r = HwpWrapRectOf(place, box, c.x, 50, 100, 1000);
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(r.width, c.width);
+    EXPECT_EQ(r.height, c.height);
+  }
+}
+
+// An object with text above and below it, anchored to its paragraph, stands on a line of its own
+// inside its stored outer margins, as the authoring program sets tables apart from text: 30
+// above a drawing 200 high and 20 below it, the text after it starts 250 down.
+TEST(HwpPageLayout, ObjectsOnTheirOwnLineKeepTheirOuterMargins) {
   HwpFields object;
-  object.U32((2u << 3) | (2u << 8)).U32(0).U32(0).U32(600 * 12).U32(3 * kLine * 12).U32(0);
-  object.U16(0).U16(60 * 12).U16(0).U16(0).U32(0);  // outer margins left, right, top, bottom
+  object.U32((2u << 3) | (2u << 8) | (1u << 21)).U32(0).U32(0).U32(600 * 12).U32(200 * 12).U32(0);
+  object.U16(0).U16(0).U16(30 * 12).U16(20 * 12).U32(0);  // outer margins left, right, top, bottom
   HwpParaBuilder para = P(u"");
   WithSection(para).Control("gso ", object.bytes);
-  for (int i = 0; i < 20; ++i) para.Text(u"aaaa ");
+  para.Text(u"ab");
   Laid laid(Info(1 << 2), para.Build());
   ASSERT_EQ(laid.Pages(), 1);
   const _HWP_PAGE* page = laid.Page(1);
-  int beside = 0;
-  for (const HwpPlacedLine& placed : page->lines) {
-    if (placed.y + placed.line->y >= 3 * kLine) continue;
-    const _HWP_P_L_ITEM* it = placed.line->FirstItem();
-    while (it && (it->Type() != kLineItemString || it->IsSpaceChar())) it = it->Next();
-    if (!it) continue;
-    ++beside;
-    EXPECT_EQ(it->x, 660) << placed.y;
-  }
-  EXPECT_EQ(beside, 3);
+  ASSERT_EQ(page->objects.Size(), 1);
+  EXPECT_EQ(page->objects[0].y, 30);
+  int32_t text_top = -1;
+  for (const HwpPlacedLine& placed : page->lines)
+    for (const _HWP_P_L_ITEM* it = placed.line->FirstItem(); it; it = it->Next())
+      if (it->Type() == kLineItemString && !it->IsSpaceChar()) text_top = placed.y + placed.line->y;
+  EXPECT_EQ(text_top, 250);
 }
 
 // A drawing that text wraps squarely, 300 wide and three lines high, anchored at the left of a
@@ -748,14 +850,15 @@ TEST(HwpPageLayout, ListsHoldAndFlowRoundTheirObjects) {
         const _HWP_P_L_ITEM* text = line->FirstItem();
         while (text && (text->Type() != kLineItemString || text->IsSpaceChar())) text = text->Next();
         if (!text) continue;
-        if (line->y < 3 * kLine) {
+        // The wrap margin of 8 below the drawing takes in the fourth line too.
+        if (line->y < 3 * kLine + 8) {
           ++beside;
-          EXPECT_GE(text->x, 300) << line->y;
+          EXPECT_EQ(text->x, 308) << line->y;
         } else {
           EXPECT_EQ(text->x, 0) << line->y;
         }
       }
-      EXPECT_EQ(beside, words == 1 ? 1 : 3);
+      EXPECT_EQ(beside, words == 1 ? 1 : 4);
     }
   }
 }
@@ -1827,8 +1930,8 @@ TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
 }
 
 // Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
-// left. The second, 300 wide, keeps clear of it when its flag says so: below it where they meet,
-// and at the top of the next page when that would pass the text's bottom.
+// left, keeping 8 clear round it. The second, 300 wide, keeps clear of it when its flag says so: below it
+// where they meet, and at the top of the next page when that would pass the text's bottom.
 TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
   struct Case {
     const char* name;
@@ -1839,7 +1942,7 @@ TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
   };
   const Case cases[] = {
       {"overlapping", 200, 300, false, 1, 0},
-      {"moved below", 200, 300, true, 1, 600},
+      {"moved below, past its wrap margin", 200, 300, true, 1, 608},
       {"clear already", 400, 300, true, 1, 0},
       {"past the bottom", 200, 700, true, 2, 0},
   };
