@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,75 @@ TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
   ASSERT_EQ(err, 0);
   LoadAll(broken.doc.get());
   EXPECT_TRUE(broken.doc->IsReadingFinished());
+}
+
+// A memory file that counts the reads that bring bytes.
+class CountingFile final : public _File {
+ public:
+  void Construct(std::string bytes, int* err) {
+    bytes_ = std::move(bytes);
+    *err = ERR_OK;
+  }
+  int32_t Read(uint8_t* buffer, int32_t count, int* err) override {
+    *err = ERR_OK;
+    const int n = std::clamp<int>(static_cast<int>(bytes_.size()) - position_, 0, count);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    reads += n > 0;
+    return n;
+  }
+  int32_t Seek(int32_t offset, int, int* err) override {
+    *err = ERR_OK;
+    position_ = offset;
+    return offset;
+  }
+  int32_t GetFileLength(int* err) override {
+    *err = ERR_OK;
+    return static_cast<int32_t>(bytes_.size());
+  }
+  int reads = 0;
+
+ private:
+  std::string bytes_;
+  int position_ = 0;
+};
+
+// The engine seeks from object to object. A small file is read about once, however often the
+// engine goes back; a big one drawn page by page in any order gives every page its own content.
+TEST(PdfReader, ServesTheEngineFromTheBytesLastRead) {
+  struct Case {
+    int pages;
+    int most_reads;  // for opening, laying out and drawing every page; 0 for no limit
+  };
+  for (const Case& c : {Case{3, 3}, Case{120, 0}}) {
+    std::vector<PdfTestPage> pages;
+    // Page i has its box i * 4 points from the left: a byte served from the wrong place moves it.
+    for (int i = 0; i < c.pages; ++i)
+      pages.push_back({400, 100, BlackBox(i % 90 * 4, 0, 4, 100) + "% " + std::string(i % 7 * 40, 'x')});
+    const std::string bytes = BuildPdf(pages);
+    ASSERT_EQ(bytes.size() > 16384, c.pages > 100);
+    int err = 0;
+    Ref<CountingFile> file = Make<CountingFile>(nullptr, &err, bytes);
+    ASSERT_EQ(err, 0);
+    Ref<_PDF_DOC> doc = _PDF_DOC::OpenFile(nullptr, file.get(), "pdf", &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(LoadAll(doc.get()), 0);
+    ASSERT_EQ(doc->Viewer()->PageCount(), c.pages);
+    // From the last page back to the first, then every seventh again.
+    std::vector<int> order;
+    for (int i = c.pages - 1; i >= 0; --i) order.push_back(i);
+    for (int i = 0; i < c.pages; i += 7) order.push_back(i);
+    for (int i : order) {
+      const Picture drawn = DrawPage(doc.get(), i + 1, 100, 400, 100);
+      ASSERT_EQ(drawn.status, 0) << i;
+      const int x = i % 90 * 4;
+      EXPECT_TRUE(drawn.IsDark(x + 2, 50)) << i;
+      EXPECT_TRUE(drawn.IsWhite(x == 0 ? 8 : x - 3, 50)) << i;
+    }
+    if (c.most_reads) {
+      EXPECT_LE(file->reads, c.most_reads);
+    }
+  }
 }
 
 TEST(PdfReader, DrawsThePageInBands) {

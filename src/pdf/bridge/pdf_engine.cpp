@@ -140,38 +140,47 @@ int RenderFailure(int code) {
 }
 
 /// The engine reads the document file through this. Each opening keeps its own position; the
-/// file's is shared, so a read seeks and reads in one hold of the file mutex.
+/// file's is shared, so a read seeks and reads in one hold of the file mutex. The engine seeks
+/// from object to object, mostly near where it was: a position within the bytes last read is
+/// served from them.
 struct FileStream {
   _File* file = nullptr;
   Mutex* file_mutex = nullptr;
   int64_t* file_at = nullptr;  // where the file stands, -1 unknown; under the file mutex
   int64_t length = 0;
-  int64_t position = 0;  // of the next read
+  int64_t position = 0;   // of the next read
+  int64_t buffer_at = 0;  // where the buffer's bytes stand in the file
+  int32_t buffered = 0;   // how many it holds
   unsigned char buffer[kStreamBuffer];
 };
 
 int StreamNext(fz_context* ctx, fz_stream* stm, size_t) {
   auto* state = static_cast<FileStream*>(stm->state);
-  int err = ERR_OK;
-  int32_t got = 0;
-  {
-    // Released before the engine's error jumps out of this frame.
-    Lock hold(*state->file_mutex);
-    // Reads that follow each other need no seek.
-    if (*state->file_at != state->position &&
-        (state->file->Seek(static_cast<int32_t>(state->position), SEEK_FROM_START, &err) < 0 || err)) {
-      err = err ? err : ERR_FAILED;
+  if (state->position < state->buffer_at || state->position >= state->buffer_at + state->buffered) {
+    if (state->position >= state->length) return EOF;
+    int err = ERR_OK;
+    int32_t got = 0;
+    {
+      // Released before the engine's error jumps out of this frame.
+      Lock hold(*state->file_mutex);
+      // Reads that follow each other need no seek.
+      if (*state->file_at != state->position &&
+          (state->file->Seek(static_cast<int32_t>(state->position), SEEK_FROM_START, &err) < 0 || err)) {
+        err = err ? err : ERR_FAILED;
+      }
+      if (!err) got = state->file->Read(state->buffer, kStreamBuffer, &err);
+      *state->file_at = err ? -1 : state->position + std::max<int32_t>(got, 0);
     }
-    if (!err) got = state->file->Read(state->buffer, kStreamBuffer, &err);
-    *state->file_at = err ? -1 : state->position + std::max<int32_t>(got, 0);
+    state->buffer_at = state->position;
+    state->buffered = 0;
+    if (err) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read document file");
+    if (got <= 0) return EOF;
+    state->buffered = got;
   }
-  if (err) fz_throw(ctx, FZ_ERROR_GENERIC, "cannot read document file");
-  if (got < 0) got = 0;
-  state->position += got;
-  stm->rp = state->buffer;
-  stm->wp = state->buffer + got;
+  stm->rp = state->buffer + (state->position - state->buffer_at);
+  stm->wp = state->buffer + state->buffered;
+  state->position = state->buffer_at + state->buffered;
   stm->pos = state->position;
-  if (got == 0) return EOF;
   return *stm->rp++;
 }
 
