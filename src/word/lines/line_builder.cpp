@@ -475,8 +475,9 @@ _W_P_L_Item* _W_LInfo_Align::AddLineItem(Owned<_W_P_L_Item> item) {
 }
 
 _W_LInfo_Align::LineOrigin _W_LInfo_Align::OriginOf(const _W_P_L_Item* item) const {
-  for (const ValueOrigin& v : value_origins_)
-    if (v.item == item) return v.origin;
+  // The newest record first: it speaks for the item now at that address.
+  for (int i = value_origins_.Size() - 1; i >= 0; --i)
+    if (value_origins_[i].item == item) return value_origins_[i].origin;
   return LineOrigin{};
 }
 
