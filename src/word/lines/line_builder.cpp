@@ -17,6 +17,7 @@ int TwipsToUnits(int64_t twips) { return static_cast<int>(twips * 600 / 1440); }
 
 void _W_LInfo_Align::destruct() {
   carried_items_.Clear();
+  value_origins_.Clear();
   tabs_.Clear();
   float_objects_ = nullptr;
   fields_.reset();
@@ -37,6 +38,7 @@ void _W_LInfo_Align::ConstructLineInfoAlign(_W_DOCUMENT* document, WTextMeasure*
   float_objects_ = _W_SPEC_DRAW_ARRAY::New(app(), err);
   fields_.emplace(app());
   fields_at_start_.emplace(app());
+  value_origins_.SetApp(app());
 }
 
 bool _W_LInfo_Align::IsShowChar(const _W_BASE_CHAR* run) {
@@ -129,6 +131,7 @@ void _W_LInfo_Align::BeginPara(_W_TEXT_PARA* para, int* err, int skip) {
   cur_class_ = kClassNone;
   end_class_ = kClassNone;
   carried_items_.Clear();
+  value_origins_.Clear();
   note_cp_asked_ = -1;
   SetBeginFlag();
   para->DeleteLines(0);
@@ -248,6 +251,7 @@ void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
   cur_class_ = kClassNone;
   end_class_ = kClassNone;
   carried_items_.Clear();
+  value_origins_.Clear();
   while (float_objects_->Count()) float_objects_->RemoveAt(float_objects_->Count() - 1);
   note_cp_asked_ = -1;
   break_char_line_ = false;
@@ -411,7 +415,13 @@ void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
     end_class_ = cls;
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
-    Check_LineEnd(para, false, err);
+    int over = Check_LineEnd(para, false, err);
+    // Items that wrapping pushed off a line a line break ends stood before the break: the line
+    // they open ends there too.
+    for (int closes = 1; cls == kClassLineBreak && over && !*err && closes < kMaxEndCloses; ++closes) {
+      end_class_ = cls;
+      over = Check_LineEnd(para, false, err);
+    }
     if (*err) return;
     if (cls != kClassLineBreak && last_break_ == kMovedNone) DoBreakChar(cls, err);
     break_char_line_ = false;
@@ -449,12 +459,31 @@ void _W_LInfo_Align::NewLineItem(int* err) {
 
 _W_P_L_Item* _W_LInfo_Align::AddLineItem(Owned<_W_P_L_Item> item) {
   if (!cur_line_) return nullptr;
+  if (item->generated && value_origin_.known) {
+    // Kept while the item may still be pushed on to open a line; without the record such a line
+    // is not laid out again.
+    int err = ERR_OK;
+    value_origins_.Add(ValueOrigin{item.get(), value_origin_}, &err);
+  }
   if (cur_line_->Items().Empty()) {
-    // A generated item comes from the character being walked, which says what made it; one
-    // pushed off the line above does not say.
-    line_origin_ = item->generated ? value_origin_ : LineOrigin{item->first_run, item->first_idx, 0, true};
+    // A generated item comes from the character being walked, or was pushed off the line above.
+    line_origin_ = !item->generated      ? LineOrigin{item->first_run, item->first_idx, 0, true}
+                   : value_origin_.known ? value_origin_
+                                         : OriginOf(item.get());
   }
   return cur_line_->Items().Append(std::move(item));
+}
+
+_W_LInfo_Align::LineOrigin _W_LInfo_Align::OriginOf(const _W_P_L_Item* item) const {
+  // The newest record first: it speaks for the item now at that address.
+  for (int i = value_origins_.Size() - 1; i >= 0; --i)
+    if (value_origins_[i].item == item) return value_origins_[i].origin;
+  return LineOrigin{};
+}
+
+void _W_LInfo_Align::KeepCarriedOrigins() {
+  for (int i = value_origins_.Size() - 1; i >= 0; --i)
+    if (!carried_items_.Contains(value_origins_[i].item)) value_origins_.RemoveAt(i);
 }
 
 bool _W_LInfo_Align::IsLineFirstChar() const {
@@ -537,12 +566,13 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
   Check_LineHeight(para, last_line, err);
   if (*err) return 0;
   // The line is final: its packed text needs no items of its own any more.
+  KeepCarriedOrigins();
   cur_line_->CompactItems();
   if (last_line) return 0;
   NewLineInfo(para, err);
   if (*err) return 0;
   // Items pushed off the line open the next one; a generated one among them is not the value
-  // being placed, if any.
+  // being placed, if any, and opening the line it takes the origin recorded with it.
   const LineOrigin placing = value_origin_;
   value_origin_ = LineOrigin{};
   while (!carried_items_.Empty()) {

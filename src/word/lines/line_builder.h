@@ -104,7 +104,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   };
   /// Takes the start of the open line of `para`. False when the walk could not come back there:
   /// it is the paragraph's first line, items wait to be carried, the line opens with a generated
-  /// item pushed off the line above, or the copy cannot be made.
+  /// item whose origin is unknown (a list number, or one whose record could not be kept), or the
+  /// copy cannot be made.
   bool MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark);
   /// Lays the paragraph of `mark` out again from there: its lines from that line on are dropped,
   /// the fields and counters become those at the line's start, and a new line opens at the
@@ -350,6 +351,17 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   };
   LineOrigin line_origin_;
   LineOrigin value_origin_;  // of the generated item being placed
+  // The generated items of the open line and those pushed off the line above, each with the
+  // character that made it: a line that one of them opens is laid out again from there.
+  struct ValueOrigin {
+    const _W_P_L_Item* item;
+    LineOrigin origin;
+  };
+  Array<ValueOrigin> value_origins_;
+  /// Where the generated `item` came from; unknown when it was not recorded.
+  LineOrigin OriginOf(const _W_P_L_Item* item) const;
+  /// The line is final: only the origins of the items that go on to the next line are kept.
+  void KeepCarriedOrigins();
   // A mark whose item the line above holds, met again as a line is laid out again.
   const _W_BASE_CHAR* mark_above_run_ = nullptr;
   int mark_above_idx_ = -1;

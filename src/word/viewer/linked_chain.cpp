@@ -55,8 +55,11 @@ WLinkedChain::StepResult WLinkedChain::Step(_VIEWER* viewer, bool more_may_come,
 void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
   *err = ERR_OK;
   para_used_ = 0;
+  opened_box_ = -1;
   if (para->IsTextPara()) {
+    const int kind = WidthKind();
     WLayoutTextPara(static_cast<_W_TEXT_PARA*>(para), builder_.get(), this, steps, err);
+    if (!*err) RelayoutInOpenedBox(static_cast<_W_TEXT_PARA*>(para), kind, steps, err);
   } else if (para->IsTable()) {
     auto* row = static_cast<_W_TABLE_PARA*>(para);
     WBlockLayout::MeasureRow(row, builder_.get(), this, document_, 1, steps, err);
@@ -65,6 +68,25 @@ void WLinkedChain::LayoutPara(_W_BASE_PARA* para, int* steps, int* err) {
     PlaceRow(row, err);
   }
   done_ += std::max(0, para->height);
+}
+
+void WLinkedChain::RelayoutInOpenedBox(_W_TEXT_PARA* para, int kind_before, int* steps, int* err) {
+  if (opened_box_ < 0 || opened_box_ >= boxes_.Size() || boxes_[opened_box_].width_kind == kind_before)
+    return;
+  // Back to the box the paragraph opens, empty as the paragraph found it.
+  while (starts_.Size() > opened_box_ + 1) starts_.RemoveAt(starts_.Size() - 1);
+  box_ = opened_box_;
+  used_ = 0;
+  para_used_ = 0;
+  vertical_ = Box().vertical;
+  if (viewer_) viewer_->SetCharWidthAlgorism(Box().width_kind, err);
+  if (*err) return;
+  for (_W_BASE_CHAR* run = para->FirstRun(); run; run = run->Next()) {
+    if (run->Type() == kRunText) static_cast<_W_TEXT_CHAR*>(run)->ClearWidths();
+    if (run == para->LastRun()) break;
+  }
+  opened_box_ = -1;
+  WLayoutTextPara(para, builder_.get(), this, steps, err);
 }
 
 void WLinkedChain::PlaceRow(_W_TABLE_PARA* row, int* err) {
@@ -119,6 +141,7 @@ bool WLinkedChain::NextBox() {
   starts_.Add(done_ + para_used_, &err);
   if (err) return false;  // the rest stays in this box
   ++box_;
+  if (para_used_ == 0 && opened_box_ < 0) opened_box_ = box_;
   used_ = 0;
   vertical_ = Box().vertical;
   // The lines the new box takes are measured its way.

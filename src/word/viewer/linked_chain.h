@@ -88,6 +88,9 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   /// Lays out one paragraph of the chain: a text paragraph line by line, a row cut between
   /// the lines of its cells where a box is full.
   void LayoutPara(_W_BASE_PARA* para, int* steps, int* err);
+  /// A text paragraph whose first line moved on to a box of another width kind was measured
+  /// the way of the box before: it is measured again and laid out from that box.
+  void RelayoutInOpenedBox(_W_TEXT_PARA* para, int kind_before, int* steps, int* err);
   void PlaceRow(_W_TABLE_PARA* row, int* err);
   void PlacePiece(_W_TABLE_PARA* row, int height, const int* ends, int* err);
   /// What the current box holds at most: its height, in vertical text its width.
@@ -111,6 +114,7 @@ class WLinkedChain final : public _BASE_CLASS, private WLineFrame {
   int used_ = 0;                  // what it holds (across it in vertical text)
   int done_ = 0;                  // content offset of the paragraph being laid out
   int para_used_ = 0;             // what that paragraph has placed so far
+  int opened_box_ = -1;           // the box the paragraph's first line moved on to, if any
   bool vertical_ = false;
   bool open_ = false;
   _VIEWER* viewer_ = nullptr;  // while a step runs

@@ -1207,6 +1207,90 @@ TEST(WordSectionLayout, APageLaidOutAgainShowsItsFirstLinesFieldsNumbersAndNotes
   }
 }
 
+TEST(WordSectionLayout, APageOpeningWithAValuePushedOffTheLineAboveIsLaidOutAgain) {
+  // The first page's last line ends with a field whose value a shape at the column's right
+  // pushes on to the next line, which opens the second page; a shape met later over that line
+  // has the page laid out again. The value is made again from its field, once, and the lines
+  // show what they showed before. A value made at the field's end leaves its end mark on the
+  // line above; one made at the separator comes before the end mark.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  struct Case {
+    const char* name;
+    const char* field;
+    int value_type;
+  } cases[] = {
+      {"made at the end mark", "\x13 AUTONUM \x15", kItemFieldStr},
+      {"made at the separator",
+       "\x13 PAGE \x14"
+       "9\x15",
+       kItemFieldPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Pass {
+      std::string shown;
+      float first_x = 0;  // of the second page's first line
+      float value_x = -1, value_width = 0;
+      int value_y = 0;      // on the page, of the line above
+      int first_type = -1;  // of the second page's first line's first item
+    };
+    // `pusher`: the shape over the first page's last line, from the value's middle to the
+    // column's right (none when its height is 0); `later`: the shape met after the text.
+    auto layout = [&](int push_x, int push_y, bool later, Pass* out) {
+      LayoutDoc d;
+      d.viewer->SetLineBuilderMaker(nullptr);
+      _W_SEC_SHEET* sec = d.AddSection();
+      int err = ERR_OK;
+      Ref<PageShape> pusher = Make<PageShape>(nullptr, &err);
+      pusher->x = 600 + push_x;
+      pusher->y = push_y + line_height / 4;
+      pusher->width = 20000;
+      pusher->height = push_y > 0 ? line_height / 2 : 0;
+      AddAnchoringPara(d, sec, pusher.get());  // above the text
+      _W_TEXT_PARA* para =
+          MarkedPara(d, sec, BrokenLines(per_page - 1) + "q " + c.field + " r\x0b" + BrokenLines(3));
+      Ref<PageShape> over = Make<PageShape>(nullptr, &err);
+      over->x = 600;
+      over->y = 600;
+      over->width = 400;
+      over->height = 150;
+      if (later) AddAnchoringPara(d, sec, over.get());
+      d.RunToEnd();
+      ASSERT_EQ(err, ERR_OK);
+      ASSERT_EQ(d.Pages(), 2);
+      out->shown = Shown(para);
+      const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+      ASSERT_EQ(column->firstPara.get(), para);
+      const _W_P_Line* top = FirstLineIn(para, column);
+      ASSERT_NE(top, nullptr);
+      ASSERT_NE(top->First(), nullptr);
+      out->first_x = top->First()->x;
+      out->first_type = top->First()->Type();
+      for (const _W_LINE_REC* l = para->Line(); l && l->Next(); l = l->Next()) {
+        if (l->Next() != top) continue;
+        out->value_y =
+            d.Page(1)->FirstColumn()->y + d.Page(1)->FirstColumn()->firstPara->height + para->LinePos(l);
+        for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(l)->First(); i; i = i->Next())
+          if (i->Type() == c.value_type) out->value_x = i->x, out->value_width = i->width;
+      }
+    };
+    Pass plain, once, again;
+    layout(0, 0, false, &plain);
+    ASSERT_GT(plain.value_x, 0) << "the field's line ends the first page";
+    const int middle = static_cast<int>(plain.value_x + plain.value_width / 2);
+    layout(middle, plain.value_y, false, &once);
+    ASSERT_EQ(once.first_type, c.value_type) << "pushed on to the second page's first line";
+    EXPECT_LT(once.value_x, 0);
+    EXPECT_NE(once.shown, plain.shown);
+    layout(middle, plain.value_y, true, &again);
+    EXPECT_LT(once.first_x, 400);
+    EXPECT_GE(again.first_x, 400) << "the page's first line wraps around the shape met later";
+    EXPECT_EQ(again.shown, once.shown);
+  }
+}
+
 TEST(WordSectionLayout, ColumnsThatBeginInsideAParagraphAreBalanced) {
   const int line_height = BaseLineHeight();
   ASSERT_GT(line_height, 0);

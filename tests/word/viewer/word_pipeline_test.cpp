@@ -219,5 +219,34 @@ TEST(WordPipeline, AVerticalTextBoxIsMeasuredAndDrawnWithItsFlowsWidthKind) {
   EXPECT_LT(turned.ink_length, upright.width / 2);
 }
 
+TEST(WordPipeline, EachLinkedBoxMeasuresItsLinesWithItsOwnWidthKind) {
+  if (!HaveFont()) GTEST_SKIP() << "no font";
+  // A chain whose first box runs its text across and whose second keeps every character upright
+  // down it: the paragraph the second box takes gives each narrow letter the font's size, the
+  // one the first box takes their own advances.
+  LayoutDoc d;
+  int err = ERR_OK;
+  UseFont(d, &err);
+  ASSERT_EQ(err, ERR_OK);
+  _W_TEXT_AREA* boxes = d.doc->Story(kStoryTextBoxes);
+  Ref<_W_TEXT_PARA> one = d.MakePara("iiii");
+  Ref<_W_TEXT_PARA> two = d.MakePara("iiii");
+  boxes->AppendPara(one.get());
+  boxes->AppendPara(two.get());
+  Ref<_MS_TEXT_STYLE> upright = _MS_TEXT_STYLE::New(nullptr, d.viewer.get(), &err);
+  upright->flow = 102;
+  // The first box holds one line, however high it is.
+  const _W_VIEWER::LinkedBox chain[] = {{11, 2000, 1}, {12, 2000, 2000, upright.get()}};
+  d.viewer->LayoutLinkedTextBoxes(chain, 2, one.get(), two.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  d.AddSection();
+  d.RunToEnd();
+  const _W_TXTBOX_INFO* second = d.doc->TextBoxAt(12);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->first, two.get()) << "the second paragraph goes on into the second box";
+  const float across = one->FirstRun()->Widths(0, 4);
+  EXPECT_GT(two->FirstRun()->Widths(0, 4), 3 * across) << "four font sizes against four narrow advances";
+}
+
 }  // namespace
 }  // namespace zq
