@@ -1550,6 +1550,36 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// A bullet whose definition has no character shape of its own is drawn in the shape of the text
+// it stands before, not in that of the paragraph's style: the authoring program shows a dash head
+// as large as its large text. Its room grows with that text (bullet, space and a half-size gap).
+TEST(HwpPageLayout, AHeadWithoutAShapeTakesItsTextsShape) {
+  struct Case {
+    int32_t run_shape;  // the style's shape is 0, of size 1200
+    int32_t size;
+  } cases[] = {{0, 1200}, {1, 3000}};
+  int32_t widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.run_shape);
+    HwpDocInfoBuilder info = Info();
+    info.CharShape(3000, 0).Bullet(u'-').Style(u"body", u"Normal", 0, 0);
+    HwpFields bulleted;  // bullet 1, no border
+    bulleted.U32(3u << 23).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(bulleted.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, c.run_shape);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    EXPECT_EQ(layout->head.shape, c.run_shape);
+    widths[i] = layout->head.width;
+  }
+  EXPECT_GT(widths[0], 0);
+  EXPECT_NEAR(widths[1] * 1200.0 / 3000.0, widths[0], 2);
+}
+
 // A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
 // "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
 // shows the number stored in it, "12)".
