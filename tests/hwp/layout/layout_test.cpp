@@ -1623,6 +1623,58 @@ TEST(HwpPageLayout, NoteMarksInCellsTakeTheirOwnText) {
   EXPECT_TRUE(marks(header) == std::vector<std::u16string>{u"12)"});
 }
 
+// Notes in a body table's cells are the section's notes: numbered in text order with the body's
+// (the cell's two, then the note after the table), their marks written with those numbers, and
+// their text placed at the foot of the column.
+TEST(HwpPageLayout, NotesInTableCellsAreTheSectionsNotes) {
+  HwpFields note;
+  note.U16(0).Zeros(10);
+  auto noted = [&](const char16_t* text, const char16_t* note_text, int notes) {
+    HwpParaBuilder p = P(text);
+    for (int i = 0; i < notes; ++i) p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(note_text)}), 17);
+    return p;
+  };
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, TableOf(1, [&](int) {
+                              return std::vector<HwpParaBuilder>{noted(u"a", u"cell", 2)};
+                            }));
+  HwpParaBuilder after = noted(u"b", u"body", 1);
+  Laid laid(Info(1 << 2), Join({para.Last(false).Build(), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  std::vector<int> shown;
+  auto collect = [&](const _HWP_PARA* p) {
+    for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next())
+      if (c->Type() == kItemFootnote) shown.push_back(static_cast<const _HWP_SPCH_FOOTNOTE*>(c)->shown);
+  };
+  const _HWP_PARA* cell = laid.Page(1)->tables[0].layout->cells[0].list->First();
+  collect(cell);
+  collect(laid.Para(1));
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+  std::vector<std::u16string> marks;
+  for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(cell)->FirstLine()->FirstItem(); it; it = it->Next())
+    if (it->Type() == kLineItemAutoNumber) {
+      const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+      marks.emplace_back(mark->text, mark->text + mark->text_length);
+    }
+  EXPECT_TRUE(marks == (std::vector<std::u16string>{u"1)", u"2)"}));
+  // Three note lines at the foot, in their order, below every body line.
+  std::vector<int32_t> note_tops;
+  int32_t lowest_body = 0;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines) {
+    if (l.layer == HwpLayer::kNote)
+      note_tops.push_back(l.y + l.line->y);
+    else
+      lowest_body = std::max(lowest_body, l.y + l.line->y + l.line->height);
+  }
+  ASSERT_EQ(note_tops.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(note_tops.begin(), note_tops.end()));
+  EXPECT_GT(note_tops[0], lowest_body);
+  EXPECT_EQ(laid.Page(1)->rules.Size(), 1);
+}
+
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
 // the main text's descent and adds to 91 % of it (91 + 50).
 TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
