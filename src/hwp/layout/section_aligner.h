@@ -137,9 +137,12 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// An area of several columns that another area follows on its page is spread evenly over its
   /// columns: it is laid out again, up to three times, with every column but the last cut at a
-  /// fixed height, until that height holds it. Areas with notes, of vertical text, with tables or
-  /// objects, and areas that ran over a page stay as they are. True when a pass starts.
+  /// fixed height, until that height holds it. Areas with notes, of vertical text, and areas that
+  /// ran over a page stay as they are. True when a pass starts.
   bool BalanceArea();
+  /// Drops what the current area placed on its page: lines, tables, objects and the room text
+  /// kept clear of them.
+  void TakeBackArea();
   /// The fixed column height of the next pass, from the columns' `height` and the `used` height
   /// of the column the area ended in.
   int32_t BalancedHeight(int32_t height, int32_t used) const;

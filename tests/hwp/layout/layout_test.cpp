@@ -583,6 +583,46 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
   }
 }
 
+// An area holding a table is balanced like one of lines alone, its table placed once: a line, a
+// table of one line and four lines more share two columns, and the next area starts below the
+// taller column, not below all of them.
+TEST(HwpPageLayout, AnAreaWithATableIsBalancedToo) {
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", two.bytes);
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder holder(u"");
+  holder.Control("tbl ", object.bytes, TableOf(1, [](int) { return std::vector<HwpParaBuilder>{P(u"c")}; }));
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2),
+            Join({first.Last(false).Build(), holder.Last(false).Build(), Paras(4, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->tables.Size(), 1);
+  EXPECT_EQ(page->tables[0].x, 0);
+  EXPECT_EQ(page->tables[0].y, kLine);
+  const int32_t table = page->tables[0].layout->height;
+  int in_second = 0;
+  int32_t bottom[2] = {kLine + table, 0}, next_area = -1;
+  for (const HwpPlacedLine& l : page->lines) {
+    const int32_t top = l.y + l.line->y;
+    if (l.para == laid.Para(6)) {
+      next_area = top;
+      continue;
+    }
+    const int column = l.x == 0 ? 0 : 1;
+    in_second += column;
+    bottom[column] = std::max(bottom[column], top + l.line->height);
+  }
+  EXPECT_GE(in_second, 1);
+  EXPECT_EQ(next_area, std::max(bottom[0], bottom[1]));
+  EXPECT_LT(next_area, 5 * kLine + table);
+}
+
 // Lines of 160, 480 and 160 in two columns: the first pass cuts the columns at 800 / 2 + 104 =
 // 504, which puts the last two lines (640) in the second column. The last column still reaches
 // the page's bottom, so balancing never sends the end of an area that fits its page to a new one.
