@@ -2036,12 +2036,14 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     uint32_t direction;
     int before;                     // 0 nothing, 1 a drawing beside the text, 2 a captioned table
     int rows = 40, paragraphs = 1;  // and of each cell
+    bool nested = false;            // the table stands in the one cell of another
   };
   const Case cases[] = {{"alone", 0, 0},
                         {"vertical", 1, 0},
                         {"after a drawing", 0, 1},
                         {"after a captioned table", 0, 2},
-                        {"one long cell", 0, 0, 1, 40}};
+                        {"one long cell", 0, 0, 1, 40},
+                        {"in a cell", 0, 0, 40, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpParaBuilder para(u"");
@@ -2050,12 +2052,19 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
     HwpFields object;
     object.Zeros(36);
-    para.Control("tbl ", object.bytes, TableOf(c.rows, [&](int) {
-                   std::vector<HwpParaBuilder> cell;
-                   for (int i = 0; i < c.paragraphs; ++i)
-                     cell.push_back(P(words).Last(i + 1 == c.paragraphs));
-                   return cell;
-                 }));
+    const std::vector<uint8_t> long_table = TableOf(c.rows, [&](int) {
+      std::vector<HwpParaBuilder> cell;
+      for (int i = 0; i < c.paragraphs; ++i) cell.push_back(P(words).Last(i + 1 == c.paragraphs));
+      return cell;
+    });
+    if (c.nested) {
+      HwpParaBuilder holder(u"");
+      holder.Control("tbl ", object.bytes, long_table);
+      para.Control("tbl ", object.bytes,
+                   TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{holder}; }));
+    } else {
+      para.Control("tbl ", object.bytes, long_table);
+    }
     HwpFileBuilder file;
     file.DocInfo(Info().Build()).Section(para.Build());
     const std::vector<uint8_t> bytes = file.Build();
@@ -2076,6 +2085,14 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
       if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
         for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
           if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+      if (c.nested && table && table->CellCount() == 1 && table->CellAt(0)->First()) {
+        table = nullptr;
+        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
+          if (ch->Type() == static_cast<int>(kCtrlTable))
+            for (const _HWP_CHAR* in = static_cast<const _HWP_TABLE*>(ch)->CellAt(0)->First()->FirstChar();
+                 in; in = in->Next())
+              if (in->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(in);
+      }
       if (!table || table->CellCount() < c.rows) continue;
       int laid = 0;
       for (int i = 0; i < table->CellCount(); ++i)
