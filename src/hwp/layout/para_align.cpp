@@ -417,7 +417,14 @@ void ListObjects(const HwpLayoutContext& ctx, const _HWP_PARA* para, int32_t wid
 
 }  // namespace
 
+HwpListAligner::HwpListAligner() = default;
+HwpListAligner::~HwpListAligner() = default;
+
 void HwpListAligner::Start(_HWP_PARA* first, int32_t width, int depth) {
+  if (nested_) {
+    nested_->aligner.Stop();
+    nested_->item = nullptr;
+  }
   next_ = first;
   width_ = width;
   depth_ = depth;
@@ -434,9 +441,15 @@ bool HwpListAligner::Step(HwpLayoutContext& ctx, int64_t budget, int* err) {
   const _Wrap_Rect_Array* outer_wraps = ctx.wraps;
   const int32_t outer_x = ctx.wrap_x, outer_y = ctx.wrap_y;
   const bool outer_list = ctx.list_wraps;
+  bool paused = false;
   do {
     _HWP_PARA* p = next_;
     if (!p) break;
+    if (!TablesAhead(ctx, p, budget, err)) {
+      paused = true;
+      break;
+    }
+    if (*err) break;
     if (own_objects) {
       const int32_t top = ClampToInt(height_);
       ListObjects(ctx, p, width_, top, &wraps_, &reach_, err);
@@ -458,7 +471,34 @@ bool HwpListAligner::Step(HwpLayoutContext& ctx, int64_t budget, int* err) {
   ctx.wrap_x = outer_x;
   ctx.wrap_y = outer_y;
   ctx.list_wraps = outer_list;
-  return *err || !next_;
+  return *err || (!paused && !next_);
+}
+
+bool HwpListAligner::TablesAhead(HwpLayoutContext& ctx, _HWP_PARA* p, int64_t budget, int* err) {
+  if (depth_ >= limits::kHwpListDepth) return true;  // as deep as paragraphs lay tables out
+  // A paragraph laid out before for this width keeps its tables' layouts.
+  if (const _HWP_PARA_LAYOUT* done = _HWP_PARA_LAYOUT::Of(p); done && done->width == width_ && !done->from)
+    return true;
+  if (!nested_) {
+    nested_ = Make<HwpNestedTable>(p->app(), err);
+    if (*err) return true;
+  }
+  HwpNestedTable& nested = *nested_;
+  while (!*err) {
+    if (nested.aligner.Table()) {
+      if (!nested.aligner.Step(ctx, depth_ + 1, budget, err)) return false;  // goes on next turn
+      if (*err) break;
+    }
+    const _HWP_CHAR* c = nested.item ? nested.item->Next() : p->FirstChar();
+    while (c && c->Type() != static_cast<int>(kCtrlTable)) c = c->Next();
+    if (!c) break;
+    HwpLayoutHead(ctx, p, err);
+    if (*err) break;
+    nested.item = c;
+    nested.aligner.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
+  }
+  nested.item = nullptr;
+  return true;
 }
 
 int32_t HwpListAligner::Height() const {

@@ -154,8 +154,15 @@ int32_t HwpLayoutParaList(HwpLayoutContext& ctx, _HWP_PARA* first, int32_t width
 
 /// Lays out a chain of paragraphs a few at a time, so that a long cell can take several turns of
 /// layout; `HwpLayoutParaList` runs one to its end.
+class HwpNestedTable;
+
 class HwpListAligner {
  public:
+  HwpListAligner();
+  ~HwpListAligner();
+  HwpListAligner(const HwpListAligner&) = delete;
+  HwpListAligner& operator=(const HwpListAligner&) = delete;
+
   void Start(_HWP_PARA* first, int32_t width, int depth);
   /// Lays out paragraphs, at least one, until the context's work reaches `budget`; true when the
   /// list is laid out.
@@ -168,8 +175,13 @@ class HwpListAligner {
   int32_t width_ = 1;
   int depth_ = 0;
   int64_t height_ = 0, reach_ = 0;
+  /// Lays out the tables of `p` ahead of its lines, a cell or a few paragraphs of one at a time
+  /// (its head first, so that numbers keep their order); false when the budget ran out first.
+  bool TablesAhead(HwpLayoutContext& ctx, _HWP_PARA* p, int64_t budget, int* err);
+
   const _HWP_PARA_LAYOUT* last_ = nullptr;
   Owned<_Wrap_Rect_Array> wraps_;
+  Owned<HwpNestedTable> nested_;  // made when a paragraph of the list holds a table
 };
 
 /// An object's caption as laid out, on one side of the object: above or below it as wide as the

@@ -358,20 +358,31 @@ bool _HWP_SEC_ALIGN_Hcy::BalanceArea() {
   if (column_.count <= 1 || vertical_ || !page_ || notes_placed_ != area_notes_ ||
       balance_passes_ >= kBalancePasses)
     return false;
-  // Only an area that lies on this page with nothing but lines can be taken back and laid again.
-  if (area_page_ != page_index_ || page_->tables.Size() != area_tables_ ||
-      page_->objects.Size() != area_objects_)
-    return false;
+  // Only an area that lies on this page can be taken back and laid again.
+  if (area_page_ != page_index_) return false;
   const int32_t height = share_ > 0 ? share_ : column_.bottom - column_.top;
   const int32_t fixed = BalancedHeight(height, column_.y - column_.top);
   if (fixed >= height) return false;
-  int err = ERR_OK;
-  page_->lines.Resize(area_lines_, &err);
+  TakeBackArea();
   share_ = std::max<int32_t>(1, fixed);
   ++balance_passes_;
   done_ = area_->FirstPara() ? area_->FirstPara()->Prev() : nullptr;
   StartColumns();
   return true;
+}
+
+void _HWP_SEC_ALIGN_Hcy::TakeBackArea() {
+  // Text flowed round the area's objects where they stood; placed again, they stand elsewhere.
+  if (wraps_) {
+    for (int i = area_objects_; i < page_->objects.Size(); ++i) wraps_->RemoveOwner(page_->objects[i].object);
+    for (int i = area_tables_; i < page_->tables.Size(); ++i)
+      wraps_->RemoveOwner(static_cast<const _HWP_SPCH_OBJECT*>(page_->tables[i].table));
+  }
+  int err = ERR_OK;  // shrinking allocates nothing
+  page_->lines.Resize(area_lines_, &err);
+  page_->tables.Resize(area_tables_, &err);
+  page_->objects.Resize(area_objects_, &err);
+  table_from_ = 0;
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceColumn() {

@@ -137,9 +137,12 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// An area of several columns that another area follows on its page is spread evenly over its
   /// columns: it is laid out again, up to three times, with every column but the last cut at a
-  /// fixed height, until that height holds it. Areas with notes, of vertical text, with tables or
-  /// objects, and areas that ran over a page stay as they are. True when a pass starts.
+  /// fixed height, until that height holds it. Areas with notes, of vertical text, and areas that
+  /// ran over a page stay as they are. True when a pass starts.
   bool BalanceArea();
+  /// Drops what the current area placed on its page: lines, tables, objects and the room text
+  /// kept clear of them.
+  void TakeBackArea();
   /// The fixed column height of the next pass, from the columns' `height` and the `used` height
   /// of the column the area ended in.
   int32_t BalancedHeight(int32_t height, int32_t used) const;
@@ -218,10 +221,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   // ---- Footnotes -----------------------------------------------------------------------------
 
-  /// Footnote controls of the current paragraph that stand in `line`, in order.
+  /// Footnote controls of `para` that stand in its `line`, in order.
   template <class Fn>
-  void ForNotes(const _HWP_PARA_LINE* line, Fn fn) {
-    for (const _HWP_CHAR* c = para_->FirstChar(); c; c = c->Next()) {
+  void ForNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* line, Fn fn) {
+    for (const _HWP_CHAR* c = para->FirstChar(); c; c = c->Next()) {
       if (c->Start() >= line->end) break;
       if (c->Type() != kItemFootnote || c->Start() < line->start) continue;
       auto* note = const_cast<_HWP_SPCH_FOOTNOTE*>(static_cast<const _HWP_SPCH_FOOTNOTE*>(c));
@@ -243,8 +246,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// shape writes symbols.
   void MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FOOTNOTE* note, const HwpNoteShape* shape);
 
-  /// Keeps the notes of a placed line for the bottom of its column.
-  void KeepNotes(const _HWP_PARA_LINE* line, int* err);
+  /// Keeps the notes of a placed line of `para` (a body paragraph or one in a table cell) for the
+  /// bottom of its column.
+  void KeepNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int* err);
 
   /// The endnotes met so far, after the text, each under its own number.
   void FlowEndnotes(int* err);

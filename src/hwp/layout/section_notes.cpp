@@ -22,7 +22,7 @@ int NextNoteNumber(int counter, const _HWP_SPCH_FOOTNOTE* note) {
 int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
   int32_t need = 0;
   int next = note_counter_;
-  ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+  ForNotes(para_, line, [&](_HWP_SPCH_FOOTNOTE* note) {
     if (*err || note->IsEndnote()) return;
     next = NextNoteNumber(next, note);
     note->shown = static_cast<uint16_t>(next);
@@ -63,8 +63,8 @@ void _HWP_SEC_ALIGN_Hcy::MarkNote(const _HWP_PARA_LINE* line, const _HWP_SPCH_FO
   }
 }
 
-void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
-  ForNotes(line, [&](_HWP_SPCH_FOOTNOTE* note) {
+void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int* err) {
+  ForNotes(para, line, [&](_HWP_SPCH_FOOTNOTE* note) {
     if (*err) return;
     if (note->IsEndnote()) {
       endnote_counter_ = NextNoteNumber(endnote_counter_, note);
@@ -74,10 +74,18 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA_LINE* line, int* err) {
       endnotes_.Add(note, err);
       return;
     }
+    // Numbered again here for the notes of table cells, which no line placing numbered before.
     note_counter_ = NextNoteNumber(note_counter_, note);
+    note->shown = static_cast<uint16_t>(note_counter_);
+    HwpLayoutContext ctx = ctx_;
+    ctx.sink = nullptr;
+    ctx.note_number = note_counter_;
+    const _HWP_SPCH_SEC* def = section_->SecStyle();
+    ctx.note_shape = def ? &def->footnote : nullptr;
+    MarkNote(line, note, ctx.note_shape);
     ++notes_placed_;
     if (notes_.Empty()) notes_height_ = kNoteGap;
-    const int32_t height = HwpLayoutParaList(ctx_, note->list->First(), column_.width, 0, err);
+    const int32_t height = HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
     notes_.Add(PendingNote{note->list.get(), column_.x, column_.width, height, nullptr, nullptr}, err);
     notes_height_ += height;
   });

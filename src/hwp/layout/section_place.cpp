@@ -156,7 +156,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
   if (*err) return;
   PlaceObjectsOfLine(BodyBox(), line_, column_.y, err);
   column_.y += line_->height;
-  if (!*err) KeepNotes(line_, err);
+  if (!*err) KeepNotes(para_, line_, err);
 }
 
 bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
@@ -397,6 +397,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
         const int32_t page_y = top + line_top - from;
         if (!HwpIsBlockLine(line)) {
           PlaceObjectsOfLine(ParaBox{p, x, width}, line, page_y, err, true);
+          if (!*err && object_layer_ == HwpLayer::kBody) KeepNotes(p, line, err);
           continue;
         }
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
@@ -445,6 +446,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceVerticalCellObjects(const HwpCellBox& cell, int32_
           PlaceTableObjects(*inner, ox, oy, 0, inner->height, depth + 1, err);
         }
       }
+      if (!block && !*err && object_layer_ == HwpLayer::kBody) KeepNotes(p, line, err);
     }
     right -= laid->height;
   }

@@ -83,6 +83,11 @@ class HwpTableAligner {
   bool Step(HwpLayoutContext& ctx, int depth, int64_t budget, int* err);
   /// The table being laid out; null when none is.
   const _HWP_TABLE* Table() const { return table_; }
+  /// Drops the table begun, if any.
+  void Stop() {
+    table_ = nullptr;
+    layout_.reset();
+  }
 
  private:
   /// Begins on cell `next_cell_`; false for a cell outside the grid, which is left out.
@@ -97,6 +102,16 @@ class HwpTableAligner {
   HwpCellBox cell_;
   HwpListAligner text_;
   Array<int32_t> edge_;  // column edges, found before any cell is laid out
+};
+
+/// A table inside a list (a cell's, most often) laid out ahead of its paragraph, over turns of
+/// its own.
+class HwpNestedTable final : public _BASE_CLASS {
+ public:
+  void Construct(int*) { aligner.SetApp(app()); }
+
+  HwpTableAligner aligner;
+  const _HWP_CHAR* item = nullptr;  // the table control begun last; null before the first
 };
 
 /// Lays out the table and its cells' paragraphs in one go; answers the layout kept in the table.

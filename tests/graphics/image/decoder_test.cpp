@@ -300,6 +300,31 @@ TEST_F(DecoderTest, DamagedGifGivesStatus1) {
   EXPECT_EQ(d.image->Row(3)[3 * 4], 2);
 }
 
+TEST_F(DecoderTest, AFullGifTableWithoutAClearGoesOnDecoding) {
+  // 8-bit codes over noise: the table fills after about 3,800 codes and the writer never clears
+  // it, so some 9,000 more codes follow with no entry added. Stopping once the table would hold
+  // 8,191 entries loses the picture's lower two thirds, though every code still refers to it.
+  std::vector<uint8_t> palette(256 * 3);
+  for (int i = 0; i < 256; ++i) {
+    palette[i * 3] = static_cast<uint8_t>(i);
+    palette[i * 3 + 2] = static_cast<uint8_t>(255 - i);
+  }
+  std::mt19937 random(11);
+  std::vector<uint8_t> indexes(128 * 128);
+  for (uint8_t& index : indexes) index = static_cast<uint8_t>(random());
+  for (bool clears : {true, false}) {
+    const Bytes gif = test::MakeGif(128, 128, palette, 0, 0, 128, 128, test::GifLzw(8, indexes, clears), 8);
+    Decoded d = Decode(gif);
+    ASSERT_EQ(d.status, 0) << clears;
+    for (int y : {0, 64, 127})
+      for (int x = 0; x < 128; ++x) {
+        const uint8_t* p = d.image->Row(y) + x * 4;
+        ASSERT_EQ(p[0], indexes[y * 128 + x]) << clears << " " << x << "," << y;
+        ASSERT_EQ(p[2], 255 - indexes[y * 128 + x]);
+      }
+  }
+}
+
 TEST_F(DecoderTest, DibRowsPalettesAndDirection) {
   // 4 bits: the high nibble is the left pixel. Palette BGRA.
   const std::vector<uint8_t> palette4 = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0};

@@ -109,8 +109,9 @@ inline Bytes MakeTiff(int width, int height, const std::vector<uint8_t>& rgba, i
 }
 
 /// LZW as GIF writes it, with a real dictionary, so that codes refer back (and to the entry
-/// being defined).
-inline Bytes GifLzw(int min_size, const std::vector<uint8_t>& indexes) {
+/// being defined). A full table is cleared, or, without `clear_when_full`, kept as it stands
+/// while 12-bit codes go on referring to it (as some writers do).
+inline Bytes GifLzw(int min_size, const std::vector<uint8_t>& indexes, bool clear_when_full = true) {
   Bytes out;
   uint32_t bits = 0;
   int count = 0;
@@ -143,7 +144,7 @@ inline Bytes GifLzw(int min_size, const std::vector<uint8_t>& indexes) {
     if (next >= (1 << size) && size < 12) ++size;
     if (next < 4096) {
       table[{current, index}] = next++;
-    } else {
+    } else if (clear_when_full) {
       emit(clear, size);
       table.clear();
       next = clear + 2;

@@ -627,6 +627,46 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
   }
 }
 
+// An area holding a table is balanced like one of lines alone, its table placed once: a line, a
+// table of one line and four lines more share two columns, and the next area starts below the
+// taller column, not below all of them.
+TEST(HwpPageLayout, AnAreaWithATableIsBalancedToo) {
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first).Control("cold", two.bytes);
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder holder(u"");
+  holder.Control("tbl ", object.bytes, TableOf(1, [](int) { return std::vector<HwpParaBuilder>{P(u"c")}; }));
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2),
+            Join({first.Last(false).Build(), holder.Last(false).Build(), Paras(4, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->tables.Size(), 1);
+  EXPECT_EQ(page->tables[0].x, 0);
+  EXPECT_EQ(page->tables[0].y, kLine);
+  const int32_t table = page->tables[0].layout->height;
+  int in_second = 0;
+  int32_t bottom[2] = {kLine + table, 0}, next_area = -1;
+  for (const HwpPlacedLine& l : page->lines) {
+    const int32_t top = l.y + l.line->y;
+    if (l.para == laid.Para(6)) {
+      next_area = top;
+      continue;
+    }
+    const int column = l.x == 0 ? 0 : 1;
+    in_second += column;
+    bottom[column] = std::max(bottom[column], top + l.line->height);
+  }
+  EXPECT_GE(in_second, 1);
+  EXPECT_EQ(next_area, std::max(bottom[0], bottom[1]));
+  EXPECT_LT(next_area, 5 * kLine + table);
+}
+
 // Lines of 160, 480 and 160 in two columns: the first pass cuts the columns at 800 / 2 + 104 =
 // 504, which puts the last two lines (640) in the second column. The last column still reaches
 // the page's bottom, so balancing never sends the end of an area that fits its page to a new one.
@@ -1696,6 +1736,36 @@ TEST(HwpPageLayout, NoteMarksTakeTheNoteShape) {
   }
 }
 
+// A bullet whose definition has no character shape of its own is drawn in the shape of the text
+// it stands before, not in that of the paragraph's style: the authoring program shows a dash head
+// as large as its large text. Its room grows with that text (bullet, space and a half-size gap).
+TEST(HwpPageLayout, AHeadWithoutAShapeTakesItsTextsShape) {
+  struct Case {
+    int32_t run_shape;  // the style's shape is 0, of size 1200
+    int32_t size;
+  } cases[] = {{0, 1200}, {1, 3000}};
+  int32_t widths[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.run_shape);
+    HwpDocInfoBuilder info = Info();
+    info.CharShape(3000, 0).Bullet(u'-').Style(u"body", u"Normal", 0, 0);
+    HwpFields bulleted;  // bullet 1, no border
+    bulleted.U32(3u << 23).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(bulleted.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, c.run_shape);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    EXPECT_EQ(layout->head.shape, c.run_shape);
+    widths[i] = layout->head.width;
+  }
+  EXPECT_GT(widths[0], 0);
+  EXPECT_NEAR(widths[1] * 1200.0 / 3000.0, widths[0], 2);
+}
+
 // A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
 // "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
 // shows the number stored in it, "12)".
@@ -1737,6 +1807,58 @@ TEST(HwpPageLayout, NoteMarksInCellsTakeTheirOwnText) {
       header = static_cast<const _HWP_SPCH_LISTED*>(c)->list->First();
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(marks(header) == std::vector<std::u16string>{u"12)"});
+}
+
+// Notes in a body table's cells are the section's notes: numbered in text order with the body's
+// (the cell's two, then the note after the table), their marks written with those numbers, and
+// their text placed at the foot of the column.
+TEST(HwpPageLayout, NotesInTableCellsAreTheSectionsNotes) {
+  HwpFields note;
+  note.U16(0).Zeros(10);
+  auto noted = [&](const char16_t* text, const char16_t* note_text, int notes) {
+    HwpParaBuilder p = P(text);
+    for (int i = 0; i < notes; ++i) p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(note_text)}), 17);
+    return p;
+  };
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, TableOf(1, [&](int) {
+                              return std::vector<HwpParaBuilder>{noted(u"a", u"cell", 2)};
+                            }));
+  HwpParaBuilder after = noted(u"b", u"body", 1);
+  Laid laid(Info(1 << 2), Join({para.Last(false).Build(), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+  std::vector<int> shown;
+  auto collect = [&](const _HWP_PARA* p) {
+    for (const _HWP_CHAR* c = p->FirstChar(); c; c = c->Next())
+      if (c->Type() == kItemFootnote) shown.push_back(static_cast<const _HWP_SPCH_FOOTNOTE*>(c)->shown);
+  };
+  const _HWP_PARA* cell = laid.Page(1)->tables[0].layout->cells[0].list->First();
+  collect(cell);
+  collect(laid.Para(1));
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+  std::vector<std::u16string> marks;
+  for (const _HWP_P_L_ITEM* it = _HWP_PARA_LAYOUT::Of(cell)->FirstLine()->FirstItem(); it; it = it->Next())
+    if (it->Type() == kLineItemAutoNumber) {
+      const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+      marks.emplace_back(mark->text, mark->text + mark->text_length);
+    }
+  EXPECT_TRUE(marks == (std::vector<std::u16string>{u"1)", u"2)"}));
+  // Three note lines at the foot, in their order, below every body line.
+  std::vector<int32_t> note_tops;
+  int32_t lowest_body = 0;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines) {
+    if (l.layer == HwpLayer::kNote)
+      note_tops.push_back(l.y + l.line->y);
+    else
+      lowest_body = std::max(lowest_body, l.y + l.line->y + l.line->height);
+  }
+  ASSERT_EQ(note_tops.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(note_tops.begin(), note_tops.end()));
+  EXPECT_GT(note_tops[0], lowest_body);
+  EXPECT_EQ(laid.Page(1)->rules.Size(), 1);
 }
 
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
@@ -2060,12 +2182,14 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     uint32_t direction;
     int before;                     // 0 nothing, 1 a drawing beside the text, 2 a captioned table
     int rows = 40, paragraphs = 1;  // and of each cell
+    bool nested = false;            // the table stands in the one cell of another
   };
   const Case cases[] = {{"alone", 0, 0},
                         {"vertical", 1, 0},
                         {"after a drawing", 0, 1},
                         {"after a captioned table", 0, 2},
-                        {"one long cell", 0, 0, 1, 40}};
+                        {"one long cell", 0, 0, 1, 40},
+                        {"in a cell", 0, 0, 40, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HwpParaBuilder para(u"");
@@ -2074,12 +2198,19 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
     HwpFields object;
     object.Zeros(36);
-    para.Control("tbl ", object.bytes, TableOf(c.rows, [&](int) {
-                   std::vector<HwpParaBuilder> cell;
-                   for (int i = 0; i < c.paragraphs; ++i)
-                     cell.push_back(P(words).Last(i + 1 == c.paragraphs));
-                   return cell;
-                 }));
+    const std::vector<uint8_t> long_table = TableOf(c.rows, [&](int) {
+      std::vector<HwpParaBuilder> cell;
+      for (int i = 0; i < c.paragraphs; ++i) cell.push_back(P(words).Last(i + 1 == c.paragraphs));
+      return cell;
+    });
+    if (c.nested) {
+      HwpParaBuilder holder(u"");
+      holder.Control("tbl ", object.bytes, long_table);
+      para.Control("tbl ", object.bytes,
+                   TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{holder}; }));
+    } else {
+      para.Control("tbl ", object.bytes, long_table);
+    }
     HwpFileBuilder file;
     file.DocInfo(Info().Build()).Section(para.Build());
     const std::vector<uint8_t> bytes = file.Build();
@@ -2100,6 +2231,14 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
       if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
         for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
           if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+      if (c.nested && table && table->CellCount() == 1 && table->CellAt(0)->First()) {
+        table = nullptr;
+        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
+          if (ch->Type() == static_cast<int>(kCtrlTable))
+            for (const _HWP_CHAR* in = static_cast<const _HWP_TABLE*>(ch)->CellAt(0)->First()->FirstChar();
+                 in; in = in->Next())
+              if (in->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(in);
+      }
       if (!table || table->CellCount() < c.rows) continue;
       int laid = 0;
       for (int i = 0; i < table->CellCount(); ++i)
