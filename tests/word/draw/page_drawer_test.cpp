@@ -570,15 +570,28 @@ TEST_F(PageDrawerTest, CellContentAlignedDownKeepsClearOfHalfTheBottomBorder) {
   _W_CELL_PARA* cell = row->BeginCell()->NextCell();
   cell->border_bottom = 20;
   Column(AddPage(), 1, row, 0, row, -1, 40, 40, 700, 400);
+  auto* slice = static_cast<_W_Cell_LInfo*>(cell->GetLineInfo(0));
   struct Case {
     int align;
-    int top;  // of the blue content, 60 high, in a row from y 50 of 120
-  } cases[] = {{2, 50 + 100 - 60}, {1, 50 + (100 - 60) / 2}};
+    int content;  // the height the slice's content takes
+    int top;      // of the blue content, 60 high, in a row from y 50 of 120
+  } cases[] = {{2, 60, 50 + 100 - 60},
+               {1, 60, 50 + (100 - 60) / 2},
+               // More content than the cell has room for (a row of an exact height) stays at the
+               // cell's top: moved up, it would be drawn over the row above.
+               {2, 140, 50},
+               {1, 140, 50}};
   for (const Case& c : cases) {
     cell->TC()->f.vertAlign = static_cast<int8_t>(c.align);
+    slice->contentHeight = c.content;
     ASSERT_EQ(Draw(1), 0);
     const std::string column = canvas.Column(375, 52, 168);
-    EXPECT_EQ(static_cast<int>(column.find(std::string(60, '#'))) + 52, c.top) << c.align << ": " << column;
+    if (c.top > 52) {
+      EXPECT_EQ(static_cast<int>(column.find(std::string(60, '#'))) + 52, c.top) << c.align << ": " << column;
+    } else {
+      // It meets the top border: read where it ends.
+      EXPECT_NEAR(static_cast<int>(column.find('.')) + 52, c.top + 60, 1) << c.align << ": " << column;
+    }
   }
 }
 

@@ -850,7 +850,8 @@ TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
   struct Case {
     bool text_deleted, mark_deleted, room;
   } cases[] = {{true, true, false}, {false, true, true}, {true, false, true}};
-  auto used = [](const Case* c, bool in_cell) {
+  // `skip`: the document without the middle paragraph at all.
+  auto used = [](const Case* c, bool in_cell, bool skip = false) {
     LayoutDoc d;
     d.viewer->SetLineBuilderMaker(nullptr);
     _W_SEC_SHEET* sec = d.AddSection();
@@ -858,6 +859,10 @@ TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
     Ref<_W_CHAR_STYLE> gone = d.doc->BaseCStyle()->CloneRecord(&err);
     gone->fRMarkDel = 1;
     Ref<_W_TEXT_PARA> middle = d.MakePara("deleted");
+    // Spaced before and after: a deleted paragraph keeps none of it either.
+    Ref<_W_PARA_STYLE> spaced = d.doc->BasePStyle()->CloneRecord(&err);
+    spaced->dyaBefore = spaced->dyaAfter = 240;
+    middle->SetParaStyle(spaced);
     if (c) {
       _W_BASE_CHAR* run = middle->FirstRun();
       // The text and its mark as two runs of their own.
@@ -867,14 +872,16 @@ TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
     }
     if (in_cell) {
       Ref<_W_TABLE_PARA> row = testing_support::MakeRow(d, {{{"one"}}});
-      row->BeginCell()->AppendPara(middle.get());
+      if (!skip) row->BeginCell()->AppendPara(middle.get());
       row->BeginCell()->AppendPara(d.MakePara("three").get());
       d.main->AppendPara(row.get());
       sec->AssignPara2(row.get());
     } else {
       d.AddPara(sec, "one");
-      d.main->AppendPara(middle.get());
-      sec->AssignPara2(middle.get());
+      if (!skip) {
+        d.main->AppendPara(middle.get());
+        sec->AssignPara2(middle.get());
+      }
       d.AddPara(sec, "three");
     }
     d.RunToEnd();
@@ -883,6 +890,7 @@ TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
   };
   for (bool in_cell : {false, true}) {
     const int plain = used(nullptr, in_cell);
+    const int without = used(nullptr, in_cell, true);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(c.text_deleted) + std::to_string(c.mark_deleted) +
                    (in_cell ? " cell" : ""));
@@ -890,7 +898,7 @@ TEST(WordSectionLayout, AWhollyDeletedParagraphTakesNoRoom) {
       if (c.room) {
         EXPECT_EQ(height, plain);
       } else {
-        EXPECT_LT(height, plain);
+        EXPECT_EQ(height, without) << "as if the paragraph were not there";
       }
     }
   }
