@@ -1,7 +1,6 @@
 #include "sheet/draw/header_footer.h"
 
 #include "base/numbers/date_time.h"
-#include "sheet/format/serial_date.h"
 #include "sheet/model/cell_format.h"
 #include "sheet/model/facade.h"
 #include "sheet/model/workbook.h"
@@ -269,16 +268,6 @@ void _XLS_HEADER::Parse(_X_WORKBOOK* book, std::span<const uint16_t> text, int* 
 }
 
 // ---- Display text
-
-Owned<_DateTime> OpeningClock(const _X_WORKBOOK& book, int* err) {
-  *err = ERR_OK;
-  SerialParts parts;
-  _VIEWER* viewer = book.Viewer();
-  if (!SplitSerial(_X_Func::NowValue(viewer), _X_Func::_1904DateSystem(viewer), &parts) || parts.day == 0)
-    return nullptr;
-  return _DateTime::FileTime(book.app(), parts.year, parts.month, parts.day, parts.hour, parts.minute,
-                             parts.second, err);
-}
 
 void MakeHeaderString(const _XLS_HEADER_ITEM& item, const HeaderFields& fields, _XLS_FMT_STR* out,
                       HeaderText* runs, int* err) {

@@ -88,13 +88,10 @@ struct HeaderFields {
   std::span<const uint16_t> file_path;
   int page_number = 0;  // among all printed pages of the workbook
   int page_count = 0;
-  const _DateTime* now = nullptr;  // date and time fields stay empty without it
+  // The moment the workbook was opened (its `OpeningClock`), which the date and time fields show
+  // on every page, as NOW and TODAY do; they stay empty without it.
+  const _DateTime* now = nullptr;
 };
-
-/// The moment the workbook was opened, which the date and time fields show on every page (as
-/// NOW and TODAY do), so that no page depends on when it was drawn. Null, with status 0, when
-/// that moment is unknown.
-Owned<_DateTime> OpeningClock(const _X_WORKBOOK& book, int* err);
 
 /// The text of a section on one page: in `out`'s text, with font runs and the position of the
 /// picture placeholder (U+0001; -1 without a picture). Only the first picture code shows.

@@ -209,8 +209,6 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
   }
   const int base_font = HeaderBaseFont(book_, err);
   if (*err) return;
-  Owned<_DateTime> now = OpeningClock(*book_, err);
-  if (*err) return;
   HeaderFields fields;
   fields.sheet_name = sheet->SheetName();
   if (_DOC_READER* reader = viewer_ ? viewer_->DocReader() : nullptr) {
@@ -219,7 +217,7 @@ void _XLS_DRAW_Hcy::DrawHeaderFooter(_DC* dc, bool footer, int* err) {
   }
   fields.page_number = area_.page_number;
   fields.page_count = viewer_ ? viewer_->PageCount() : 0;
-  fields.now = now.get();
+  fields.now = book_->OpeningClock();
   heading_xf_->font_index = base_font >= 0 ? base_font : 0;
   heading_xf_->wrap = 1;
   heading_xf_->v_align = footer ? XF_V_BOTTOM : XF_V_TOP;

@@ -53,6 +53,8 @@ void _X_WORKBOOK::Construct(_VIEWER* viewer, const WorkbookFormat& format, int* 
   int clock = 0;
   if (Owned<_DateTime> now = _DateTime::GetDate(a, &clock))
     opening_ = SerialOf(*now, false, true).value_or(0);
+  SetOpeningTime(opening_, err);
+  if (*err) return;
   formats_ = _X_NUM_FMT_LIST::New(a, err);
   if (*err) return;
   BuildDefaultNum(formats_.get(), err);
@@ -81,6 +83,26 @@ void _X_WORKBOOK::destruct() {
 }
 
 // ---- Fonts and formats
+
+void _X_WORKBOOK::SetOpeningTime(double serial, int* err) {
+  *err = ERR_OK;
+  opening_ = serial;
+  opening_clock_.reset();
+  SerialParts parts;
+  if (!SplitSerial(serial, false, &parts) || parts.day == 0) return;
+  // The fields are taken as they stand: converting them through the time zone would move the
+  // hour where daylight saving starts or ends, and takes the C library's process-wide lock.
+  opening_clock_ = Make<_DateTime>(app(), err);
+  if (*err) return;
+  _DateTime& clock = *opening_clock_;
+  clock.year = parts.year;
+  clock.month = parts.month;
+  clock.day = parts.day;
+  clock.weekday = parts.weekday + 1;
+  clock.hour = parts.hour;
+  clock.minute = parts.minute;
+  clock.second = parts.second;
+}
 
 void _X_WORKBOOK::AddFont(Ref<_X_FONT> font, int* err) {
   if (!font) return Fail(err, ERR_BAD_ARGUMENT);

@@ -17,6 +17,7 @@
 
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
+#include "base/numbers/date_time.h"
 #include "base/objects/object.h"
 #include "graphics/colour/index_color.h"
 #include "sheet/format/cell_text.h"
@@ -258,7 +259,11 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   /// the workbook's date system: NOW and TODAY show it.
   double OpeningTime() const override { return date1904_ ? opening_ - kSerial1904Offset : opening_; }
   /// Sets that moment as a serial of the 1900 system.
-  void SetOpeningTime(double serial) { opening_ = serial; }
+  void SetOpeningTime(double serial, int* err);
+  /// That moment in calendar fields, for the date and time of headers and footers. Made once with
+  /// the moment, so that drawings, however many at once, neither read the clock nor convert it in
+  /// the time zone. Null when the moment is unknown.
+  const _DateTime* OpeningClock() const { return opening_clock_.get(); }
 
   // ---- View options
   /// How drawing objects show: 0 all, 1 as placeholders, 2 not at all; other values read as 0.
@@ -352,6 +357,7 @@ class _X_WORKBOOK final : public _BASE_CLASS, public FormulaCells, public Formul
   bool date1904_ = false;
   int hide_objects_ = 0;
   double opening_ = 0;  // 1900 system
+  Owned<_DateTime> opening_clock_;
 };
 
 }  // namespace zq

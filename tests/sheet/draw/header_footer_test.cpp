@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/numbers/date_time.h"
@@ -34,7 +39,7 @@ struct Header {
     fields.file_name = U(file);
     fields.page_number = 3;
     fields.page_count = 5;
-    fields.now = now.get();
+    fields.now = book->OpeningClock();
     MakeHeaderString(*item, fields, out.get(), &text, &err);
     const std::span<const uint16_t> units = out->Units();
     return std::u16string(units.begin(), units.end());
@@ -44,7 +49,6 @@ struct Header {
   _X_WORKBOOK* book = nullptr;
   Owned<_XLS_HEADER> header;
   Owned<_XLS_FMT_STR> out;
-  Owned<_DateTime> now;
   HeaderText text;
 };
 
@@ -118,21 +122,47 @@ TEST(HeaderFooter, OnlyTheFirstPictureShows) {
   EXPECT_EQ(h.text.picture_pos, -1);
 }
 
+/// Sets the process's time zone for one scope.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 // Date and time fields show the moment the workbook was opened, in either date system, so that
-// pages drawn at different moments agree.
+// pages drawn at different moments agree. The fields are the moment's own: in a zone whose clock
+// has moved to summer time (which it has on 15 March 2023 in New York), 6 PM stays 6 PM.
 TEST(HeaderFooter, DateAndTimeAreThoseOfTheOpening) {
-  for (bool date1904 : {false, true}) {
-    SCOPED_TRACE(date1904);
-    Header h;
-    h.book->Set1904(date1904);
-    h.book->SetOpeningTime(45000.75);
-    h.now = OpeningClock(*h.book, &h.err);
-    ASSERT_TRUE(h.now);
-    EXPECT_EQ(h.Show(u"&D &T"), u"2023-03-15 06:00 PM");
+  for (const char* zone : {"UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
+    const TimeZone in_zone(zone);
+    for (bool date1904 : {false, true}) {
+      SCOPED_TRACE(std::string(zone) + (date1904 ? " 1904" : " 1900"));
+      Header h;
+      h.book->Set1904(date1904);
+      h.book->SetOpeningTime(45000.75, &h.err);
+      ASSERT_EQ(h.err, 0);
+      ASSERT_TRUE(h.book->OpeningClock());
+      EXPECT_EQ(h.Show(u"&D &T"), u"2023-03-15 06:00 PM");
+      EXPECT_EQ(h.Show(u"&T"), u"06:00 PM");  // a second drawing shows the same moment
+    }
   }
   Header unknown;
-  unknown.book->SetOpeningTime(-1);
-  EXPECT_FALSE(OpeningClock(*unknown.book, &unknown.err));
+  unknown.book->SetOpeningTime(-1, &unknown.err);
+  EXPECT_FALSE(unknown.book->OpeningClock());
   EXPECT_EQ(unknown.err, 0);
   EXPECT_EQ(unknown.Show(u"[&D]"), u"[]");
 }
