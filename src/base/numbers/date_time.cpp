@@ -83,7 +83,9 @@ int _DateTime::fromFileTime(int year_in, int month_in, int day_in, int hour_in, 
   fields.tm_hour = hour_in;
   fields.tm_min = minute_in;
   fields.tm_sec = second_in;
-  fields.tm_isdst = 0;
+  // The zone's own rule says whether summer time holds on that day: taken as winter time, a
+  // summer date would come back an hour late.
+  fields.tm_isdst = -1;
   const time_t when = mktime(&fields);
   if (when == static_cast<time_t>(-1)) return 0;
   return FromSeconds(when);

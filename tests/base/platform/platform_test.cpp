@@ -263,6 +263,19 @@ TEST_F(LocalZone, FileTimesAndCalendarFields) {
   EXPECT_EQ(wrapped->hour, 1);
   EXPECT_EQ(wrapped->minute, 0);
 
+  // In a zone with summer time the fields come back as they were given, in either season.
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tzset();
+  for (const int month : {1, 7}) {
+    Owned<_DateTime> local = _DateTime::FileTime(nullptr, 2023, month, 15, 18, 30, 0, &err);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->month, month);
+    EXPECT_EQ(local->hour, 18) << month;
+    EXPECT_EQ(local->minute, 30);
+  }
+  setenv("TZ", "UTC", 1);
+  tzset();
+
   // A date the platform cannot hold: no object, status 0.
   err = -1;
   EXPECT_FALSE(_DateTime::FileTime(nullptr, 0x7FFFFFFF, 0x7FFFFFFF, 31, 0, 0, 0, &err));
