@@ -2658,6 +2658,19 @@ TEST(HwpTextDrawing, TabsAreUnderlinedWithTheirText) {
   EXPECT_TRUE(under_tab);
 }
 
+// A line of a 96-point run and a 12-point one, both underlined, in white: the underline of
+// each run stands by the line's text height, so both lie at one depth.
+TEST(HwpTextDrawing, RunsOfALineAreUnderlinedAtOneDepth) {
+  HwpDocInfoBuilder info;
+  info.CharShape(9600, 1u << 2, 0xFFFFFF).CharShape(1200, 1u << 2, 0xFFFFFF).ParaShape(0, 0, 0);
+  HwpParaBuilder para = P(u"ab");
+  WithSection(para).Shape(1, 1);
+  Laid laid(info, para.Build());
+  const Laid::Box line = PixelsOf(laid, 0);
+  ASSERT_LE(line.left, line.right);
+  EXPECT_LE(line.bottom - line.top, 1);
+}
+
 TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
   HwpDocInfoBuilder info = Info(1 << 2);
   info.BorderFill(SolidFill(0xFFFFFF)).BorderFill(SolidFill(0x0000FF));
