@@ -94,6 +94,7 @@ void HwpLineDrawer::DrawLine(_DC* dc, const _HWP_PARA* para, const _HWP_PARA_LIN
   *err = ERR_OK;
   const int32_t baseline = top + line->baseline;
   if (!dc->TestClip(x, top, 1 << 20, std::max(1, line->height))) return;
+  text_height_ = line->char_height;
   DrawCharBorders(dc, line, x, top, err);
   for (const _HWP_P_L_ITEM* it = line->FirstItem(); it && !*err; it = it->Next()) {
     if (it->Type() == kLineItemString) {
@@ -354,11 +355,13 @@ void HwpLineDrawer::Decorate(_DC* dc, const HwpCharShape* shape, int32_t x, int3
   HwpLine line;
   line.kind = 1;
   line.width = 0;
-  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind.
+  // Below the text (1), through its middle (2) or over it (3), in the shape's line kind. Every
+  // run of a line is underlined at one depth, that of the line's text height.
   if (const int underline = UnderlineKind(*shape)) {
     line.kind = static_cast<uint8_t>(UnderlineStyle(*shape) + 1);
     line.colour = shape->underline_colour;
-    const int32_t below = baseline + std::max(1, m.size * 80 / 1000);
+    const int32_t text_height = text_height_ > 0 ? text_height_ : m.size;
+    const int32_t below = baseline + std::max(1, text_height * 80 / 1000);
     const int32_t y = underline == 1 ? below : underline == 2 ? below - m.size / 2 : below - m.size;
     HwpDrawLine(dc, x, y, x + width, y, line, err);
     line.kind = 1;

@@ -100,6 +100,7 @@ class HwpLineDrawer {
   const _HWP_DocInfo* info_ = nullptr;
   Owned<_FontStyle> style_;
   HwpFindMark mark_;
+  int32_t text_height_ = 0;  // of the horizontal line being drawn
 };
 
 }  // namespace zq

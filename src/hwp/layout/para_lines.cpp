@@ -232,17 +232,17 @@ void HwpParaAligner::BlockLine(const Atom& a, bool beside_end, int* err) {
 }
 
 int32_t HwpParaAligner::BlockX(const HwpObjectPlacement& place, int32_t w) const {
+  enum { kCentre = 1, kRight = 2, kOutside = 4, kFromParagraph = 3 };
   const int32_t offset = HwpToDoc(place.x);
+  const int ref = static_cast<int>((place.properties >> 8) & 3);
   const int align = static_cast<int>((place.properties >> 10) & 7);
-  const int32_t room = width_ - w;
-  switch (align) {
-    case 1:
-      return room / 2 + offset;
-    case 2:
-      return room - offset;
-    default:
-      return offset;
-  }
+  // From the paragraph, the frame lies between its indents; else it is the whole list.
+  const int32_t left = ref == kFromParagraph ? std::max(0, left_) : 0;
+  const int32_t width = ref == kFromParagraph ? std::max(1, width_ - left - std::max(0, right_)) : width_;
+  // A list is not yet on a page: inside and outside take the sides of an odd one.
+  if (align == kCentre) return left + (width - w) / 2 + offset;
+  if (align == kRight || align == kOutside) return left + width - w - offset;
+  return left + offset;
 }
 
 void HwpParaAligner::MakeLine(int from, int to, int32_t start_x, int32_t limit, bool last, int* err) {

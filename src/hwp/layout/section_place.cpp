@@ -169,13 +169,13 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const int32_t height = line_->height - (item->y - top_gap);
   const HwpCaptionBox caption = HwpCaptionOf(item->object);
   const int32_t above = caption.ObjectDy();
-  // Across, from the paper or the page when it is placed from there, else from the column.
+  // Across by its reference and alignment, as any object placed apart from the text; inside and
+  // outside take the side of this page.
   const HwpObjectPlacement& place = item->object->place;
   int32_t page_x = 0, page_y = 0;
   const ParaBox para = BodyBox();
   FloatingPosition(place, &para, column_.y, &page_x, &page_y);
-  const int horz_ref = static_cast<int>((place.properties >> 8) & 3);
-  const int32_t left = (horz_ref < 2 ? page_x : column_.x + item->x) + caption.ObjectDx();
+  const int32_t left = page_x + caption.ObjectDx();
   if (item->Type() != kLineItemTable) {
     if (!Fits(height)) NextColumn(err);
     if (*err) return true;

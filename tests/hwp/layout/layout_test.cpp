@@ -2366,6 +2366,48 @@ TEST(HwpTableLayout, BlockTablesStandAtTheirOffset) {
   EXPECT_EQ(laid.Page(1)->tables[0].y, kLine);
 }
 
+// A table on a line of its own, 500 wide, in a paragraph indented 100 on its left and 50 on its
+// right, on the first (odd) page of a column 1200 wide: it stands
+// across by its reference and alignment, as objects placed apart from the text do.
+TEST(HwpTableLayout, BlockTablesStandAcrossByTheirReference) {
+  struct Case {
+    const char* name;
+    uint32_t across;  // reference in bits 8-9, alignment in bits 10-12
+    int32_t offset;   // HWP units
+    int32_t x;
+  };
+  const uint32_t column = 2u << 8, paragraph = 3u << 8;
+  const Case cases[] = {
+      {"column, right", column | (2u << 10), 0, 700},
+      {"column, inside of an odd page", column | (3u << 10), 1200, 100},
+      {"column, outside of an odd page", column | (4u << 10), 1200, 600},
+      {"paragraph, left", paragraph, 0, 100},
+      {"paragraph, centre", paragraph | (1u << 10), 0, 375},
+      {"paragraph, right", paragraph | (2u << 10), 0, 650},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpFields object;
+    object.U32(1u << 21 | 2u << 3 | c.across)
+        .U32(0)
+        .U32(static_cast<uint32_t>(c.offset))
+        .U32(500 * 12)
+        .Zeros(20);
+    HwpFields record;
+    record.U32(0).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(0);
+    HwpFields cell;
+    cell.U16(0).U16(0).U16(1).U16(1).U32(500 * 12).U32(500).Zeros(10).U32(0);
+    HwpParaBuilder para = P(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+    HwpDocInfoBuilder info;
+    info.CharShape(1200, 0).ParaShape(1 << 2, 2400, 0, 0, 1200);
+    Laid laid(info, para.Build());
+    ASSERT_EQ(laid.Page(1)->tables.Size(), 1);
+    EXPECT_EQ(laid.Page(1)->tables[0].x, c.x);
+  }
+}
+
 // A drawing with text above and below it, placed 330 down the page and at its right: it stands
 // there, the lines before its band keep their place, and those of its band go below it across the
 // whole column.
@@ -2753,6 +2795,19 @@ TEST(HwpTextDrawing, TabsAreUnderlinedWithTheirText) {
   bool under_tab = false;
   for (int y = line.top; y <= line.bottom; ++y) under_tab |= PixelAt(laid, 40, y) == 0;
   EXPECT_TRUE(under_tab);
+}
+
+// A line of a 96-point run and a 12-point one, both underlined, in white: the underline of
+// each run stands by the line's text height, so both lie at one depth.
+TEST(HwpTextDrawing, RunsOfALineAreUnderlinedAtOneDepth) {
+  HwpDocInfoBuilder info;
+  info.CharShape(9600, 1u << 2, 0xFFFFFF).CharShape(1200, 1u << 2, 0xFFFFFF).ParaShape(0, 0, 0);
+  HwpParaBuilder para = P(u"ab");
+  WithSection(para).Shape(1, 1);
+  Laid laid(info, para.Build());
+  const Laid::Box line = PixelsOf(laid, 0);
+  ASSERT_LE(line.left, line.right);
+  EXPECT_LE(line.bottom - line.top, 1);
 }
 
 TEST(HwpTextDrawing, CharacterBackgroundsFillTheirRuns) {
