@@ -416,14 +416,17 @@ void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
     int over = Check_LineEnd(para, false, err);
-    // Items that wrapping pushed off a line a line break ends stood before the break: the line
-    // they open ends there too.
-    for (int closes = 1; cls == kClassLineBreak && over && !*err && closes < kMaxEndCloses; ++closes) {
+    bool moved = last_break_ != kMovedNone;
+    // Items that wrapping pushed off a line a break ends stood before the break: the line they
+    // open ends there too.
+    for (int closes = 1; over && !*err && closes < kMaxEndCloses; ++closes) {
       end_class_ = cls;
       over = Check_LineEnd(para, false, err);
+      moved = moved || last_break_ != kMovedNone;
     }
     if (*err) return;
-    if (cls != kClassLineBreak && last_break_ == kMovedNone) DoBreakChar(cls, err);
+    // A line that closing already moved on to another column or page has had its break.
+    if (cls != kClassLineBreak && !moved) DoBreakChar(cls, err);
     break_char_line_ = false;
   }
 }
@@ -562,7 +565,9 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     x = item->Right();
   }
   end_class_ = kClassNone;
-  if (break_char_line_ && last_break_ != kMovedNone) return 0;
+  // A break line the fit test moved stays open for the text after the break, unless the new
+  // column pushed items off it: those go on to the next line, which the break then ends.
+  if (break_char_line_ && last_break_ != kMovedNone && carried_items_.Empty()) return 0;
   Check_LineHeight(para, last_line, err);
   if (*err) return 0;
   // The line is final: its packed text needs no items of its own any more.

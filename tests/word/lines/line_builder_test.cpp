@@ -458,22 +458,24 @@ TEST(LineBuilder, TextFlowsAroundAWrapRectangle) {
 
 TEST(LineBuilder, TextPushedOffALineThatALineBreakEndsEndsItsLineThere) {
   // "bbbb" runs from 500 to 900 into an object that reaches the column's right edge; the text
-  // after the manual break begins a line of its own, as it does without the object.
-  LineDoc d(2000);
-  d.aligner->wrapping = true;
-  int err = ERR_OK;
-  int owner = 0;
-  d.aligner->WrapRects()->AddRect(700, 0, 1300, 20, &err, &owner);
-  _W_TEXT_PARA* para =
-      d.Para(d.Text("aaaa bbbb\x0b"
-                    "cccc\r"));
-  ASSERT_EQ(d.Layout(para), ERR_OK);
-  const std::vector<std::string> lines = Lines(para);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].find('b'), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("bbbb"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[1].find('c'), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("cccc"), std::string::npos) << lines[2];
+  // after the manual, column or page break begins a line of its own, as it does without the
+  // object.
+  for (const char* brk : {"\x0b", "\x0e", "\x0c"}) {
+    SCOPED_TRACE(static_cast<int>(brk[0]));
+    LineDoc d(2000);
+    d.aligner->wrapping = true;
+    int err = ERR_OK;
+    int owner = 0;
+    d.aligner->WrapRects()->AddRect(700, 0, 1300, 20, &err, &owner);
+    _W_TEXT_PARA* para = d.Para(d.Text(std::string("aaaa bbbb") + brk + "cccc\r"));
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const std::vector<std::string> lines = Lines(para);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].find('b'), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("bbbb"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].find('c'), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("cccc"), std::string::npos) << lines[2];
+  }
 }
 
 TEST(LineBuilder, AWordAnObjectAtTheColumnEdgeCutsOffMovesOnWhole) {

@@ -1299,6 +1299,51 @@ TEST(WordSectionLayout, APageOpeningWithAValuePushedOffTheLineAboveIsLaidOutAgai
   }
 }
 
+TEST(WordSectionLayout, ABreakLineMovedIntoANarrowerColumnKeepsItsTextAndEndsThere) {
+  // The line that holds the break does not fit below the first column's last line and moves on
+  // to a second column a third as wide, which pushes "bbbbbbbb" off it. Every word stays, the
+  // pushed word ends its line at the break, and the text after the break begins a line of its own, as a
+  // paragraph laid out in the narrow column from its start breaks it.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_column = 5400 / line_height;
+  // `last`: the lines from the page's last column on.
+  auto layout = [&](const std::string& text, int first_width, std::string* shown, std::string* last) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    _W_SEC_SHEET* sec = d.AddSection(2);
+    _W_SEC_STYLE* style = sec->SecStyle();
+    int err = ERR_OK;
+    style->fEvenlySpaced = 0;
+    style->SetColumn(0, first_width, &err);
+    style->SetColumn(1, 1440, &err);
+    style->SetColumnSpace(0, 720, &err);
+    ASSERT_EQ(err, ERR_OK);
+    _W_TEXT_PARA* para = MarkedPara(d, sec, text);
+    d.RunToEnd();
+    *shown = Shown(para);
+    const WColumnList& columns = d.Page(1)->Columns();
+    *last = "";
+    for (const _W_LINE_REC* l = FirstLineIn(para, columns.At(columns.Count() - 1)); l; l = l->Next()) {
+      uint16_t chars[256];
+      const int n = static_cast<const _W_P_Line*>(l)->Query_Strings(chars, 256, true);
+      *last += std::string(chars, chars + n) + "/";
+    }
+  };
+  std::string moved_shown, moved, narrow_shown, narrow;
+  layout(BrokenLines(per_column + 1) + "aaaaaaaa bbbbbbbb\x0e" + "after", 4320, &moved_shown, &moved);
+  // The same line laid out in the narrow column from the start.
+  layout(
+      "aaaaaaaa bbbbbbbb\x0b"
+      "after",
+      1440, &narrow_shown, &narrow);
+  EXPECT_EQ(narrow, "aaaaaaaa /bbbbbbbb/after/");
+  EXPECT_EQ(moved, narrow);
+  std::string whole;
+  for (int i = 0; i <= per_column; ++i) whole += std::string(1, static_cast<char>('a' + i % 26)) + "/";
+  EXPECT_EQ(moved_shown, whole + narrow);
+}
+
 TEST(WordSectionLayout, ColumnsThatBeginInsideAParagraphAreBalanced) {
   const int line_height = BaseLineHeight();
   ASSERT_GT(line_height, 0);
