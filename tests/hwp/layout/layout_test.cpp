@@ -2359,6 +2359,42 @@ TEST(HwpTableLayout, ANumberedParagraphCountsBeforeItsTablesCells) {
   }
 }
 
+// A head narrower than its room (its width correction) stands at the room's left, centre or right
+// by its alignment, and the gap to the text stays after the room whatever the alignment: a right
+// or centred number does not run into its text. Heads with a correction of 100 and a gap of 50.
+TEST(HwpPageLayout, AlignedHeadsKeepTheirGapToTheText) {
+  struct Case {
+    uint32_t align;  // 0 left, 1 centre, 2 right
+    int16_t adjust;  // width correction, HWP units
+    int32_t x;       // of the head in its line
+  } cases[] = {{0, 1200, 0}, {1, 1200, 50}, {2, 1200, 100}, {2, 0, 0}};
+  constexpr uint32_t kGapInUnits = 1u << 4;
+  constexpr int32_t kGap = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.align << " " << c.adjust);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.Numbering(u"^1.", 1, c.align | kGapInUnits, c.adjust, kGap * 12);
+    HwpFields numbered;  // numbering 1 at level 0, no border
+    numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, 0);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    const int32_t room = c.adjust / 12;
+    const int32_t text = layout->head.width - room - kGap;  // the head's measured text
+    ASSERT_GT(text, 0);
+    const _HWP_P_L_ITEM* head = layout->FirstLine()->FirstItem();
+    ASSERT_TRUE(head && head->Type() == kLineItemAutoNumber);
+    EXPECT_EQ(head->x, c.x);
+    EXPECT_EQ(head->x + head->width, layout->head.width);
+    ASSERT_TRUE(head->Next());
+    EXPECT_EQ(head->Next()->x, room + text + kGap);  // the text starts past the gap
+  }
+}
+
 // A table standing between text lines (text above and below it), placed from its paragraph: it
 // stands its offset below the paragraph's top, never above it nor off the page, and a paragraph
 // holding nothing else ends at the table's bottom, its empty line beside the table rather than
