@@ -27,6 +27,9 @@ HwpLayoutContext TextBoxContext(const HwpLayoutContext& ctx, const _HWP_DRAWING_
   HwpLayoutContext inner = ctx;
   inner.sink = nullptr;
   inner.in_box = true;
+  // Nothing round the box reaches into it.
+  inner.wraps = nullptr;
+  inner.list_wraps = false;
   inner.width_type = HwpWidthType(shape->text_box->TextDirection());
   *width = HwpIsVerticalType(inner.width_type) ? area.height : area.width;
   return inner;

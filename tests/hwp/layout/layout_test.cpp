@@ -2178,7 +2178,7 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
   const std::vector<uint8_t> captioned = TableOf(
       1, [](int) { return std::vector<HwpParaBuilder>{P(u"cell")}; },
       HwpList(2, 0, caption.bytes, {P(u"cap")}));
-  enum Where { kBody, kCell, kMaster, kBox };
+  enum Where { kBody, kCell, kMaster, kBox, kBoxInCell };
   struct Case {
     const char* name;
     uint32_t direction;
@@ -2193,7 +2193,8 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
                         {"one long cell", 0, 0, 1, 40},
                         {"in a cell", 0, 0, 40, 1, kCell},
                         {"in a master page", 0, 0, 40, 1, kMaster},
-                        {"in a text box", 0, 0, 40, 1, kBox}};
+                        {"in a text box", 0, 0, 40, 1, kBox},
+                        {"in a text box in a cell", 0, 0, 40, 1, kBoxInCell}};
   // A rectangle as wide as the text, with a text box (bit 24), floating over it.
   HwpFields floating;
   floating.U32((2u << 3) | (2u << 8) | (3u << 21)).U32(0).U32(0).U32(kText * 12).U32(kText * 12).Zeros(16);
@@ -2218,31 +2219,35 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
       if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
     return table;
   };
+  auto box_table = [&](const _HWP_PARA* p) -> const _HWP_TABLE* {
+    for (const _HWP_CHAR* ch = p ? p->FirstChar() : nullptr; ch; ch = ch->Next()) {
+      if (ch->Type() != static_cast<int>(kCtrlDrawing)) continue;
+      const auto* item =
+          static_cast<const _HWP_DRAWING_ITEM*>(static_cast<const _HWP_SPCH_OBJECT*>(ch)->body.get());
+      if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return nullptr;
+      const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
+      return box ? last_table(box->First()) : nullptr;
+    }
+    return nullptr;
+  };
   auto find = [&](const _HWP_DOC* doc, Where where) -> const _HWP_TABLE* {
     const _HWP_SEC* sec = doc->Body()->FirstSec();
     const _HWP_PARA* p = sec ? sec->FirstPara() : nullptr;
     if (!p) return nullptr;
+    const _HWP_TABLE* outer = last_table(p);
+    const _HWP_PARA* in_cell = outer && outer->CellCount() == 1 ? outer->CellAt(0)->First() : nullptr;
+    const _HWP_SPCH_SEC* def = sec->SecStyle();
     switch (where) {
       case kBody:
-        return last_table(p);
-      case kCell: {
-        const _HWP_TABLE* outer = last_table(p);
-        return outer && outer->CellCount() == 1 ? last_table(outer->CellAt(0)->First()) : nullptr;
-      }
-      case kMaster: {
-        const _HWP_SPCH_SEC* def = sec->SecStyle();
+        return outer;
+      case kCell:
+        return last_table(in_cell);
+      case kMaster:
         return def && def->masters[0] ? last_table(def->masters[0]->First()) : nullptr;
-      }
       case kBox:
-        for (const _HWP_CHAR* ch = p->FirstChar(); ch; ch = ch->Next()) {
-          if (ch->Type() != static_cast<int>(kCtrlDrawing)) continue;
-          const auto* item =
-              static_cast<const _HWP_DRAWING_ITEM*>(static_cast<const _HWP_SPCH_OBJECT*>(ch)->body.get());
-          if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return nullptr;
-          const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
-          return box ? last_table(box->First()) : nullptr;
-        }
-        return nullptr;
+        return box_table(p);
+      case kBoxInCell:
+        return box_table(in_cell);
     }
     return nullptr;
   };
@@ -2273,10 +2278,18 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
     if (c.where == kCell)
       para.Control("tbl ", object.bytes,
                    TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{holder}; }));
-    if (c.where == kBox)
-      para.Control("gso ", floating.bytes,
-                   Join({HwpRecord(76, 2, component.bytes), HwpList(3, 0, margins.bytes, {holder}),
-                         HwpRecord(79, 3, rect.bytes)}));
+    // A floating drawing whose text box holds the table, at record level `level`.
+    auto drawing = [&](HwpParaBuilder& at, uint16_t level) {
+      at.Control("gso ", floating.bytes,
+                 Join({HwpRecord(76, level, component.bytes), HwpList(level + 1, 0, margins.bytes, {holder}),
+                       HwpRecord(79, level + 1, rect.bytes)}));
+    };
+    if (c.where == kBox) drawing(para, 2);
+    if (c.where == kBoxInCell) {
+      HwpParaBuilder boxed(u"");
+      drawing(boxed, 2);
+      para.Control("tbl ", object.bytes, TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{boxed}; }));
+    }
     HwpFileBuilder file;
     file.DocInfo(Info().Build()).Section(para.Build());
     const std::vector<uint8_t> bytes = file.Build();
