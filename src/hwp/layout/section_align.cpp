@@ -191,9 +191,8 @@ void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
     const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
     if (c->Type() == static_cast<int>(kCtrlTable))
       tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object)), err);
-    else
-      texts_.Start(
-          static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()));  // its pictures come when placed
+    else  // its text only: its pictures are asked for when it is placed
+      texts_.Start(static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()));
   }
   if (!*err) LayoutParagraph(err);
 }
