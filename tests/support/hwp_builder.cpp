@@ -142,10 +142,12 @@ HwpDocInfoBuilder& HwpDocInfoBuilder::Tabs(uint32_t properties,
   return Add(10, f.bytes);
 }
 
-HwpDocInfoBuilder& HwpDocInfoBuilder::Numbering(const std::u16string& format, uint16_t start) {
+HwpDocInfoBuilder& HwpDocInfoBuilder::Numbering(const std::u16string& format, uint16_t start, uint32_t flags,
+                                                int16_t width_adjust, uint16_t gap) {
   HwpFields f;
   for (int level = 0; level < 7; ++level) {
-    f.U32(static_cast<uint32_t>(level + 1) << 5).U16(0).U16(50).U32(0xFFFFFFFF);
+    f.U32((static_cast<uint32_t>(level + 1) << 5) | flags).U16(static_cast<uint16_t>(width_adjust)).U16(gap);
+    f.U32(0xFFFFFFFF);
     f.Str(format);
   }
   f.U16(start);

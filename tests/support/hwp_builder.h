@@ -131,7 +131,10 @@ class HwpDocInfoBuilder {
   HwpDocInfoBuilder& CharShapeData(const std::vector<uint8_t>& data) { return Add(9, data); }
   HwpDocInfoBuilder& ParaShapeData(const std::vector<uint8_t>& data) { return Add(13, data); }
   HwpDocInfoBuilder& Tabs(uint32_t properties, const std::vector<std::pair<int32_t, uint8_t>>& tabs);
-  HwpDocInfoBuilder& Numbering(const std::u16string& format, uint16_t start);
+  /// A numbering whose levels all take `format` from `start`, with head properties `flags` (bits
+  /// 0-1 alignment, bit 4 gap in units), width correction and gap.
+  HwpDocInfoBuilder& Numbering(const std::u16string& format, uint16_t start, uint32_t flags = 0,
+                               int16_t width_adjust = 0, uint16_t gap = 50);
   HwpDocInfoBuilder& Bullet(uint16_t character);
   /// A paragraph shape; `spacing` is its line spacing, read by the kind in bits 0-1 of `properties`.
   HwpDocInfoBuilder& ParaShape(uint32_t properties, int32_t left, int32_t indent, uint16_t tabs = 0,

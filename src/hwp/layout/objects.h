@@ -25,6 +25,24 @@ struct HwpTextBoxArea {
 };
 HwpTextBoxArea HwpTextBoxAreaOf(const _HWP_PARA_LISTS* box, int32_t width, int32_t height);
 
+/// Lays out the text boxes of a drawing ahead of placing it, a box or a few paragraphs of one at a
+/// time, so that a box holding a long table takes several turns of layout; `HwpPrepareDrawing`
+/// then finds their text laid out.
+class HwpDrawingTexts {
+ public:
+  void Start(const _HWP_DRAWING_ITEM* item);
+  /// Lays out text until the context's work reaches `budget`; true when every box is laid out
+  /// (or nothing is begun).
+  bool Step(HwpLayoutContext& ctx, int64_t budget, int* err);
+  bool Begun() const { return item_ != nullptr; }
+
+ private:
+  const _HWP_DRAWING_ITEM* item_ = nullptr;
+  int next_ = 0;         // the text box being laid out, counted in drawing order
+  bool in_box_ = false;  // `text_` is begun on it
+  HwpListAligner text_;
+};
+
 /// Asks for the pictures of `item` (its own, its fill's, its children's) and lays out the text
 /// boxes it holds. `depth` counts enclosing groups.
 void HwpPrepareDrawing(HwpLayoutContext& ctx, HwpPictureSource* pictures, const _HWP_DRAWING_ITEM* item,

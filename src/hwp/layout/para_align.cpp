@@ -423,6 +423,7 @@ HwpListAligner::~HwpListAligner() = default;
 void HwpListAligner::Start(_HWP_PARA* first, int32_t width, int depth) {
   if (nested_) {
     nested_->aligner.Stop();
+    nested_->texts.Start(nullptr);
     nested_->item = nullptr;
   }
   next_ = first;
@@ -489,13 +490,22 @@ bool HwpListAligner::TablesAhead(HwpLayoutContext& ctx, _HWP_PARA* p, int64_t bu
       if (!nested.aligner.Step(ctx, depth_ + 1, budget, err)) return false;  // goes on next turn
       if (*err) break;
     }
+    if (nested.texts.Begun()) {
+      if (!nested.texts.Step(ctx, budget, err)) return false;
+      if (*err) break;
+    }
     const _HWP_CHAR* c = nested.item ? nested.item->Next() : p->FirstChar();
-    while (c && c->Type() != static_cast<int>(kCtrlTable)) c = c->Next();
+    while (c && c->Type() != static_cast<int>(kCtrlTable) && c->Type() != static_cast<int>(kCtrlDrawing))
+      c = c->Next();
     if (!c) break;
     HwpLayoutHead(ctx, p, err);
     if (*err) break;
     nested.item = c;
-    nested.aligner.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
+    const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
+    if (c->Type() == static_cast<int>(kCtrlTable))
+      nested.aligner.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object)), err);
+    else
+      nested.texts.Start(static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()));
   }
   nested.item = nullptr;
   return true;

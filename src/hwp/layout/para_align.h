@@ -175,13 +175,14 @@ class HwpListAligner {
   int32_t width_ = 1;
   int depth_ = 0;
   int64_t height_ = 0, reach_ = 0;
-  /// Lays out the tables of `p` ahead of its lines, a cell or a few paragraphs of one at a time
-  /// (its head first, so that numbers keep their order); false when the budget ran out first.
+  /// Lays out the tables and drawing texts of `p` ahead of its lines, a cell, a text box or a few
+  /// paragraphs of one at a time (its head first, so that numbers keep their order); false when
+  /// the budget ran out first.
   bool TablesAhead(HwpLayoutContext& ctx, _HWP_PARA* p, int64_t budget, int* err);
 
   const _HWP_PARA_LAYOUT* last_ = nullptr;
   Owned<_Wrap_Rect_Array> wraps_;
-  Owned<HwpNestedTable> nested_;  // made when a paragraph of the list holds a table
+  Owned<HwpNestedTable> nested_;  // made when a paragraph of the list holds a table or drawing
 };
 
 /// An object's caption as laid out, on one side of the object: above or below it as wide as the

@@ -37,6 +37,9 @@ _ALIGN_Hcy* _HWP_SEC_ALIGN_Hcy::DoAlign(int* counter, int* err) {
       case kNextSection:
         wait = NextSection(err);
         break;
+      case kLayoutMasters:
+        LayoutMasters(err);
+        break;
       case kNextParagraph:
         wait = NextParagraph(err);
         break;
@@ -99,8 +102,29 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
   share_ = 0;
   StartSection();
   NewPage(err);
-  step_ = kNextParagraph;
+  step_ = kLayoutMasters;
+  master_ = 0;
   return false;
+}
+
+void _HWP_SEC_ALIGN_Hcy::LayoutMasters(int* err) {
+  // Each master the section shows is laid out before its text, over as many turns as it takes,
+  // for the frame it is placed in (`PlaceMaster`), which then finds it laid out.
+  for (; master_ < 3; ++master_) {
+    _HWP_PARA_LISTS* master = masters_[master_].get();
+    if (!master || !master->First()) continue;
+    HwpLayoutContext ctx = ListContext(vertical_, HwpLayer::kMaster);
+    if (!in_master_) {
+      if (ctx_.work >= kWorkPerTurn) return;
+      master_text_.Start(master->First(), FrameWidth(), 0);
+      in_master_ = true;
+    }
+    const bool done = master_text_.Step(ctx, kWorkPerTurn, err);
+    ctx_.work = ctx.work;
+    if (*err || !done) return;  // goes on next turn
+    in_master_ = false;
+  }
+  step_ = kNextParagraph;
 }
 
 bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
@@ -136,16 +160,16 @@ bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
   BreakBefore(err);
   if (*err) return false;
   table_item_ = nullptr;
+  texts_.Start(nullptr);
   step_ = kLayoutTables;
   return false;
 }
 
 void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
   // Numbered paragraphs count in the order their texts are first laid out: the paragraph's own
-  // head, then what it holds in the order of its text. So the head is made first, and the texts
-  // that placing the paragraph lays out before its lines (of the drawings that stand beside the
-  // text or apart on the page, and the captions of tables that text flows beside) go ahead with
-  // the tables, in their order.
+  // head, then what it holds in the order of its text. So the head is made first, and the tables,
+  // the text boxes of its drawings and the captions of tables that text flows beside go ahead in
+  // their order, each over as many turns as it takes.
   while (!*err) {
     if (tables_.Table()) {
       if (!tables_.Step(ctx_, 1, kWorkPerTurn, err)) return;  // goes on next turn
@@ -153,27 +177,24 @@ void _HWP_SEC_ALIGN_Hcy::LayoutTables(int* err) {
       CaptionAhead(static_cast<const _HWP_TABLE*>(static_cast<const _HWP_SPCH_OBJECT*>(table_item_)), err);
       if (*err) return;
     }
+    if (texts_.Begun()) {
+      if (!texts_.Step(ctx_, kWorkPerTurn, err)) return;
+      if (*err) return;
+    }
     const _HWP_CHAR* c = table_item_ ? table_item_->Next() : para_->FirstChar();
-    for (; c && !*err && c->Type() != static_cast<int>(kCtrlTable); c = c->Next())
-      if (c->Type() == static_cast<int>(kCtrlDrawing))
-        DrawingAhead(static_cast<const _HWP_SPCH_OBJECT*>(c), err);
-    if (*err || !c) break;
+    while (c && c->Type() != static_cast<int>(kCtrlTable) && c->Type() != static_cast<int>(kCtrlDrawing))
+      c = c->Next();
+    if (!c) break;
     HwpLayoutHead(ctx_, para_, err);
     if (*err) return;
     table_item_ = c;
-    tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(c)), err);
+    const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
+    if (c->Type() == static_cast<int>(kCtrlTable))
+      tables_.Start(const_cast<_HWP_TABLE*>(static_cast<const _HWP_TABLE*>(object)), err);
+    else  // its text only: its pictures are asked for when it is placed
+      texts_.Start(static_cast<const _HWP_DRAWING_ITEM*>(object->body.get()));
   }
   if (!*err) LayoutParagraph(err);
-}
-
-void _HWP_SEC_ALIGN_Hcy::DrawingAhead(const _HWP_SPCH_OBJECT* drawing, int* err) {
-  if (vertical_ ||
-      !(HwpIsBeside(drawing->place, drawing->Id()) || HwpIsApartOnPage(drawing->place, drawing->Id())))
-    return;
-  HwpLayoutHead(ctx_, para_, err);
-  if (*err) return;
-  // Its text only: its pictures are asked for when it is placed.
-  HwpPrepareDrawing(ctx_, nullptr, static_cast<const _HWP_DRAWING_ITEM*>(drawing->body.get()), 0, err);
 }
 
 void _HWP_SEC_ALIGN_Hcy::CaptionAhead(const _HWP_TABLE* table, int* err) {

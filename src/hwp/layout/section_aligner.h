@@ -47,7 +47,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Balancing passes an area may take before its columns are kept as they are.
   static constexpr int kBalancePasses = 3;
 
-  enum Step { kNextSection, kNextParagraph, kLayoutTables, kPlaceLines, kDone };
+  enum Step { kNextSection, kLayoutMasters, kNextParagraph, kLayoutTables, kPlaceLines, kDone };
 
   /// Where the current column stands on the page. In a vertical section the column's x and
   /// width run down the page and its y leftwards from the text's right edge (`PageX`).
@@ -66,6 +66,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   bool SectionComplete() const { return section_->Next() || body_->ReadingEnded(); }
 
+  /// Lays out the section's master pages ahead of its text, a few paragraphs at a time.
+  void LayoutMasters(int* err);
+
   /// True while the next paragraph has not been read.
   bool NextParagraph(int* err);
 
@@ -75,9 +78,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// the paragraph itself (`LayoutParagraph`), whose tables are then quickly put together.
   void LayoutTables(int* err);
   void LayoutParagraph(int* err);
-  /// What placing the paragraph lays out of a drawing before its head, or of a table's caption
-  /// once the table is laid out, laid out now.
-  void DrawingAhead(const _HWP_SPCH_OBJECT* drawing, int* err);
+  /// What placing the paragraph lays out of a table's caption once the table is laid out, laid out
+  /// now.
   void CaptionAhead(const _HWP_TABLE* table, int* err);
 
   // ---- Objects that text flows beside ---------------------------------------------------------
@@ -308,8 +310,12 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   _HWP_PARA* para_ = nullptr;
   _HWP_PARA_LINE* line_ = nullptr;
   int32_t table_from_ = 0;                 // how much of the current table is placed
-  const _HWP_CHAR* table_item_ = nullptr;  // the paragraph's table being laid out
+  const _HWP_CHAR* table_item_ = nullptr;  // the paragraph's table or drawing being laid out
   HwpTableAligner tables_;
+  HwpDrawingTexts texts_;   // of the paragraph's drawing being laid out
+  int master_ = 0;          // the master slot being laid out ahead
+  bool in_master_ = false;  // `master_text_` is begun on it
+  HwpListAligner master_text_;
   int32_t line_end_ = 0;                     // where the paragraph's last placed line ends in the paragraph
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;

@@ -6,6 +6,7 @@
 
 #include "base/containers/array.h"
 #include "base/objects/object.h"
+#include "hwp/layout/objects.h"
 #include "hwp/layout/para_align.h"
 
 namespace zq {
@@ -104,14 +105,15 @@ class HwpTableAligner {
   Array<int32_t> edge_;  // column edges, found before any cell is laid out
 };
 
-/// A table inside a list (a cell's, most often) laid out ahead of its paragraph, over turns of
-/// its own.
+/// A table or a drawing's text inside a list (a cell's, most often) laid out ahead of its
+/// paragraph, over turns of its own.
 class HwpNestedTable final : public _BASE_CLASS {
  public:
   void Construct(int*) { aligner.SetApp(app()); }
 
   HwpTableAligner aligner;
-  const _HWP_CHAR* item = nullptr;  // the table control begun last; null before the first
+  HwpDrawingTexts texts;
+  const _HWP_CHAR* item = nullptr;  // the table or drawing control begun last; null before the first
 };
 
 /// Lays out the table and its cells' paragraphs in one go; answers the layout kept in the table.

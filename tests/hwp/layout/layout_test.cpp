@@ -2164,7 +2164,8 @@ TEST(HwpTableLayout, LongCellsSplitOnEveryPage) {
 // A long table is laid out a few cells at a time, over several turns of layout, so that a turn
 // stays short; put together at the end, its rows are those of a table laid out at once. So it is
 // in vertical text, after a drawing that text flows beside or a table with a caption, and a
-// cell of many paragraphs is laid out a few paragraphs at a time.
+// cell of many paragraphs is laid out a few paragraphs at a time; so is a table in a cell, in a
+// master page and in a shape's text box.
 TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
   std::u16string words;
   for (int i = 0; i < 150; ++i) words += u"a ";
@@ -2177,25 +2178,81 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
   const std::vector<uint8_t> captioned = TableOf(
       1, [](int) { return std::vector<HwpParaBuilder>{P(u"cell")}; },
       HwpList(2, 0, caption.bytes, {P(u"cap")}));
+  enum Where { kBody, kCell, kMaster, kBox, kBoxInCell };
   struct Case {
     const char* name;
     uint32_t direction;
     int before;                     // 0 nothing, 1 a drawing beside the text, 2 a captioned table
     int rows = 40, paragraphs = 1;  // and of each cell
-    bool nested = false;            // the table stands in the one cell of another
+    Where where = kBody;            // where the table stands
   };
   const Case cases[] = {{"alone", 0, 0},
                         {"vertical", 1, 0},
                         {"after a drawing", 0, 1},
                         {"after a captioned table", 0, 2},
                         {"one long cell", 0, 0, 1, 40},
-                        {"in a cell", 0, 0, 40, 1, true}};
+                        {"in a cell", 0, 0, 40, 1, kCell},
+                        {"in a master page", 0, 0, 40, 1, kMaster},
+                        {"in a text box", 0, 0, 40, 1, kBox},
+                        {"in a text box in a cell", 0, 0, 40, 1, kBoxInCell}};
+  // A rectangle as wide as the text, with a text box (bit 24), floating over it.
+  HwpFields floating;
+  floating.U32((2u << 3) | (2u << 8) | (3u << 21)).U32(0).U32(0).U32(kText * 12).U32(kText * 12).Zeros(16);
+  HwpFields component;
+  component.U32(HwpCtrlId("$rec")).U32(HwpCtrlId("$rec")).U32(0).U32(0).U16(0).U16(1);
+  component.U32(kText * 12).U32(kText * 12).U32(kText * 12).U32(kText * 12).U32(1u << 24);
+  component.U16(0).U32(0).U32(0).U16(0);
+  for (double v : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    component.U32(static_cast<uint32_t>(bits)).U32(static_cast<uint32_t>(bits >> 32));
+  }
+  component.U32(0).U32(30).U32(0).U8(0).U32(0).U32(0).Zeros(22);
+  HwpFields margins;
+  margins.U16(0).U16(0).U16(0).U16(0).U32(kText * 12).Zeros(13);
+  HwpFields rect;
+  rect.U8(0).Zeros(32);
+  // The table a case is about, once reading has reached it.
+  auto last_table = [](const _HWP_PARA* p) -> const _HWP_TABLE* {
+    const _HWP_TABLE* table = nullptr;
+    for (const _HWP_CHAR* ch = p ? p->FirstChar() : nullptr; ch; ch = ch->Next())
+      if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
+    return table;
+  };
+  auto box_table = [&](const _HWP_PARA* p) -> const _HWP_TABLE* {
+    for (const _HWP_CHAR* ch = p ? p->FirstChar() : nullptr; ch; ch = ch->Next()) {
+      if (ch->Type() != static_cast<int>(kCtrlDrawing)) continue;
+      const auto* item =
+          static_cast<const _HWP_DRAWING_ITEM*>(static_cast<const _HWP_SPCH_OBJECT*>(ch)->body.get());
+      if (!item || item->family() != _HWP_DRAWING_ITEM::kShape) return nullptr;
+      const _HWP_PARA_LISTS* box = static_cast<const _HWP_DRAWING_SHAPE*>(item)->text_box.get();
+      return box ? last_table(box->First()) : nullptr;
+    }
+    return nullptr;
+  };
+  auto find = [&](const _HWP_DOC* doc, Where where) -> const _HWP_TABLE* {
+    const _HWP_SEC* sec = doc->Body()->FirstSec();
+    const _HWP_PARA* p = sec ? sec->FirstPara() : nullptr;
+    if (!p) return nullptr;
+    const _HWP_TABLE* outer = last_table(p);
+    const _HWP_PARA* in_cell = outer && outer->CellCount() == 1 ? outer->CellAt(0)->First() : nullptr;
+    const _HWP_SPCH_SEC* def = sec->SecStyle();
+    switch (where) {
+      case kBody:
+        return outer;
+      case kCell:
+        return last_table(in_cell);
+      case kMaster:
+        return def && def->masters[0] ? last_table(def->masters[0]->First()) : nullptr;
+      case kBox:
+        return box_table(p);
+      case kBoxInCell:
+        return box_table(in_cell);
+    }
+    return nullptr;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HwpParaBuilder para(u"");
-    WithSection(para, c.direction << 16);
-    if (c.before == 1) para.Control("gso ", beside.bytes);
-    if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
     HwpFields object;
     object.Zeros(36);
     const std::vector<uint8_t> long_table = TableOf(c.rows, [&](int) {
@@ -2203,13 +2260,35 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
       for (int i = 0; i < c.paragraphs; ++i) cell.push_back(P(words).Last(i + 1 == c.paragraphs));
       return cell;
     });
-    if (c.nested) {
-      HwpParaBuilder holder(u"");
-      holder.Control("tbl ", object.bytes, long_table);
+    HwpParaBuilder holder(u"");
+    holder.Control("tbl ", object.bytes, long_table);
+    HwpParaBuilder para(u"");
+    if (c.where == kMaster) {
+      HwpFields sec;
+      sec.U32((c.direction << 16) | (1u << 28)).Zeros(20);
+      HwpFields page;
+      page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+      para.Control("secd", sec.bytes, Join({HwpRecord(73, 2, page.bytes), HwpList(2, 0, {}, {holder})}), 2);
+    } else {
+      WithSection(para, c.direction << 16);
+    }
+    if (c.before == 1) para.Control("gso ", beside.bytes);
+    if (c.before == 2) para.Control("tbl ", small.bytes, captioned);
+    if (c.where == kBody) para.Control("tbl ", object.bytes, long_table);
+    if (c.where == kCell)
       para.Control("tbl ", object.bytes,
                    TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{holder}; }));
-    } else {
-      para.Control("tbl ", object.bytes, long_table);
+    // A floating drawing whose text box holds the table, at record level `level`.
+    auto drawing = [&](HwpParaBuilder& at, uint16_t level) {
+      at.Control("gso ", floating.bytes,
+                 Join({HwpRecord(76, level, component.bytes), HwpList(level + 1, 0, margins.bytes, {holder}),
+                       HwpRecord(79, level + 1, rect.bytes)}));
+    };
+    if (c.where == kBox) drawing(para, 2);
+    if (c.where == kBoxInCell) {
+      HwpParaBuilder boxed(u"");
+      drawing(boxed, 2);
+      para.Control("tbl ", object.bytes, TableOf(1, [&](int) { return std::vector<HwpParaBuilder>{boxed}; }));
     }
     HwpFileBuilder file;
     file.DocInfo(Info().Build()).Section(para.Build());
@@ -2228,17 +2307,7 @@ TEST(HwpTableLayout, ALongTableIsLaidOutOverSeveralTurns) {
         doc->IdleProgress(100, &err);
       }
       ASSERT_EQ(err & ~ERR_FLAG_MASK, ERR_OK);
-      if (!table && doc->Body()->FirstSec() && doc->Body()->FirstSec()->FirstPara())
-        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
-          if (ch->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(ch);
-      if (c.nested && table && table->CellCount() == 1 && table->CellAt(0)->First()) {
-        table = nullptr;
-        for (const _HWP_CHAR* ch = doc->Body()->FirstSec()->FirstPara()->FirstChar(); ch; ch = ch->Next())
-          if (ch->Type() == static_cast<int>(kCtrlTable))
-            for (const _HWP_CHAR* in = static_cast<const _HWP_TABLE*>(ch)->CellAt(0)->First()->FirstChar();
-                 in; in = in->Next())
-              if (in->Type() == static_cast<int>(kCtrlTable)) table = static_cast<const _HWP_TABLE*>(in);
-      }
+      if (!table || table->CellCount() < c.rows) table = find(doc, c.where);
       if (!table || table->CellCount() < c.rows) continue;
       int laid = 0;
       for (int i = 0; i < table->CellCount(); ++i)
@@ -2300,6 +2369,42 @@ TEST(HwpTableLayout, ANumberedParagraphCountsBeforeItsTablesCells) {
       EXPECT_TRUE(head(table->CellAt(i)->First()) ==
                   std::u16string(1, static_cast<char16_t>(0x2461 + i)) + u". ")
           << i;
+  }
+}
+
+// A head narrower than its room (its width correction) stands at the room's left, centre or right
+// by its alignment, and the gap to the text stays after the room whatever the alignment: a right
+// or centred number does not run into its text. Heads with a correction of 100 and a gap of 50.
+TEST(HwpPageLayout, AlignedHeadsKeepTheirGapToTheText) {
+  struct Case {
+    uint32_t align;  // 0 left, 1 centre, 2 right
+    int16_t adjust;  // width correction, HWP units
+    int32_t x;       // of the head in its line
+  } cases[] = {{0, 1200, 0}, {1, 1200, 50}, {2, 1200, 100}, {2, 0, 0}};
+  constexpr uint32_t kGapInUnits = 1u << 4;
+  constexpr int32_t kGap = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.align << " " << c.adjust);
+    HwpDocInfoBuilder info = Info(1 << 2);
+    info.Numbering(u"^1.", 1, c.align | kGapInUnits, c.adjust, kGap * 12);
+    HwpFields numbered;  // numbering 1 at level 0, no border
+    numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, 0);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    const int32_t room = c.adjust / 12;
+    const int32_t text = layout->head.width - room - kGap;  // the head's measured text
+    ASSERT_GT(text, 0);
+    const _HWP_P_L_ITEM* head = layout->FirstLine()->FirstItem();
+    ASSERT_TRUE(head && head->Type() == kLineItemAutoNumber);
+    EXPECT_EQ(head->x, c.x);
+    EXPECT_EQ(head->x + head->width, layout->head.width);
+    ASSERT_TRUE(head->Next());
+    EXPECT_EQ(head->Next()->x, room + text + kGap);  // the text starts past the gap
   }
 }
 
