@@ -304,6 +304,15 @@ void DocBuilder::BuildStreams(Bytes* main_out, Bytes* table_out) {
   Bytes pap_pages = pap_runs.empty() ? Bytes() : BuildPages(pap_runs, true, main.size(), &pap_bin);
   if (uncovered_para_run_bytes_ && pap_pages.size() >= 4)
     Put32(pap_pages, 0, Get32(pap_pages, 0) + static_cast<uint32_t>(uncovered_para_run_bytes_));
+  if (pap_pages.size() >= kPage) {
+    const size_t crun = pap_pages[kPage - 1];
+    for (const PlacedRecord& placed : para_records_) {
+      std::copy(placed.record.begin(), placed.record.end(), pap_pages.begin() + placed.offset);
+      pap_pages[(crun + 1) * 4 + static_cast<size_t>(placed.run) * 13] =
+          static_cast<uint8_t>(placed.offset / 2);
+    }
+    if (para_page_crun_ >= 0) pap_pages[kPage - 1] = static_cast<uint8_t>(para_page_crun_);
+  }
   main.insert(main.end(), pap_pages.begin(), pap_pages.end());
 
   // ---- character pages: every character gets a run, most with no modifiers

@@ -109,6 +109,17 @@ class DocBuilder {
     uncovered_char_run_bytes_ = char_bytes;
     return *this;
   }
+  /// Stores `record` (its count byte first) at byte `offset` of the first paragraph page and
+  /// points that page's run `run` at it, over what the packing put there.
+  DocBuilder& ParaRecordAt(int run, int offset, Bytes record) {
+    para_records_.push_back({run, offset, std::move(record)});
+    return *this;
+  }
+  /// Overwrites the run count byte of the first paragraph page.
+  DocBuilder& ParaPageRunCount(int crun) {
+    para_page_crun_ = crun;
+    return *this;
+  }
   /// Modifiers that the piece with this index adds to its text (a property list of the Clx).
   DocBuilder& PieceModifiers(int piece, Bytes grpprl) {
     piece_prcs_.emplace_back(piece, std::move(grpprl));
@@ -198,6 +209,12 @@ class DocBuilder {
   bool has_stray_papx_ = false;
   int uncovered_char_bytes_ = 0;
   int uncovered_para_run_bytes_ = 0;
+  struct PlacedRecord {
+    int run = 0, offset = 0;
+    Bytes record;
+  };
+  std::vector<PlacedRecord> para_records_;
+  int para_page_crun_ = -1;
   bool override_data_left_out_ = false;
   int uncovered_char_run_bytes_ = 0;
   bool encrypted_ = false;

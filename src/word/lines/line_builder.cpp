@@ -691,9 +691,10 @@ void _W_LInfo_Align::chkParagraphHeight(_W_BASE_PARA* base) {
   _W_TEXT_PARA* para = static_cast<_W_TEXT_PARA*>(base);
   _W_P_Line* last = static_cast<_W_P_Line*>(para->LastLine());
   if (!last) return;
-  int sum = para->Dyabefore() + _W_PARA_STYLE::dyaAfterOf(para, para->ParaStyle());
-  for (_W_LINE_REC* line = para->Line(); line; line = line->Next()) sum += line->Height();
-  if (sum < para->height) last->SetLineHeight(last->Height() + para->height - sum);
+  // The lines reach down to the last one's bottom: a line that came out lower than the heights
+  // above it add up to already holds that gap, and must not grow by it again.
+  const int extent = para->Dyabefore() + last->Bottom() + _W_PARA_STYLE::dyaAfterOf(para, para->ParaStyle());
+  if (extent < para->height) last->SetLineHeight(last->Height() + para->height - extent);
 }
 
 }  // namespace zq

@@ -53,7 +53,10 @@ bool WFlowLines::Build(WLineFrame* frame, int* steps, int* err) {
   }
   if (!*err) aligner_->DoLineinfoAlign(steps, err);
   aligner_->frame = nullptr;
-  return !*err && aligner_->IsParaDone();
+  if (*err || !aligner_->IsParaDone()) return false;
+  // The finished paragraph's lines fill the height it was given.
+  aligner_->chkParagraphHeight(aligner_->CurPara());
+  return true;
 }
 
 bool WFlowLines::MarkRestart(const _W_BASE_PARA* at, bool inside, int* err) {

@@ -810,3 +810,44 @@ TEST(DocReader, PieceModifiersReachTheirText) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A paragraph record whose count byte is not 0 holds 2cb - 1 bytes after that byte: the byte
+// after them belongs to the next record or the padding and must not finish a cut modifier.
+TEST(DocReader, AParagraphRecordEndsWhereItsCountSays) {
+  constexpr uint16_t kPDxaLeft = 0x840F;
+  DocBuilder b;
+  b.Para(u"cut\r", Sprm16(kPDxaLeft, 0)).Para(u"next\r");
+  // Count 3 at the page's end: style 0 and a left indent cut after its low byte; the high
+  // byte (1) stands just past the record.
+  b.ParaRecordAt(0, 504, Concat({{3, 0, 0}, Sprm16(kPDxaLeft, 0x0120)}));
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  ASSERT_EQ(o.status, ERR_OK);
+  const _W_BASE_PARA* para = o.main()->FirstPara();
+  ASSERT_TRUE(para && para->Next());
+  EXPECT_EQ(Narrow(TextOf(para)), "cut/");
+  EXPECT_EQ(para->ParaStyle()->istd, 0);
+  EXPECT_EQ(para->ParaStyle()->dxaLeft, 0);
+  EXPECT_EQ(Narrow(TextOf(para->Next())), "next/");
+}
+
+// Thirty runs would leave no room for their entries before the run count byte: such a paragraph
+// page is refused, even where its runs carry no records.
+TEST(DocReader, AParagraphPageWithEntriesOverItsRunCountIsRefused) {
+  for (int crun : {29, 30}) {
+    SCOPED_TRACE(crun);
+    DocBuilder b;
+    b.Para(u"one\r", {}, DocBuilder::kNoPapx).Para(u"two\r", {}, DocBuilder::kNoPapx).ParaPageRunCount(crun);
+    std::vector<uint8_t> bytes = b.Build();
+    int err = ERR_OK;
+    Ref<_W_DOC> doc = OpenDoc(bytes, &err);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(ReadAll(doc.get()), crun == 30 ? ERR_CORRUPT : ERR_OK);
+  }
+}
+
+}  // namespace
+}  // namespace zq

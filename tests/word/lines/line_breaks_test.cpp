@@ -96,6 +96,17 @@ TEST(LineBreaks, EmptyParagraphAfterATableAndParagraphHeights) {
   two->height = 300;
   e.aligner->chkParagraphHeight(two);
   EXPECT_EQ(two->LastLine()->Height(), 108 + 84);
+  // A line standing lower than the heights above it add up to (here the first line is 20
+  // shorter than when the second began) already holds that gap: the last line keeps its height
+  // and the paragraph still ends at the height it was given.
+  LineDoc g;
+  _W_TEXT_PARA* gap = g.Para(g.Text("aaaaaaaaaa bbb\r"));
+  ASSERT_EQ(g.Layout(gap), ERR_OK);
+  ASSERT_EQ(gap->height, 216);
+  static_cast<_W_P_Line*>(gap->Line())->SetLineHeight(88);
+  g.aligner->chkParagraphHeight(gap);
+  EXPECT_EQ(gap->LastLine()->Height(), 108);
+  EXPECT_EQ(gap->LastLine()->Bottom(), 216);
 }
 
 }  // namespace
