@@ -181,6 +181,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Places a table or block object; false when part of it moved to the next column.
   bool PlaceBlock(int* err);
+  /// The room at the column's foot that the rows [from, to) of a table need for their footnotes:
+  /// the notes kept already and the start of theirs; 0 when they have none.
+  int32_t RowNotesRoom(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to, int* err);
   /// Puts a table on the page and asks for the pictures its cells are filled with.
   void AddTable(HwpPlacedTable placed, int* err);
   /// The lines of an object's caption, from `top` down, at `left`.

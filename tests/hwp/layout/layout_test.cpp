@@ -1968,6 +1968,38 @@ TEST(HwpPageLayout, NotesInTableCellsAreTheSectionsNotes) {
   EXPECT_EQ(laid.Page(1)->rules.Size(), 1);
 }
 
+// A table row whose cell holds a footnote keeps room for the start of its note at the foot of
+// the column before the rows are placed: sixteen rows of 100 from the top, the first with a note
+// of one line. Twelve rows would fill the page to its foot and leave the note no room there; with
+// 83 + 160 (at most 187) kept, ten rows stay (1275 - 187 = 1088) and the note's line stands on
+// the page below them.
+TEST(HwpPageLayout, ATableRowKeepsRoomForItsNotes) {
+  HwpFields note;
+  note.U16(0).Zeros(10);
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, TableOf(16, [&](int row) {
+                              HwpParaBuilder p = P(u"a");
+                              if (row == 0)
+                                p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+                              return std::vector<HwpParaBuilder>{p};
+                            }));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 2);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->tables.Size(), 1);
+  const HwpPlacedTable& part = page->tables[0];
+  const int32_t bottom = part.y + part.to - part.from;
+  EXPECT_EQ(bottom, 1000);
+  std::vector<int32_t> notes;
+  for (const HwpPlacedLine& l : page->lines)
+    if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_GE(notes[0], bottom);
+  EXPECT_LT(notes[0], kText);
+}
+
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
 // the main text's descent and adds to 91 % of it (91 + 50).
 TEST(HwpLineLayout, RubyAboveOrBelowTakesItsShareOfTheLine) {
