@@ -3,6 +3,7 @@
 #include "hwp/layout/section_aligner.h"
 
 #include <algorithm>
+#include <span>
 
 #include "base/limits.h"
 #include "framework/viewer/viewer.h"
@@ -20,6 +21,7 @@ void _HWP_SEC_ALIGN_Hcy::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_
   measure_.Bind(viewer, info, err);
   notes_.SetApp(app());
   endnotes_.SetApp(app());
+  piece_.notes.SetApp(app());
   tables_.SetApp(app());
   counters_.SetApp(app());
   ctx_.counters = &counters_;
@@ -139,7 +141,7 @@ bool _HWP_SEC_ALIGN_Hcy::NextParagraph(int* err) {
   }
   if (done_ == area_->LastPara() && done_) {
     if (area_->Next()) {
-      if (BalanceArea()) return false;  // the area is laid out again over shorter columns
+      if (BalanceArea(err) || *err) return false;  // the area is laid out again over shorter columns
       ColumnLines(std::max(column_.lowest, column_.y), err);
       area_ = area_->Next();
       StartArea(true);
@@ -307,6 +309,10 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   if (wraps_) wraps_->Clear();
   if (const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr)
     if (NoteMode(def->footnote, kNumberShift) == kPerPage) note_counter_ = -1;
+  // Columns cut for balancing stand on the page they were balanced on; the area's piece on the
+  // new page is balanced, if at all, for itself.
+  share_ = 0;
+  if (area_) StartPiece();
 }
 
 void _HWP_SEC_ALIGN_Hcy::StartColumns() {
@@ -324,13 +330,35 @@ void _HWP_SEC_ALIGN_Hcy::StartArea(bool below_previous) {
   share_ = 0;
   balance_passes_ = 0;
   StartColumns();
-  area_page_ = page_index_;
-  if (page_) {
-    area_lines_ = page_->lines.Size();
-    area_tables_ = page_->tables.Size();
-    area_objects_ = page_->objects.Size();
-  }
   area_notes_ = notes_placed_;
+  StartPiece();
+}
+
+void _HWP_SEC_ALIGN_Hcy::StartPiece() {
+  Piece& p = piece_;
+  p.page = page_ ? page_index_ : 0;
+  // The area goes on to a new page between paragraphs, or at a line or table part it is placing.
+  // A page begun while a paragraph's objects were put beside its text cannot be taken back.
+  p.usable = step_ == kNextParagraph || (step_ == kPlaceLines && line_);
+  p.done = done_;
+  p.para = step_ == kPlaceLines ? para_ : nullptr;
+  p.line_start = p.para && line_ ? line_->start : 0;
+  p.block = p.para && line_ && HwpIsBlockLine(line_);
+  p.table_from = table_from_;
+  p.line_end = line_end_;
+  p.lines = page_ ? page_->lines.Size() : 0;
+  p.tables = page_ ? page_->tables.Size() : 0;
+  p.objects = page_ ? page_->objects.Size() : 0;
+  p.rules = page_ ? page_->rules.Size() : 0;
+  p.note_counter = note_counter_;
+  p.endnote_counter = endnote_counter_;
+  p.endnotes = endnotes_.Size();
+  p.notes.Clear();
+  int err = ERR_OK;
+  p.notes.Append(std::span<const PendingNote>(notes_.begin(), notes_.end()), &err);
+  p.notes_height = notes_height_;
+  // Short of memory for the notes it carries, the piece stays as it is first laid.
+  if (err) p.usable = false;
 }
 
 void _HWP_SEC_ALIGN_Hcy::ColumnLines(int32_t bottom, int* err) {
@@ -375,35 +403,70 @@ int32_t _HWP_SEC_ALIGN_Hcy::BalancedHeight(int32_t height, int32_t used) const {
   return ClampToInt(height + static_cast<int64_t>(static_cast<double>(over) * 1.2 / count));
 }
 
-bool _HWP_SEC_ALIGN_Hcy::BalanceArea() {
+bool _HWP_SEC_ALIGN_Hcy::BalanceArea(int* err) {
   if (column_.count <= 1 || vertical_ || !page_ || notes_placed_ != area_notes_ ||
       balance_passes_ >= kBalancePasses)
     return false;
-  // Only an area that lies on this page can be taken back and laid again.
-  if (area_page_ != page_index_) return false;
+  // Only the area's piece on this page is laid again; the pages it filled before stay.
+  if (piece_.page != page_index_ || !piece_.usable) return false;
   const int32_t height = share_ > 0 ? share_ : column_.bottom - column_.top;
   const int32_t fixed = BalancedHeight(height, column_.y - column_.top);
   if (fixed >= height) return false;
-  TakeBackArea();
+  TakeBackPiece(err);
+  if (*err) return false;
   share_ = std::max<int32_t>(1, fixed);
   ++balance_passes_;
-  done_ = area_->FirstPara() ? area_->FirstPara()->Prev() : nullptr;
   StartColumns();
-  return true;
+  ResumePiece(err);
+  return !*err;
 }
 
-void _HWP_SEC_ALIGN_Hcy::TakeBackArea() {
-  // Text flowed round the area's objects where they stood; placed again, they stand elsewhere.
+void _HWP_SEC_ALIGN_Hcy::TakeBackPiece(int* err) {
+  const Piece& p = piece_;
+  // Text flowed round the piece's objects where they stood; placed again, they stand elsewhere.
   if (wraps_) {
-    for (int i = area_objects_; i < page_->objects.Size(); ++i) wraps_->RemoveOwner(page_->objects[i].object);
-    for (int i = area_tables_; i < page_->tables.Size(); ++i)
+    for (int i = p.objects; i < page_->objects.Size(); ++i) wraps_->RemoveOwner(page_->objects[i].object);
+    for (int i = p.tables; i < page_->tables.Size(); ++i)
       wraps_->RemoveOwner(static_cast<const _HWP_SPCH_OBJECT*>(page_->tables[i].table));
   }
-  int err = ERR_OK;  // shrinking allocates nothing
-  page_->lines.Resize(area_lines_, &err);
-  page_->tables.Resize(area_tables_, &err);
-  page_->objects.Resize(area_objects_, &err);
+  // Shrinking allocates nothing.
+  page_->lines.Resize(p.lines, err);
+  page_->tables.Resize(p.tables, err);
+  page_->objects.Resize(p.objects, err);
+  page_->rules.Resize(p.rules, err);
+  endnotes_.Resize(std::min(p.endnotes, endnotes_.Size()), err);
+  note_counter_ = p.note_counter;
+  endnote_counter_ = p.endnote_counter;
+  // Notes carried in from the column before are placed again with the piece.
+  notes_.Clear();
+  notes_.Append(std::span<const PendingNote>(p.notes.begin(), p.notes.end()), err);
+  notes_height_ = p.notes_height;
+}
+
+void _HWP_SEC_ALIGN_Hcy::ResumePiece(int* err) {
+  const Piece& p = piece_;
+  done_ = p.done;
   table_from_ = 0;
+  if (!p.para) {
+    step_ = kNextParagraph;
+    return;
+  }
+  para_ = const_cast<_HWP_PARA*>(p.para);
+  line_end_ = p.line_end;
+  step_ = kPlaceLines;
+  const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
+  line_ = laid ? laid->FirstLine() : nullptr;
+  while (line_ && (line_->start != p.line_start || HwpIsBlockLine(line_) != p.block)) line_ = line_->Next();
+  if (!line_) {
+    // The paragraph was laid out again from a later line since: lay it from the piece's line.
+    WrapAt(column_.y);
+    HwpLayoutParagraphFrom(ctx_, para_, column_.width, p.line_start, err);
+    if (*err) return;
+    laid = _HWP_PARA_LAYOUT::Of(para_);
+    line_ = laid ? laid->FirstLine() : nullptr;
+    line_end_ = 0;
+  }
+  table_from_ = p.table_from;
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceColumn() {

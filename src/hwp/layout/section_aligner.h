@@ -137,14 +137,19 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// The lines between the columns used on this page, from the area's top down to `bottom`.
   void ColumnLines(int32_t bottom, int* err);
 
-  /// An area of several columns that another area follows on its page is spread evenly over its
-  /// columns: it is laid out again, up to three times, with every column but the last cut at a
-  /// fixed height, until that height holds it. Areas with notes, of vertical text, and areas that
-  /// ran over a page stay as they are. True when a pass starts.
-  bool BalanceArea();
-  /// Drops what the current area placed on its page: lines, tables, objects and the room text
-  /// kept clear of them.
-  void TakeBackArea();
+  /// An area of several columns that another area follows is spread evenly over its columns on
+  /// the page where it ends: its piece there is laid out again, up to three times an area, with
+  /// every column but the last cut at a fixed height, until that height holds it. Areas with
+  /// notes and areas of vertical text stay as they are. True when a pass starts.
+  bool BalanceArea(int* err);
+  /// Remembers where the current area's piece on this page begins: at the area's start, and each
+  /// time the area goes on to a new page.
+  void StartPiece();
+  /// Drops what the current area placed since its piece began: lines, tables, objects, rules and
+  /// the room text kept clear of them; notes and their numbers go back to where they stood.
+  void TakeBackPiece(int* err);
+  /// Goes on placing from where the piece began, in the first column.
+  void ResumePiece(int* err);
   /// The fixed column height of the next pass, from the columns' `height` and the `used` height
   /// of the column the area ended in.
   int32_t BalancedHeight(int32_t height, int32_t used) const;
@@ -178,6 +183,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   /// Places a table or block object; false when part of it moved to the next column.
   bool PlaceBlock(int* err);
+  /// The room at the column's foot that the rows [from, to) of a table need for their footnotes:
+  /// the notes kept already and the start of theirs; 0 when they have none.
+  int32_t RowNotesRoom(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to, int* err);
   /// Puts a table on the page and asks for the pictures its cells are filled with.
   void AddTable(HwpPlacedTable placed, int* err);
   /// The lines of an object's caption, from `top` down, at `left`.
@@ -340,8 +348,22 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   int32_t notes_height_ = 0;
   int note_counter_ = -1;  // the number of the last footnote; -1 just after its numbering restarts
   int notes_placed_ = 0;   // footnotes placed in all
-  // Where the current area began on its page, for balancing.
-  int area_page_ = 0, area_lines_ = 0, area_tables_ = 0, area_objects_ = 0, area_notes_ = 0;
+  // Where the current area's piece on this page begins, for balancing it.
+  struct Piece {
+    int page = 0;                     // the page it stands on; 0 none
+    bool usable = false;              // false where it began while objects beside a paragraph were placed
+    _HWP_PARA* done = nullptr;        // the last paragraph placed before it
+    const _HWP_PARA* para = nullptr;  // the paragraph it begins inside of; null: the one after `done`
+    int32_t line_start = 0;           // of the line of `para` it begins with
+    bool block = false;               // that line is a table or object standing apart
+    int32_t table_from = 0, line_end = 0;
+    int lines = 0, tables = 0, objects = 0, rules = 0;  // the page's before it
+    int note_counter = -1, endnote_counter = -1, endnotes = 0;
+    Array<PendingNote> notes;  // carried into it from the column before
+    int32_t notes_height = 0;
+  };
+  Piece piece_;
+  int area_notes_ = 0;      // footnotes placed before the current area
   int32_t share_ = 0;       // the column height of the area's balancing pass; 0 outside one
   int balance_passes_ = 0;  // passes the current area has taken
   Array<_HWP_SPCH_FOOTNOTE*> endnotes_;

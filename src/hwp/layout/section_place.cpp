@@ -201,9 +201,17 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
       PlaceCaption(caption, caption.X(left, layout->width), caption.Y(column_.y, layout->height), err);
     if (*err) return true;
   }
-  const int32_t room = column_.bottom + kColumnSlack - column_.y;
+  int32_t room = column_.bottom + kColumnSlack - column_.y;
   const int32_t rest = layout->height - table_from_;
   int32_t to = layout->height;
+  // The rows placed here keep room at the column's foot for the start of their notes, below the
+  // notes kept already, as a line does; the rest of the notes goes on in the next column.
+  if (RowNotesRoom(*layout, table_from_, layout->height, err) > 0) {
+    int32_t part = layout->height;
+    if (rest > room) part = layout->CutBelow(table_from_, std::max<int32_t>(room, 0), true, err);
+    if (!*err) room -= RowNotesRoom(*layout, table_from_, part, err);
+  }
+  if (*err) return true;
   if (rest > room) {
     const bool at_top = column_.y <= column_.top + top_gap;
     const bool splits = table->SplitMode() != kSplitNever || at_top;
@@ -243,6 +251,32 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
     PlaceCaption(caption, left, column_.y + caption.gap, err);
   column_.y += height - layout->height - top_gap - above;
   return true;
+}
+
+int32_t _HWP_SEC_ALIGN_Hcy::RowNotesRoom(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to,
+                                         int* err) {
+  int64_t need = 0;
+  for (const HwpCellBox& cell : layout.cells) {
+    if (HwpIsVerticalType(cell.width_type)) continue;
+    int32_t y = cell.y + cell.pad_top;
+    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
+        if (y + line->y < from || y + line->y >= to) continue;
+        ForNotes(p, line, [&](_HWP_SPCH_FOOTNOTE* note) {
+          if (*err || note->IsEndnote()) return;
+          HwpLayoutContext ctx = ctx_;
+          ctx.sink = nullptr;
+          need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
+        });
+      }
+      y += laid->height;
+    }
+  }
+  if (need <= 0 || *err) return 0;
+  if (notes_.Empty()) need += kNoteGap;
+  return ClampToInt(int64_t{notes_height_} + std::min<int64_t>(need, kNoteEntry));
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceCaption(const HwpCaptionBox& caption, int32_t left, int32_t top, int* err) {

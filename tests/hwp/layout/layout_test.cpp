@@ -695,6 +695,113 @@ TEST(HwpPageLayout, BalancingKeepsTheAreaOnItsPage) {
   EXPECT_EQ(page->lines[3].y + page->lines[3].line->y, 4 * kLine);
 }
 
+// An area of two columns that fills a page and goes on over the next is balanced on the page
+// where it ends, from where it began there; the full page before keeps its seven lines to a
+// column. Six lines are left for the second page, as in the area that fits one page: the first
+// pass cuts the columns at 960 / 2 + 104 = 584 (four lines), the second finds the height holds.
+// The area goes on to the new page between paragraphs, inside a paragraph, and after a page break.
+TEST(HwpPageLayout, AnAreaThatRanOverAPageIsBalancedOnItsLastPage) {
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  // Thirteen Latin characters of 45 fill a line of a 600-wide column.
+  std::u16string seven_lines;
+  for (int i = 0; i < 7; ++i) seven_lines += u"aaaaaaaaaaaa ";
+  struct Case {
+    const char* name;
+    std::function<std::vector<uint8_t>()> body;  // the area's paragraphs after its first
+    int first_page;                              // lines of the area on the first page
+  };
+  const Case cases[] = {
+      {"between paragraphs", [] { return Paras(19, false); }, 14},
+      {"inside a paragraph",
+       [&] {
+         return Join({Paras(12, false), P(seven_lines).Last(false).Build()});
+       },
+       14},
+      {"at a page break",
+       [] {
+         return Join({Paras(3, false), P(u"a").Break(4).Last(false).Build(), Paras(5, false)});
+       },
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("cold", two.bytes);
+    HwpParaBuilder after = P(u"b");
+    after.Control("cold", one.bytes);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), c.body(), after.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    const _HWP_PAGE* full = laid.Page(1);
+    ASSERT_EQ(full->lines.Size(), c.first_page);
+    for (int i = 0; i < c.first_page; ++i) {
+      EXPECT_EQ(full->lines[i].x, i < 7 ? 0 : kText / 2) << i;
+      EXPECT_EQ(full->lines[i].y + full->lines[i].line->y, (i % 7) * kLine) << i;
+    }
+    const _HWP_PAGE* last = laid.Page(2);
+    ASSERT_EQ(last->lines.Size(), 7);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(last->lines[i].x, i < 4 ? 0 : kText / 2) << i;
+      EXPECT_EQ(last->lines[i].y + last->lines[i].line->y, (i % 4) * kLine) << i;
+    }
+    EXPECT_EQ(last->lines[6].y + last->lines[6].line->y, 4 * kLine);
+  }
+}
+
+// The endnote of an area laid out again when it is balanced is kept once, under its own number.
+TEST(HwpPageLayout, ABalancedAreaKeepsItsEndnotesOnce) {
+  HwpFields two, one, note;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first)
+      .Control("cold", two.bytes)
+      .Control("en  ", note.bytes, HwpList(2, 0, {}, {P(u"end")}), 17);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(5, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  EXPECT_EQ(page->lines[1].x, 0);  // balanced: the second line is still in the first column
+  int notes = 0;
+  for (const HwpPlacedLine& l : page->lines) notes += l.layer == HwpLayer::kNote;
+  EXPECT_EQ(notes, 1);
+  const _HWP_SPCH_FOOTNOTE* endnote = nullptr;
+  for (const _HWP_CHAR* c = laid.Para(0)->FirstChar(); c; c = c->Next())
+    if (c->Type() == kItemFootnote) endnote = static_cast<const _HWP_SPCH_FOOTNOTE*>(c);
+  ASSERT_NE(endnote, nullptr);
+  EXPECT_EQ(endnote->shown, 1);
+}
+
+// A footnote of the area above that goes to the foot of the first column of a balanced area is
+// placed there once, on every pass: taking the pass back does not lose it.
+TEST(HwpPageLayout, ANoteCarriedIntoABalancedAreaIsKept) {
+  HwpFields two, one, note;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first)
+      .Control("cold", one.bytes)
+      .Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+  HwpParaBuilder columns = P(u"a");
+  columns.Control("cold", two.bytes);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2),
+            Join({first.Last(false).Build(), columns.Last(false).Build(), Paras(5, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  int notes = 0, in_second = 0;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines) {
+    notes += l.layer == HwpLayer::kNote;
+    in_second += l.layer == HwpLayer::kBody && l.x == kText / 2;
+  }
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(in_second, 2);  // balanced: four lines and two
+}
+
 // A drawing object that text flows round, 600 wide and three lines high at the column's left
 // edge: the lines beside it start after it, the lines below it at the edge again. Square wrapping
 // keeps 8 units clear on every side, so the fourth line, which starts 480 down, still goes round
@@ -1859,6 +1966,38 @@ TEST(HwpPageLayout, NotesInTableCellsAreTheSectionsNotes) {
   EXPECT_TRUE(std::is_sorted(note_tops.begin(), note_tops.end()));
   EXPECT_GT(note_tops[0], lowest_body);
   EXPECT_EQ(laid.Page(1)->rules.Size(), 1);
+}
+
+// A table row whose cell holds a footnote keeps room for the start of its note at the foot of
+// the column before the rows are placed: sixteen rows of 100 from the top, the first with a note
+// of one line. Twelve rows would fill the page to its foot and leave the note no room there; with
+// 83 + 160 (at most 187) kept, ten rows stay (1275 - 187 = 1088) and the note's line stands on
+// the page below them.
+TEST(HwpPageLayout, ATableRowKeepsRoomForItsNotes) {
+  HwpFields note;
+  note.U16(0).Zeros(10);
+  HwpFields object;
+  object.Zeros(36);
+  HwpParaBuilder para(u"");
+  WithSection(para).Control("tbl ", object.bytes, TableOf(16, [&](int row) {
+                              HwpParaBuilder p = P(u"a");
+                              if (row == 0)
+                                p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+                              return std::vector<HwpParaBuilder>{p};
+                            }));
+  Laid laid(Info(1 << 2), para.Build());
+  ASSERT_EQ(laid.Pages(), 2);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->tables.Size(), 1);
+  const HwpPlacedTable& part = page->tables[0];
+  const int32_t bottom = part.y + part.to - part.from;
+  EXPECT_EQ(bottom, 1000);
+  std::vector<int32_t> notes;
+  for (const HwpPlacedLine& l : page->lines)
+    if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_GE(notes[0], bottom);
+  EXPECT_LT(notes[0], kText);
 }
 
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
