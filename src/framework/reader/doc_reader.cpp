@@ -136,8 +136,9 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
     RunJob(ProcessPriority(turn), &flags, err);
     Add_IngBytes();
     if (*err != ERR_OK && *err != ERR_CONTINUE) break;
-    if (SliceMillis() - start >= budget) break;
+    // The clock is a system call: the page-1 check that ends the slice anyway goes first.
     if (before_first_page && viewer_->ReportedPageCount() > 0) break;
+    if (SliceMillis() - start >= budget) break;
   }
   MarkLayoutDoneWhenStuck();
   working_.store(false);
