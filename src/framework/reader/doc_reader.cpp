@@ -128,12 +128,14 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
   const uint32_t budget =
       std::min(static_cast<uint32_t>(slice < 0 ? 0 : slice) * 2 / 3, static_cast<uint32_t>(kMaxSliceMillis));
   *err = ERR_OK;
-  const uint32_t start = SliceMillis();
   // The slice that lays out page 1 ends with it, so that the host hears of it at once.
   const bool before_first_page = viewer_ && viewer_->ReportedPageCount() == 0;
   int flags = 0;
+  uint32_t start = 0;
   for (int turn = 0; turn < kMaxTurns; ++turn) {
     if (stop_.load() || lock_.HasWaiters()) break;
+    // Taken at the first turn: a slice that gives way at once costs no look at the clock.
+    if (turn == 0) start = SliceMillis();
     Clean_IngBytes();
     const bool worked = RunJob(ProcessPriority(turn), &flags, err);
     Add_IngBytes();
