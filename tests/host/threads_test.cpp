@@ -1,6 +1,7 @@
 // The handle's threads with the fake family: opening, closing, cancelling and pausing while
 // loading and drawing run, and page images drawn by many threads at once.
 #include <time.h>
+#include <unistd.h>
 
 #include "base/platform/memory.h"
 #include "support.h"
@@ -298,6 +299,40 @@ struct Reopen {
     if (finished) static_cast<Reopen*>(self)->finished = true;
   }
 };
+
+// Documents opened one after another on one handle load on one thread: starting a thread per
+// document is a fixed cost that small files feel.
+struct LoadThreads {
+  std::mutex mutex;
+  std::vector<pid_t> ids;  // kernel ids: a new thread may reuse an ended one's handle
+  std::atomic<bool> finished{false};
+  static void Load(void* self, int, int finished, int) {
+    auto* t = static_cast<LoadThreads*>(self);
+    {
+      std::lock_guard<std::mutex> hold(t->mutex);
+      t->ids.push_back(gettid());
+    }
+    if (finished) t->finished = true;
+  }
+};
+
+TEST_F(HostTest, DocumentsOpenedInTurnLoadOnOneThread) {
+  const std::string path = WriteFile("in-turn.txt", "FAKE pages=2 slices=3 burn=100");
+  LoadThreads threads;
+  for (int round = 0; round < 3; ++round) {
+    threads.finished = false;
+    int status = -1;
+    _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &LoadThreads::Load, nullptr, nullptr, nullptr,
+              &threads, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(WaitFor([&] { return threads.finished.load(); })) << "round " << round;
+    _CloseFile(viewer_, &status);
+  }
+  std::lock_guard<std::mutex> hold(threads.mutex);
+  ASSERT_FALSE(threads.ids.empty());
+  EXPECT_NE(threads.ids.front(), gettid()) << "callbacks run on a library thread";
+  for (const pid_t id : threads.ids) EXPECT_EQ(id, threads.ids.front());
+}
 
 TEST_F(HostTest, CallbackMayReopenTheDocument) {
   Reopen reopen{viewer_, WriteFile("reopen.txt", "FAKE pages=4 slices=40 burn=300")};

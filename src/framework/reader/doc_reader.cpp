@@ -73,27 +73,28 @@ int _DOC_READER::ProcessPriority(int) {
   }
 }
 
-void _DOC_READER::RunJob(int job, int* flags, int* err) {
+bool _DOC_READER::RunJob(int job, int* flags, int* err) {
   *err = ERR_OK;
   switch (job) {
     case IDLE_JOB_READ:
-      if (IsReadingEnded()) return;
+      if (IsReadingEnded()) return false;
       Reading(err);
       // A step that fails would fail again on the same bytes: it ends reading, so that loading
       // still finishes with what was read. A password request only pauses reading.
       if (*err != ERR_OK && *err != ERR_CONTINUE && *err != ERR_PASSWORD_REQUIRED) SetReadingEnded();
-      return;
+      return true;
     case IDLE_JOB_VIEWER:
-      if (!viewer_) return;
+      if (!viewer_) return false;
       viewer_->DoProgress(err);
       *flags |= *err & ERR_FLAG_MASK;
       *err &= ~ERR_FLAG_MASK;
-      return;
+      return true;
     case IDLE_JOB_TEXTBOX:
-      if (text_boxes_) text_boxes_->DoProgress(err);
-      return;
+      if (!text_boxes_) return false;
+      text_boxes_->DoProgress(err);
+      return true;
     case IDLE_JOB_IMAGE:
-      if (!images_) return;
+      if (!images_) return false;
       images_->DoProgress(err);
       if (*err != ERR_OK) {
         // A picture that cannot be decoded never ends loading.
@@ -101,12 +102,13 @@ void _DOC_READER::RunJob(int job, int* flags, int* err) {
           viewer_->AddImageState((*err & ERR_NO_MEMORY) ? IMAGE_STATE_NO_MEMORY : IMAGE_STATE_FAILED);
         *err = ERR_OK;
       }
-      return;
+      return true;
     case IDLE_JOB_DRAW:
-      if (viewer_) viewer_->DrawProgress(err);
-      return;
+      if (!viewer_) return false;
+      viewer_->DrawProgress(err);
+      return true;
     default:
-      return;
+      return false;
   }
 }
 
@@ -126,18 +128,22 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
   const uint32_t budget =
       std::min(static_cast<uint32_t>(slice < 0 ? 0 : slice) * 2 / 3, static_cast<uint32_t>(kMaxSliceMillis));
   *err = ERR_OK;
-  const uint32_t start = SliceMillis();
   // The slice that lays out page 1 ends with it, so that the host hears of it at once.
   const bool before_first_page = viewer_ && viewer_->ReportedPageCount() == 0;
   int flags = 0;
+  uint32_t start = 0;
   for (int turn = 0; turn < kMaxTurns; ++turn) {
     if (stop_.load() || lock_.HasWaiters()) break;
+    // Taken at the first turn: a slice that gives way at once costs no look at the clock.
+    if (turn == 0) start = SliceMillis();
     Clean_IngBytes();
-    RunJob(ProcessPriority(turn), &flags, err);
+    const bool worked = RunJob(ProcessPriority(turn), &flags, err);
     Add_IngBytes();
     if (*err != ERR_OK && *err != ERR_CONTINUE) break;
-    if (SliceMillis() - start >= budget) break;
+    // The clock is a system call: the page-1 check that ends the slice anyway goes first, and
+    // a turn that did nothing has spent no time worth a look.
     if (before_first_page && viewer_->ReportedPageCount() > 0) break;
+    if (worked && SliceMillis() - start >= budget) break;
   }
   MarkLayoutDoneWhenStuck();
   working_.store(false);

@@ -188,7 +188,8 @@ class _DOC_READER : public _REF_CLASS {
   /// Reading and layout have ended and no text box waits: what is left of loading (pictures)
   /// writes nothing that drawings read outside the image registry's lock. Asked under the lock.
   bool IsSettled();
-  void RunJob(int job, int* flags, int* err);
+  /// False when the job had nothing to do and did nothing.
+  bool RunJob(int job, int* flags, int* err);
   void MarkLayoutDoneWhenStuck();
 
   Ref<_VIEWER> viewer_;

@@ -5,53 +5,87 @@ namespace {
 
 // The Thread whose body runs on this thread, if any.
 thread_local const Thread* tl_running = nullptr;
+// Set on a worker that left the work to a new one: it ends after its body.
+thread_local bool tl_left = false;
 
 }  // namespace
 
-void* Thread::Trampoline(void* self) {
-  auto* thread = static_cast<Thread*>(self);
-  const Body body = thread->body_;
-  void* const arg = thread->arg_;
-  tl_running = thread;
-  body(arg);
-  tl_running = nullptr;
-  Lock hold(thread->bodies_mutex_);
-  --thread->bodies_;
-  thread->body_ended_.NotifyAll();
+Thread::~Thread() {
+  Join();
+  pthread_t worker{};
+  bool join = false;
+  {
+    Lock hold(mutex_);
+    quit_ = true;
+    changed_.NotifyAll();
+    if (has_worker_) {
+      worker = worker_;
+      join = !pthread_equal(pthread_self(), worker_);
+      if (!join) pthread_detach(worker_);
+      has_worker_ = false;
+    }
+  }
+  if (join) pthread_join(worker, nullptr);
+}
+
+void* Thread::WorkerMain(void* self) {
+  static_cast<Thread*>(self)->Serve();
   return nullptr;
+}
+
+void Thread::Serve() {
+  mutex_.lock();
+  for (;;) {
+    while (!pending_ && !quit_) changed_.Wait(mutex_);
+    if (!pending_) break;
+    const Body body = pending_;
+    void* const arg = pending_arg_;
+    pending_ = nullptr;
+    mutex_.unlock();
+    tl_running = this;
+    body(arg);
+    tl_running = nullptr;
+    mutex_.lock();
+    --bodies_;
+    // A worker that left the work has handed `busy_` to the new one.
+    if (!tl_left) busy_ = false;
+    changed_.NotifyAll();
+    if (tl_left) break;
+  }
+  mutex_.unlock();
 }
 
 bool Thread::Start(Body body, void* arg) {
   Join();
-  body_ = body;
-  arg_ = arg;
-  // Set before the thread runs: its own callback may restart it and must find it started.
-  started_ = true;
-  {
-    Lock hold(bodies_mutex_);
-    ++bodies_;
+  Lock hold(mutex_);
+  if (has_worker_ && pthread_equal(pthread_self(), worker_)) {
+    // Restarted from its own body: this thread is busy until the body returns.
+    pthread_detach(worker_);
+    tl_left = true;
+    has_worker_ = false;
   }
-  if (pthread_create(&id_, nullptr, Trampoline, this) == 0) return true;
-  started_ = false;
-  Lock hold(bodies_mutex_);
-  --bodies_;
-  return false;
+  if (!has_worker_) {
+    quit_ = false;
+    if (pthread_create(&worker_, nullptr, &WorkerMain, this) != 0) return false;
+    has_worker_ = true;
+  }
+  pending_ = body;
+  pending_arg_ = arg;
+  busy_ = true;
+  ++bodies_;
+  changed_.NotifyAll();
+  return true;
 }
 
 void Thread::Join() {
-  if (started_) {
-    started_ = false;
-    if (pthread_equal(pthread_self(), id_)) {
-      pthread_detach(id_);
-    } else {
-      pthread_join(id_, nullptr);
-    }
+  Lock hold(mutex_);
+  if (has_worker_ && !pthread_equal(pthread_self(), worker_)) {
+    while (busy_) changed_.Wait(mutex_);
   }
-  // Only a thread that runs no body of this one waits for the detached ones: one of them may be
-  // what called it.
+  // Only a thread that runs no body of this one waits for the bodies of threads that left the
+  // work: one of them may be what called it.
   if (tl_running == this) return;
-  Lock hold(bodies_mutex_);
-  while (bodies_ > 0) body_ended_.Wait(bodies_mutex_);
+  while (bodies_ > 0) changed_.Wait(mutex_);
 }
 
 }  // namespace zq

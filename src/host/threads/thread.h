@@ -1,4 +1,6 @@
-// A worker thread that its creator owns: started once, joined by the creator.
+// A worker thread that its creator owns. The thread stays between bodies, so that a handle that
+// opens document after document starts one thread, not one per document; it is joined when its
+// owner goes.
 #pragma once
 
 #include <pthread.h>
@@ -14,27 +16,31 @@ class Thread {
   Thread() = default;
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
-  ~Thread() { Join(); }
+  ~Thread();
 
-  /// Starts `body(arg)`; false when the system has no thread to give.
+  /// Runs `body(arg)` on the worker, once the body before it has ended; false when the system
+  /// has no thread to give. Started from a body of its own (its callback reopening), the
+  /// running thread leaves the work to a new one and ends by itself once its body returns.
   bool Start(Body body, void* arg);
-  /// Waits for the thread to end. From the thread itself (its own callback closing it) the thread
-  /// is detached instead and ends by itself once its body returns; a later Join from a thread
-  /// that runs no body of this one waits for that too, so what the body uses outlives it.
+  /// Waits for the body to end. From the body itself (its own callback closing it) it returns
+  /// at once; a later Join from a thread that runs no body of this one waits for that body too,
+  /// so what the body uses outlives it.
   void Join();
-  bool Running() const { return started_; }
 
  private:
-  static void* Trampoline(void* self);
+  static void* WorkerMain(void* self);
+  void Serve();
 
-  pthread_t id_{};
-  bool started_ = false;
-  // Read by the new thread before its body runs; a restart comes only after a join.
-  Body body_ = nullptr;
-  void* arg_ = nullptr;
-  // Bodies that have not returned, detached ones among them.
-  Mutex bodies_mutex_;
-  CondVar body_ended_;
+  Mutex mutex_;
+  CondVar changed_;
+  pthread_t worker_{};
+  bool has_worker_ = false;
+  bool quit_ = false;
+  // The worker's next body, and whether it has one to run or running.
+  Body pending_ = nullptr;
+  void* pending_arg_ = nullptr;
+  bool busy_ = false;
+  // Bodies that have not returned, those of threads that left the work among them.
   int bodies_ = 0;
 };
 

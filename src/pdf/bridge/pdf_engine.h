@@ -94,6 +94,9 @@ class _pdfInternal final : public _BASE_CLASS {
   void Construct(_File* file, const char* type_name, int* err);
   void destruct() override;
 
+  /// The file's length in bytes, as measured when it opened.
+  int32_t FileLength() const { return file_length_; }
+
   // ---- Document ---------------------------------------------------------------------------
 
   bool NeedsPassword(int* err);

@@ -111,8 +111,7 @@ void _PDF_DOC::Construct(_File* file, const char* type_name, int* err) {
   engine_ = _pdfInternal::Open(app(), file, type_name, err);
   if (*err) return;
   viewer_->SetEngine(engine_.get());
-  int length_err = ERR_OK;
-  const int32_t length = file->GetFileLength(&length_err);
+  const int32_t length = engine_->FileLength();
   // The loading percentage counts the file; layout's end brings it to 100.
   SetTotalBytes(length > 0 ? length : 1);
 }
