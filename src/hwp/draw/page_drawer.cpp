@@ -53,8 +53,8 @@ struct Phase {
 };
 /// The page from the back: the master page, the page border, header, footer and body, each list
 /// with its objects behind its text, its paragraph borders and fills, its tables (which stand in
-/// those paragraphs, so over their fills), its lines (the body's
-/// followed by the rules of its columns and notes) and its other objects; then the page number.
+/// those paragraphs, so over their fills), its lines (the body's followed by the rules of its
+/// columns and notes) and its other objects; then the page number.
 constexpr std::array<Phase, 23> kPhases = {{
     {kObjects, HwpLayer::kMaster, true},
     {kBorders, HwpLayer::kMaster},
