@@ -52,28 +52,29 @@ struct Phase {
   bool behind = false;
 };
 /// The page from the back: the master page, the page border, header, footer and body, each list
-/// with its objects behind its text, its tables, its paragraph borders, its lines (the body's
-/// followed by the rules of its columns and notes) and its other objects; then the page number.
+/// with its objects behind its text, its paragraph borders and fills, its tables (which stand in
+/// those paragraphs, so over their fills), its lines (the body's followed by the rules of its
+/// columns and notes) and its other objects; then the page number.
 constexpr std::array<Phase, 23> kPhases = {{
     {kObjects, HwpLayer::kMaster, true},
-    {kTables, HwpLayer::kMaster},
     {kBorders, HwpLayer::kMaster},
+    {kTables, HwpLayer::kMaster},
     {kLines, HwpLayer::kMaster},
     {kObjects, HwpLayer::kMaster, false},
     {kPageBorder},
     {kObjects, HwpLayer::kHeader, true},
-    {kTables, HwpLayer::kHeader},
     {kBorders, HwpLayer::kHeader},
+    {kTables, HwpLayer::kHeader},
     {kLines, HwpLayer::kHeader},
     {kObjects, HwpLayer::kHeader, false},
     {kObjects, HwpLayer::kFooter, true},
-    {kTables, HwpLayer::kFooter},
     {kBorders, HwpLayer::kFooter},
+    {kTables, HwpLayer::kFooter},
     {kLines, HwpLayer::kFooter},
     {kObjects, HwpLayer::kFooter, false},
     {kObjects, HwpLayer::kBody, true},
-    {kTables, HwpLayer::kBody},
     {kBorders, HwpLayer::kBody},
+    {kTables, HwpLayer::kBody},
     {kLines, HwpLayer::kBody},
     {kRules},
     {kObjects, HwpLayer::kBody, false},

@@ -34,10 +34,11 @@ HwpFontMetric HwpMeasure::MetricOf(const HwpCharShape* shape) {
   m.size = static_cast<int32_t>(std::clamp<int64_t>(size, 1, kHwpCharSizeLimit));
   m.ascent = (m.size * kAscentPercent + 50) / 100;
   // Scripts take less room on the line, but the font is given the full size: the font engine
-  // draws them smaller itself and moves their baseline by the full size.
-  const int64_t full = shape ? (int64_t{shape->base_size} + 6) / 12 : (kDefaultBaseSize + 6) / 12;
-  m.drawn = static_cast<int32_t>(std::clamp<int64_t>(full, 1, kHwpCharSizeLimit) * kDrawnPercent / 100);
-  if (m.drawn < 1) m.drawn = 1;
+  // draws them smaller itself and moves their baseline by the full size. The font is given the
+  // base size in 1/8000 inch, not 1/7200, taken straight from the base size and truncated.
+  const int64_t base = shape ? int64_t{shape->base_size} : kDefaultBaseSize;
+  m.drawn = static_cast<int32_t>(std::clamp<int64_t>(base * kDrawnUnitsPerInch / kDrawnBasePerInch, 1,
+                                                     kHwpCharSizeLimit * kDrawnPercent / 100));
   return m;
 }
 

@@ -27,8 +27,11 @@ float HwpSpaceWidth(const HwpCharShape* shape);
 
 class HwpMeasure {
  public:
-  /// Drawn size in percent of the shape's size.
+  /// Drawn size in percent of the shape's size: the base size (1/7200 inch) is read as
+  /// 1/8000 inch and turned into document units (1/600 inch).
   static constexpr int kDrawnPercent = 90;
+  static constexpr int64_t kDrawnUnitsPerInch = 600;
+  static constexpr int64_t kDrawnBasePerInch = 8000;
 
   /// The metric of a shape (null: the default 10-point shape).
   static HwpFontMetric MetricOf(const HwpCharShape* shape);

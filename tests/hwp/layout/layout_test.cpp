@@ -2832,6 +2832,25 @@ TEST(HwpTableDrawing, ParagraphFillsLieUnderTheirTables) {
   EXPECT_EQ(PixelAt(laid, 100, 40), 0xFF0000u);  // within the cell, clear of its text
 }
 
+// A table placed like a character stands in its line, inside the paragraph's fill: the fill is
+// drawn first and the table's own fill shows over it, with the paragraph's beside it.
+TEST(HwpTableDrawing, TablesInALineStandOverTheirParagraphsFill) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.BorderFill(SolidFill(0x00FF00)).BorderFill(SolidFill(0x0000FF));
+  HwpFields object;
+  object.U32(1).U32(0).U32(0).U32(720).U32(480).Zeros(16);  // placed like a character, 60 x 40
+  HwpFields record;
+  record.U32(kSplitCells).U16(1).U16(1).U16(0).Zeros(8).U16(1).U16(2).U16(0);
+  HwpFields cell;
+  cell.U16(0).U16(0).U16(1).U16(1).U32(720).U32(480).Zeros(8).U16(0).U32(0);
+  HwpParaBuilder para(u"ab");
+  WithSection(para).Control("tbl ", object.bytes,
+                            Join({HwpRecord(77, 2, record.bytes), HwpList(2, 0, cell.bytes, {P(u"a")})}));
+  Laid laid(info, para.Build());
+  EXPECT_EQ(PixelAt(laid, 16, 11), 0xFF0000u);  // the table's fill, below its text
+  EXPECT_EQ(PixelAt(laid, 30, 11), 0x00FF00u);  // the paragraph's, beside the table
+}
+
 // A paragraph's gradient runs over the whole paragraph: where the paragraph goes on over a
 // second page, that page's part starts partway along the gradient, not at its first colour.
 TEST(HwpPageDrawing, AParagraphGradientRunsOnOverItsPages) {

@@ -60,6 +60,18 @@ TEST(HwpUnits, CharacterSizesAreRounded) {
   }
 }
 
+// The font is given the base size read in 1/8000 inch and truncated, not the rounded line size
+// cut by a tenth: 10 points draw at 75 units, where 83 x 90 % would give 74.
+TEST(HwpUnits, TheFontIsGivenTheBaseSizeInEightThousandthsOfAnInch) {
+  const std::pair<int32_t, int32_t> cases[] = {{1000, 75}, {1100, 82}, {900, 67}, {2400, 180}, {1, 1}};
+  for (const auto& [base, drawn] : cases) {
+    HwpCharShape shape;
+    shape.base_size = base;
+    EXPECT_EQ(HwpMeasure::MetricOf(&shape).drawn, drawn) << base;
+  }
+  EXPECT_EQ(HwpMeasure::MetricOf(nullptr).drawn, 75);
+}
+
 // Super- and subscripts take 65 % of the line height and are drawn at 65 % of the size of their
 // shape: the font is handed the full size and shrinks them itself, once.
 TEST(HwpUnits, ScriptsAreDrawnAtTwoThirdsOfTheirSizeOnce) {

@@ -335,6 +335,12 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Table(Hwp30Context& ctx, int depth, int* err) {
 }
 
 // A picture of the frame's size, with no data yet; frame flag bit 0 gives it a thin border.
+/// A frame length less the crops at its two ends, kept within the lengths a frame can hold.
+static int32_t CropOf(int32_t length, int32_t start, int32_t end) {
+  constexpr int64_t kLongest = int64_t{0xFFFF} * 4;
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{length} - start - end, 0, kLongest));
+}
+
 static Ref<_HWP_DRAWING_ITEM> FramePicture(Hwp30Context& ctx, const Hwp30Frame& frame, int* err) {
   Ref<_HWP_DRAWING_ITEM> body = _HWP_DRAWING_ITEM::New(ctx.app, kDrawPicture, err);
   if (*err) return nullptr;
@@ -385,6 +391,9 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
       if (i == 1) crop_right = -frame.inner[i];
       if (i == 3) crop_bottom = -frame.inner[i];
     }
+    // The frame holds the picture uncut: the object and its picture stand in what the crops leave.
+    frame.width = CropOf(frame.width, crop_left, crop_right);
+    frame.height = CropOf(frame.height, crop_top, crop_bottom);
     Ref<_HWP_DRAWING_ITEM> body;
     if (kind == 0 || kind == 2) {
       body = FramePicture(ctx, frame, err);

@@ -411,6 +411,39 @@ TEST(Hwp30Reader, OlderPicturesStandAsEmptyPicturesOfTheirFrame) {
   }
 }
 
+// A 3.0 picture's frame holds it uncut: the crops of its block and its negative inner margins
+// (which become crops, and no margin) come off its width and height, and the object's.
+TEST(Hwp30Reader, PicturesLoseTheirCropsFromTheirFrame) {
+  HwpFields f;
+  f.Zeros(14);
+  std::vector<uint8_t> frame = testing::Hwp30Frame(11, 200, 100);
+  const int16_t inner[4] = {-1, -10, 3, -2};  // left, right, top, bottom, x4
+  for (int i = 0; i < 4; ++i) {
+    frame[18 + 2 * i] = static_cast<uint8_t>(inner[i] & 0xFF);
+    frame[19 + 2 * i] = static_cast<uint8_t>((inner[i] >> 8) & 0xFF);
+  }
+  f.bytes.insert(f.bytes.end(), frame.begin(), frame.end());
+  f.U8(0).U16(5).U16(3).Zeros(274 - 5);  // a linked picture cropped 20 at the left and 12 at the top
+  const std::vector<uint8_t> caption = Hwp30List(30, {});
+  f.bytes.insert(f.bytes.end(), caption.begin(), caption.end());
+  Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, f.bytes, 4).Codes(u"x\r")).Build());
+  ASSERT_EQ(r.err, ERR_OK);
+  const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
+  ASSERT_TRUE(object && object->Type() == static_cast<int>(kCtrlDrawing));
+  const auto* p = static_cast<const _HWP_DRAWING_PICTURE*>(object->body.get());
+  ASSERT_TRUE(p && p->Id() == kDrawPicture);
+  EXPECT_EQ(p->crop_left, 24);
+  EXPECT_EQ(p->crop_right, 40);
+  EXPECT_EQ(p->crop_top, 12);
+  EXPECT_EQ(p->crop_bottom, 8);
+  EXPECT_EQ(p->margin_top, 12);
+  EXPECT_EQ(p->margin_left, 0);
+  EXPECT_EQ(p->width, 800 - 24 - 40);
+  EXPECT_EQ(p->height, 400 - 12 - 8);
+  EXPECT_EQ(object->place.width, 800 - 24 - 40);
+  EXPECT_EQ(object->place.height, 400 - 12 - 8);
+}
+
 TEST(Hwp30Reader, FailuresGiveTheirStatusAndKeepWhatWasRead) {
   struct Case {
     const char* name;

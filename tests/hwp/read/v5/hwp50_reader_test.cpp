@@ -296,16 +296,21 @@ TEST(Hwp50Reader, PicturesHonourTheirItemsCompressionBits) {
 class PictureViewer final : public _VIEWER {};
 class PictureDoc final : public _DOC_READER {};
 
+// A picture that cannot be set up marks it as failed (state 1) and reading goes on. Only a real
+// shortage of memory reports state 2, "out of memory": a damaged stream is not one, and neither
+// stops the document.
 TEST(Hwp50Reader, PicturesThatCannotBeHadOnlyMarkTheImageState) {
-  // Item 1 is a picture, 2 has no stream, 3 is a link, 4 inflates far beyond the budget.
+  // Item 1 is a picture, 2 has no stream, 3 is a link, 4 inflates far beyond the budget, 5 is
+  // no deflate data at all.
   HwpDocInfoBuilder info;
   info.BinItem(0x0001, 1, u"png").BinItem(0x0001, 2, u"png").BinItem(0x0000, 0, u"x.png");
-  info.BinItem(0x0001, 4, u"png");
+  info.BinItem(0x0001, 4, u"png").BinItem(0x0001, 5, u"png");
   Opened file(HwpFileBuilder()
                   .DocInfo(info.Build())
                   .Section(Paragraph())
                   .Picture(u"BIN0001.png", testing::Deflate(std::vector<uint8_t>(300, 0x89)))
                   .Picture(u"BIN0004.png", testing::Deflate(std::vector<uint8_t>(32u << 20, 0)))
+                  .Picture(u"BIN0005.png", std::vector<uint8_t>(64, 0xFF))
                   .Build());
   int err = ERR_OK;
   file.reader->CheckHeader(&err);
@@ -321,7 +326,7 @@ TEST(Hwp50Reader, PicturesThatCannotBeHadOnlyMarkTheImageState) {
   EXPECT_EQ(doc->ImageLoader()->Count(), 1);
   EXPECT_EQ(viewer->ImageState(), 0);
   ext_set_useable_space(4u << 20);
-  for (int number : {2, 3, 4, 7}) {
+  for (int number : {2, 3, 4, 5, 7}) {
     file.reader->Create_ImageLoader(number, viewer.get(), &err);
     EXPECT_EQ(err, ERR_OK) << number;
   }

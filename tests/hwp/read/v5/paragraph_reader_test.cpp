@@ -539,6 +539,24 @@ TEST(HwpBodyReader, TheSectionStreamsPresentDecideWhatIsRead) {
   }
 }
 
+// A record that is no paragraph header between two top-level paragraphs (a newer program's
+// record, with a record nested in it) is passed over with what it holds: failing there, as a
+// record out of order would, loses every later paragraph of the document.
+TEST(HwpBodyReader, RecordsBetweenTopLevelParagraphsArePassedOver) {
+  const std::vector<uint8_t> stray = Join({HwpRecord(99, 0, {1, 2, 3, 4}), HwpRecord(100, 1, {5, 6})});
+  const std::vector<uint8_t> section =
+      Join({HwpParaBuilder(u"a").Last(false).Build(), stray, HwpParaBuilder(u"b").Build()});
+  Doc doc({section, Body(1, "c")}, false);
+  int err = ERR_OK;
+  Ref<_HWP_BODY> body = _HWP_BODY::New(nullptr, &err);
+  Owned<_H50_BODY_READER> reader = _H50_BODY_READER::New(nullptr, doc.reader.get(), body.get(), &err);
+  for (int steps = 0; reader->Reading() && !err && steps < 100; ++steps) reader->Step(&err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(reader->state(), _H50_BODY_READER::kDone);
+  EXPECT_EQ(body->SectionCount(), 2);
+  EXPECT_EQ(body->ParagraphCount(), 3);
+}
+
 // Every cut and a byte flipped at every offset of a section holding a table, a shape, a note and
 // a header: reading ends with a status, never a fault.
 TEST(HwpBodyReader, DamagedSectionsEndReadingCleanly) {
