@@ -75,6 +75,19 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
       {"ruby without base",
        "<w:p><w:r><w:ruby><w:rt><w:r><w:t>R</w:t></w:r></w:rt><w:rubyBase/></w:ruby></w:r></w:p>",
        {"<19>EQ \\o\\ad(\\s\\up 18(R),)<21><13>"}},
+      // Alignment names give their numbers, and any other name aligns left (3); a stated size
+      // of 0 raises the guide by 0.
+      {"ruby alignments and a zero size",
+       "<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign "
+       "w:val=\"distributeSpace\"/></w:rubyPr><w:rt><w:r><w:t>R</w:t>"
+       "</w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+       "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"rightVertical\"/><w:hps "
+       "w:val=\"0\"/></w:rubyPr><w:rt><w:r>"
+       "<w:t>R</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+       "<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"middle\"/></w:rubyPr><w:rt><w:r><w:t>R</w:t></w:r></w:rt>"
+       "<w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
+       {"<19>EQ \\* jc2 \\o\\ad(\\s\\up 18(R),B)<21><19>EQ \\* jc5 \\* hps0 \\o\\ad(\\s\\up 0(R),B)<21>"
+        "<19>EQ \\* jc3 \\o\\ad(\\s\\up 18(R),B)<21><13>"}},
       {"ruby without guide",
        "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
        {"B<13>"}},

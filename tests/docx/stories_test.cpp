@@ -270,5 +270,37 @@ TEST(DocxStories, EachReferenceMarkShowsItsOwnRunningNumber) {
   EXPECT_EQ(placed, 4);
 }
 
+TEST(DocxStories, ALaterNoteOfAnIdTakesItsPlaceUnlessItHasNoText) {
+  const std::string ns = std::string(" ") + kWordNs;
+  auto notes = [&](const char* kind) {
+    const std::string item = std::string("w:") + kind;
+    return "<" + item + "s" + ns + "><" + item + " w:id=\"1\">" + Para("first") + "</" + item + "><" + item +
+           " w:id=\"1\">" + Para("second") + "</" + item + "><" + item + " w:id=\"1\"/></" + item + "s>";
+  };
+  testing::ReadDocx read = ReadPackage({{"word/document.xml", Document(Para("a"))},
+                                        {"word/footnotes.xml", notes("footnote")},
+                                        {"word/endnotes.xml", notes("endnote")}});
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+  ASSERT_TRUE(doc->NoteAt(1) && doc->EndnoteAt(1));
+  EXPECT_EQ(Blocks(doc->NoteAt(1)->First()), std::vector<std::string>{"second<13>"});
+  EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"second<13>"});
+}
+
+TEST(DocxStories, ACommentsOwnMarkIsAPlainCharacter) {
+  const std::string ns = std::string(" ") + kWordNs;
+  testing::ReadDocx read =
+      ReadPackage({{"word/document.xml", Document(Para("a"))},
+                   {"word/comments.xml", "<w:comments" + ns +
+                                             "><w:comment w:id=\"3\"><w:p><w:r><w:annotationRef/></w:r>"
+                                             "<w:r><w:t>x</w:t></w:r></w:p></w:comment></w:comments>"}});
+  ASSERT_EQ(read.status, 0);
+  const _W_BASE_PARA* text = read.Doc()->Story(kStoryComments)->FirstPara();
+  EXPECT_EQ(Blocks(text), std::vector<std::string>{"<5>x<13>"});
+  const _W_BASE_CHAR* mark = read.Doc()->Story(kStoryComments)->FirstRun();
+  ASSERT_TRUE(mark && mark->CharStyle());
+  EXPECT_EQ(mark->CharStyle()->fSpec, 0);
+}
+
 }  // namespace
 }  // namespace zq

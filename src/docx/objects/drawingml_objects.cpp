@@ -15,6 +15,7 @@
 #include "ooxml/drawingml/group_frame.h"
 #include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
+#include "ooxml/package/relationships.h"
 #include "ooxml/smartart/smartart.h"
 #include "ooxml/values/tag_attr.h"
 #include "ooxml/values/word_value.h"
@@ -343,6 +344,12 @@ void _W_Group_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
 
 // ---- "a:graphic"
 
+/// Data of any kind but a diagram, a chart, a shape or a group is read as a picture.
+constexpr bool IsPictureKind(int kind) {
+  return kind != SCHEMA_DIAGRAM && kind != SCHEMA_CHART && kind != SCHEMA_WORDPROCESSING_SHAPE &&
+         kind != SCHEMA_WORDPROCESSING_GROUP;
+}
+
 class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
  public:
   static Ref<_GraphicObject_Hcy> New(void* app, _7_W_OBJECTS* objects, int* err) {
@@ -358,6 +365,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
     object_.reset();
     fit_height_ = fit_width_ = 0;
     awaiting_chart_ = awaiting_diagram_ = false;
+    kind_ = SCHEMA_UNKNOWN;
   }
   Ref<_DRAW_BASE> TakeObject() {
     if (awaiting_chart_) {
@@ -378,33 +386,35 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
       if (objects_->Viewer()) objects_->Viewer()->AddImageState(IMAGE_STATE_UNSUPPORTED);
       return this;
     }
+    // The data's kind is the one its "uri" names; what it holds is read only as that kind.
+    kind_ = SchemaType(tag->AttrView("uri"));
     return Begin_Child(PrepareNested(app(), &nested_, this, 0, err), tag, err);
   }
   _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override {
     const bool awaiting = awaiting_chart_ || awaiting_diagram_;
-    if (!object_ && !awaiting && tag->IsTag("c:chart")) {
+    if (!object_ && !awaiting && kind_ == SCHEMA_CHART && tag->IsTag("c:chart")) {
       ReadChart(tag, err);
       return *err ? at : at->Skip(tag, err);
     }
-    if (!object_ && !awaiting && tag->IsTag("dgm:relIds")) {
+    if (!object_ && !awaiting && kind_ == SCHEMA_DIAGRAM && tag->IsTag("dgm:relIds")) {
       ReadDiagram(tag, err);
       return *err ? at : at->Skip(tag, err);
     }
     if (object_ || awaiting || tag->IsEmptyTag()) return at->Skip(tag, err);
-    if (tag->IsTag("pic:pic")) {
-      if (!picture_) picture_ = _Picture_Hcy::New(app(), objects_, err);
-      if (!*err) picture_->Begin(err);
-      return *err ? at : at->Child(picture_, tag, err);
-    }
-    if (tag->IsTag("wps:wsp")) {
+    if (kind_ == SCHEMA_WORDPROCESSING_SHAPE && tag->IsTag("wps:wsp")) {
       if (!shape_) shape_ = _W_Shape_Hcy::New(app(), objects_, err);
       if (!*err) shape_->Begin(0, 0, kEmuUnits, frame_, err);
       return *err ? at : at->Child(shape_, tag, err);
     }
-    if (tag->IsTag("wpg:wgp")) {
+    if (kind_ == SCHEMA_WORDPROCESSING_GROUP && tag->IsTag("wpg:wgp")) {
       if (!group_) group_ = _W_Group_Hcy::New(app(), objects_, err);
       if (!*err) group_->Begin(0, 0, 0, kEmuUnits, err);
       return *err ? at : at->Child(group_, tag, err);
+    }
+    if (IsPictureKind(kind_) && tag->IsTag("pic:pic")) {
+      if (!picture_) picture_ = _Picture_Hcy::New(app(), objects_, err);
+      if (!*err) picture_->Begin(err);
+      return *err ? at : at->Child(picture_, tag, err);
     }
     // Anything else keeps the placeholder.
     return at->Skip(tag, err);
@@ -463,6 +473,7 @@ class _GraphicObject_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   Ref<_W_Shape_Hcy> shape_;
   Ref<_W_Group_Hcy> group_;
   bool awaiting_diagram_ = false;  // the diagram is being read in the reader's steps
+  int kind_ = SCHEMA_UNKNOWN;      // what the data's "uri" names
 };
 
 // ---- "wp:positionH", "wp:positionV"

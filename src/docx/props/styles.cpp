@@ -44,9 +44,8 @@ void _7_W_PROPS::AddStyle(Ref<_7_W_STYLE> style, int* err) {
   *err = ERR_OK;
   if (!style) return;
   const int type = style->Type();
-  // The first style marked default of a kind is its default, as Word takes it.
-  if (style->IsDefault() && type >= k7StylePara && type <= k7StyleTable && !defaults_[type])
-    defaults_[type] = style;
+  // A style marked default becomes the default of its kind; of two, the later one stands.
+  if (style->IsDefault() && type >= k7StylePara && type <= k7StyleTable) defaults_[type] = style;
   styles_->AddStyle(std::move(style), err);
 }
 

@@ -11,6 +11,8 @@ namespace zq {
 
 namespace {
 
+constexpr int kDefaultGuideSize = 10;  // a guide with neither a stated size nor a style
+
 void AppendTo(Array<char>* out, std::string_view text, int* err) {
   for (char c : text) {
     out->Add(c, err);
@@ -99,7 +101,8 @@ void _W_Ruby_Hcy::End(int* err) {
   }
   Ref<_W_CHAR_STYLE> special = context_->SpecialStyle(props, err);
   if (*err) return;
-  const int size = size_ > 0 ? size_ : (ruby_props ? ruby_props->hps : 20);
+  // The guide stands above the base by nine tenths of its size: the stated one, else its font's.
+  const int size = size_ >= 0 ? size_ : (ruby_props ? ruby_props->hps : kDefaultGuideSize);
   char head[96];
   int n = std::snprintf(head, sizeof head, "EQ");
   if (align_ >= 0) n += std::snprintf(head + n, sizeof head - n, " \\* jc%d", align_);

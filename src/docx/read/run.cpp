@@ -119,7 +119,8 @@ _XML_Prog_Hcy* _W_Run_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   } else if (tag->IsTag(c_w_commentReference)) {
     CommentReference(tag, err);
   } else if (tag->IsTag(c_w_annotationRef)) {
-    Special(kSpecCommentMark, err);  // a comment's own mark, at the start of its text
+    // A comment's own mark, at the start of its text, is a plain character.
+    creater_->AddChar(RunStyle(err), kSpecCommentMark, err);
   } else if (tag->IsTag(c_w_fldChar)) {
     FieldChar(tag, err);
     if (!*err && !tag->IsClosed()) {

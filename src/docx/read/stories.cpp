@@ -126,14 +126,12 @@ void _W_NOTES_PARSE::TakePara(_W_BASE_PARA* para, int* err) {
 
 void _W_NOTES_PARSE::EndItem(int* err) {
   Ref<_W_Footnote_Item> note = std::move(note_);
-  // A note without text is dropped; a later note of the same id stands for it.
+  // A note without text is dropped; a later note of an id that is already held takes its place.
   if (!note || !note->First()) return;
   _W_DOCUMENT* doc = context_->Document();
   if (endnotes_) {
-    if (_W_Footnote_Item* old = doc->EndnoteAt(note->id)) return (void)old;
     doc->AddEndnote(note.get());
   } else {
-    if (doc->NoteAt(note->id)) return;
     doc->AddNote(note.get());
   }
 }

@@ -15,15 +15,17 @@ namespace {
 using testing::Document;
 using testing::ReadPackage;
 
-std::string ChartPara() {
+constexpr const char* kChartData = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+
+std::string ChartPara(const std::string& uri = kChartData) {
   return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"3048000\" cy=\"1905000\"/><a:graphic>"
-         "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
-         "<c:chart r:id=\"rId9\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+         "<a:graphicData uri=\"" +
+         uri + "\"><c:chart r:id=\"rId9\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
 }
 
-testing::ReadDocx ReadWithChart(const std::string& chart_part) {
+testing::ReadDocx ReadWithChart(const std::string& chart_part, const std::string& uri = kChartData) {
   return ReadPackage({
-      {"word/document.xml", Document(ChartPara() + testing::Para("after"))},
+      {"word/document.xml", Document(ChartPara(uri) + testing::Para("after"))},
       {"word/_rels/document.xml.rels",
        "<Relationships><Relationship Id=\"rId9\" Type=\"x\" Target=\"charts/chart1.xml\"/></Relationships>"},
       {"word/charts/chart1.xml", chart_part},
@@ -63,6 +65,27 @@ TEST(DocxChartFrame, ADamagedChartKeepsThePlaceholder) {
     _DRAW_BASE* frame = FrameOf(read);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(static_cast<_DRAW_ITEM*>(frame)->shape_type, SHAPE_TYPE_HOST_CONTROL) << part;
+  }
+}
+
+// The data's "uri" names what it holds: a chart reference under data said to be a picture, a
+// diagram or a shape is not read as a chart, and the frame keeps its placeholder.
+TEST(DocxChartFrame, OnlyDataNamedAChartIsReadAsOne) {
+  struct Case {
+    const char* uri;
+    bool chart;
+  };
+  for (const Case& c :
+       {Case{kChartData, true}, Case{"http://schemas.openxmlformats.org/drawingml/2006/picture", false},
+        Case{"http://schemas.openxmlformats.org/drawingml/2006/diagram", false},
+        Case{"http://schemas.microsoft.com/office/word/2010/wordprocessingShape", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.uri);
+    testing::ReadDocx read = ReadWithChart(testing::ColumnChartPart(2), c.uri);
+    ASSERT_EQ(read.status, 0);
+    _DRAW_BASE* frame = FrameOf(read);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(static_cast<_DRAW_ITEM*>(frame)->Chart() != nullptr, c.chart);
+    EXPECT_EQ(testing::Blocks(read.Doc()->Story(kStoryMain)->FirstPara()).back(), "after<13>");
   }
 }
 

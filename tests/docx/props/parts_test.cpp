@@ -52,6 +52,18 @@ TEST_F(StylesPartTest, DefaultsThenStylesOverThem) {
   EXPECT_EQ(strong->ParaStyle(), nullptr);
 }
 
+TEST_F(StylesPartTest, TheLastStyleMarkedDefaultOfAKindIsItsDefault) {
+  ASSERT_EQ(Read("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"A\"/>"
+                 "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"C\"/>"
+                 "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"B\">"
+                 "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
+                 "<w:style w:type=\"paragraph\" w:default=\"0\" w:styleId=\"D\"/>"),
+            ERR_OK);
+  EXPECT_EQ(props_->DefaultStyle(k7StylePara), Style("B"));
+  EXPECT_EQ(props_->DefaultStyle(k7StyleChar), Style("C"));
+  EXPECT_EQ(props_->ParaBase(nullptr)->jc, 1) << "text without a style takes the later default's";
+}
+
 TEST_F(StylesPartTest, BasesResolveInAnyOrderAndLoopsAreCut) {
   ASSERT_EQ(Read("<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Base\"/>"
                  "<w:rPr><w:b/></w:rPr></w:style>"

@@ -296,6 +296,9 @@ TEST_F(SectionPropsTest, Columns) {
        "w:w=\"5000\"/></w:cols>",
        2, 0, 3000},
       {"<w:cols w:num=\"2\" w:equalWidth=\"0\"></w:cols>", 2, 1, 0},
+      // A column entry without attributes is a column of width 0, not a broken section: the
+      // section and the text after it are kept.
+      {"<w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col/><w:col w:w=\"5000\"/></w:cols>", 2, 0, 0},
   };
   for (const Case& c : cases) {
     Ref<_7_W_Sec_P_Hcy> sec = Read(c.xml);
