@@ -496,16 +496,17 @@ void _HWP_SEC_ALIGN_Hcy::PlaceColumn() {
 }
 
 void _HWP_SEC_ALIGN_Hcy::NextColumn(int* err) {
-  FlushNotes(err);
-  if (*err) return;
   column_.lowest = std::max(column_.lowest, column_.y);
   if (column_.index + 1 < column_.count) {
+    FlushNotes(err);
+    if (*err) return;
     ++column_.index;
     column_.y = column_.top;
     PlaceColumn();
     return;
   }
   column_.lowest = column_.bottom;  // the full columns reach the page's bottom
+  // Finishing the page places the last column's notes: each column's notes are placed once.
   NewPage(err);
   if (!*err) StartColumns();
 }

@@ -126,7 +126,7 @@ void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
   const bool carries = !vertical_ && column_.bottom - notes_height_ < column_.y;
   int32_t y = carries ? column_.y : column_.bottom - notes_height_;
   HwpPlacedRule rule;
-  rule.x = notes_[0].x;
+  rule.x = column_.x;  // the column the notes are placed in, not the one a carried note began in
   rule.y = y + kNoteGap / 2;
   rule.length = notes_[0].width / 3;
   rule.line.kind = 1;

@@ -1188,6 +1188,61 @@ TEST(HwpPageLayout, LongFootnotesGoOnInTheNextColumn) {
   }
 }
 
+// A footnote of twelve lines on the first line, with text after it that runs over the page: the
+// column that the text fills ends by moving on, and the page ends with it. Its notes are placed
+// once there, under one separator, their lines one below the other and inside the page; the
+// rest goes on at the foot of the next page. With two columns the note goes on in the second
+// column first, which is the page's last.
+TEST(HwpPageLayout, NotesGoingOnPastAPagesLastColumnArePlacedOnce) {
+  for (const int columns : {1, 2}) {
+    SCOPED_TRACE(columns);
+    HwpFields note, cold;
+    note.U16(1).Zeros(10);
+    cold.U16(static_cast<uint16_t>((columns << 2) | (1 << 12))).U16(0).U16(0).U32(0);
+    std::vector<HwpParaBuilder> lines;
+    std::u16string wanted;
+    for (int i = 0; i < 12; ++i) {
+      const char16_t mark = static_cast<char16_t>(u'A' + i);
+      lines.push_back(P(std::u16string(1, mark)).Last(i + 1 == 12));
+      wanted += mark;
+    }
+    HwpParaBuilder first = P(u"a");
+    WithSection(first).Control("cold", cold.bytes).Control("fn  ", note.bytes, HwpList(2, 0, {}, lines), 17);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(16)}));
+    ASSERT_GE(laid.Pages(), 2);
+    std::u16string seen;
+    for (int page = 1; page <= laid.Pages(); ++page) {
+      struct Span {
+        int32_t x, top, bottom;
+        bool operator<(const Span& o) const { return x != o.x ? x < o.x : top < o.top; }
+      };
+      std::vector<Span> spans;  // of each note line
+      for (const HwpPlacedLine& l : laid.Page(page)->lines) {
+        if (l.layer != HwpLayer::kNote) continue;
+        seen += static_cast<char16_t>(l.para->Text()->GetAt(l.line->start));
+        const int32_t top = l.y + l.line->y;
+        spans.push_back({l.x, top, top + 100});
+        EXPECT_LE(top + 100, kText) << page;
+      }
+      // One separator over the notes of each column that holds some.
+      std::vector<int32_t> separated, noted;
+      for (const HwpPlacedRule& rule : laid.Page(page)->rules)
+        if (!rule.vertical) separated.push_back(rule.x);
+      for (const Span& span : spans) noted.push_back(span.x);
+      std::sort(separated.begin(), separated.end());
+      std::sort(noted.begin(), noted.end());
+      noted.erase(std::unique(noted.begin(), noted.end()), noted.end());
+      EXPECT_EQ(separated, noted) << page;
+      std::sort(spans.begin(), spans.end());
+      for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].x != spans[i - 1].x) continue;
+        EXPECT_GE(spans[i].top, spans[i - 1].bottom) << page;
+      }
+    }
+    EXPECT_TRUE(seen == wanted) << seen.size() << " note lines, not " << wanted.size();
+  }
+}
+
 // A line bearing a note of three lines after five lines of text: it and the 187 units the start
 // of its note needs fit the page (960 + 187), though the whole note (83 + 3 x 160) would not. The
 // line stays, the note begins at the foot of its page and goes on at the foot of the next.
