@@ -9,19 +9,16 @@
 namespace zq {
 namespace {
 
-/// A toggle operand: 0 off, 1 on, 0x80 as the style, 0x81 the opposite of the style.
+/// A toggle operand: 0x80 as the style, 0x81 the opposite of the style; any other value is the
+/// flag itself.
 int8_t Toggle(uint8_t operand, int8_t style_value) {
   switch (operand) {
-    case 0:
-      return 0;
-    case 1:
-      return 1;
     case 0x80:
       return style_value;
     case 0x81:
       return style_value ? 0 : 1;
     default:
-      return style_value;
+      return operand ? 1 : 0;
   }
 }
 
@@ -40,10 +37,10 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
   while (!*err && walker.Next(&s)) {
     switch (s.code) {
       case 0x0800:
-        props->fRMarkDel = Toggle(U8(s), base.fRMarkDel);
+        props->fRMarkDel = U8(s) ? 1 : 0;
         break;
       case 0x0801:
-        props->fRMarkIns = Toggle(U8(s), base.fRMarkIns);
+        props->fRMarkIns = U8(s) ? 1 : 0;
         break;
       case 0x0806:
         props->fData = U8(s) ? 1 : 0;
@@ -89,7 +86,7 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
         break;
       case 0x2A0C:
         props->icoHighlight = static_cast<int8_t>(U8(s));
-        props->fHighlight = U8(s) ? 1 : 0;
+        props->fHighlight = 1;  // colour 0 paints nothing
         break;
       case 0x2A34:
         props->kcd = static_cast<int8_t>(U8(s));
@@ -105,7 +102,7 @@ void _W_SPRM::ParseCharStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, 
         props->iss = static_cast<int8_t>(U8(s));
         break;
       case 0x2A53:
-        props->fDStrike = Toggle(U8(s), base.fDStrike);
+        props->fDStrike = U8(s) ? 1 : 0;
         break;
       case 0x4804:
         props->ibstRMark = I16(s);

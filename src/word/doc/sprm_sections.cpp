@@ -178,6 +178,9 @@ void _W_SPRM::ParseSecStyle(_W_DOCUMENT* doc, std::span<const uint8_t> grpprl, _
           }
         }
         break;
+      case 0xD202:
+        sec->olstAnm = 0;  // the old outline numbering is not kept
+        break;
       default:
         break;
     }

@@ -206,6 +206,8 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
   if (count == 0xFFFF) count = in.U16();  // the extended form
   in.Skip(2);                             // cbExtra
   constexpr int kNameAt = 39;             // after the fixed part of the record
+  // A one-byte length leaves room for this many face characters, all of which are kept.
+  constexpr int kMaxFace = (0xFF - kNameAt) / 2;
   for (int id = 0; id < count && in.Has(1) && !*err; ++id) {
     const int cb = in.U8();
     // An entry too short for its fixed part, or one that runs past the table, ends the table.
@@ -221,9 +223,9 @@ void ReadFonts(_W_DOCUMENT* doc, std::span<const uint8_t> sttbf, int* err) {
     ffn.Skip(1);  // where the alternate name starts
     for (uint8_t& b : font.panose) b = ffn.U8();
     ffn.Seek(kNameAt);
-    uint16_t units[64];
+    uint16_t units[kMaxFace];
     int n = 0;
-    while (n < 64 && ffn.Has(2)) {
+    while (n < kMaxFace && ffn.Has(2)) {
       const uint16_t u = ffn.U16();
       if (!u) break;
       units[n++] = u;

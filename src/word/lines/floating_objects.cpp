@@ -2,7 +2,9 @@
 // that places them on the page once the line's place is final.
 #include <algorithm>
 
+#include "framework/jobs/draw_progress.h"
 #include "word/lines/line_builder.h"
+#include "word/model/positioned.h"
 
 namespace zq {
 
@@ -10,6 +12,25 @@ namespace {
 
 /// An object this close to a column edge wraps as if it touched it.
 constexpr int kSnapZone = 65;
+
+/// Where `object` stands on a page of `side` (1: even): inside and outside alignments have a
+/// second place for even pages, and text must flow around the place where it is drawn.
+void SidePlace(const _W_SPEC_DRAW_ITEM* object, int side, int* x, int* y) {
+  switch (object->Type()) {
+    case kObjKeepPara: {
+      const auto* frame = static_cast<const _W_KEEP_PARA*>(object);
+      *x = frame->XPos(side);
+      *y = frame->YPos(side);
+      return;
+    }
+    case kObjTable:
+      *x = static_cast<const _W_TABLE*>(object)->XPos(side);
+      return;
+    default:
+      if (side && object->anchor.alt_x != -1) *x = object->anchor.alt_x;
+      if (side && object->anchor.alt_y != -1) *y = object->anchor.alt_y;
+  }
+}
 
 }  // namespace
 
@@ -31,6 +52,7 @@ void _W_LInfo_Align::PlaceWrapRect(_W_SPEC_DRAW_ITEM* object, bool relayout, int
     return;
   }
   int x = object->x, y = object->y, w = object->width, h = object->height;
+  SidePlace(object, _DRAW_Hcy::IsEvenPage(PageNumber()) ? 1 : 0, &x, &y);
   if (object->WrapFlag() == kWrapTopBottom) {
     if (vertical_) {
       y = CurColumnY();

@@ -256,16 +256,27 @@ TEST_F(SprmTest, RevisionDatesAreUnpacked) {
 
 // Character toggles and colours.
 TEST_F(SprmTest, CharacterToggles) {
-  Ref<_W_CHAR_STYLE> style = _W_CHAR_STYLE::New(nullptr, &err_);
-  style->fBold = 1;
+  // Only 0x80 and 0x81 look at the style; any other operand is the flag. Revision marks and
+  // double strike take their operand as it stands.
   struct Case {
+    uint16_t code;
     uint8_t operand;
-    int8_t bold;
-  } cases[] = {{0, 0}, {1, 1}, {0x80, 1}, {0x81, 0}};
+    int8_t style, value;
+  } cases[] = {
+      {0x0835, 0, 1, 0},    {0x0835, 1, 0, 1},    {0x0835, 0x80, 1, 1},
+      {0x0835, 0x81, 1, 0}, {0x0835, 2, 0, 1},    {0x0835, 0x7F, 0, 1},
+      {0x0800, 0x81, 1, 1}, {0x0801, 0x80, 0, 1}, {0x2A53, 0x81, 1, 1},
+  };
   for (const Case& c : cases) {
+    Ref<_W_CHAR_STYLE> style = _W_CHAR_STYLE::New(nullptr, &err_);
+    style->fBold = style->fRMarkDel = style->fRMarkIns = style->fDStrike = c.style;
     Ref<_W_CHAR_STYLE> props = style->CloneRecord(&err_);
-    _W_SPRM::ParseCharStyle(doc_.get(), Sprm8(0x0835, c.operand), props.get(), style.get(), &err_);
-    EXPECT_EQ(props->fBold, c.bold) << int(c.operand);
+    _W_SPRM::ParseCharStyle(doc_.get(), Sprm8(c.code, c.operand), props.get(), style.get(), &err_);
+    const int8_t value = c.code == 0x0835   ? props->fBold
+                         : c.code == 0x0800 ? props->fRMarkDel
+                         : c.code == 0x0801 ? props->fRMarkIns
+                                            : props->fDStrike;
+    EXPECT_EQ(value, c.value) << std::hex << c.code << " " << int(c.operand);
   }
   Ref<_W_CHAR_STYLE> props = _W_CHAR_STYLE::New(nullptr, &err_);
   _W_SPRM::ParseCharStyle(doc_.get(), Concat({Sprm8(0x2A42, 2), Sprm32(0x6877, 0xFF000000)}), props.get(),

@@ -54,8 +54,12 @@ TEST(DocFontTable, AFaultyRecordEndsTheTableAndAFacelessOneNamesNothing) {
     std::vector<Bytes> records;
     const char* faces;  // the faces of ids 0, 1, 2, '-' for none
   };
+  // The longest face a record can hold is read whole.
+  const std::string long_face(100, 'L');
+  const std::string long_faces = long_face + "--";
   const Case cases[] = {
       {"whole", {FontRecord(u"A"), FontRecord(u"B"), FontRecord(u"C")}, "ABC"},
+      {"long face", {FontRecord(std::u16string(100, u'L'))}, long_faces.c_str()},
       // A length byte below the fixed part: nothing after it can be trusted.
       {"short", {FontRecord(u"A"), FontRecord(u"", 20), FontRecord(u"C")}, "A--"},
       {"short at 38", {FontRecord(u"A"), FontRecord(u"", 38), FontRecord(u"C")}, "A--"},

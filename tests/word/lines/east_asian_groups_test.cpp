@@ -96,5 +96,28 @@ TEST(EastAsianGroups, HorizontalInVerticalMakesTheLineAsTallAsTheText) {
   EXPECT_EQ(groups[0]->Next()->Type(), kItemTab);
 }
 
+TEST(EastAsianGroups, TwoLinesInOneTakeTheParagraphsLineSpacingOnceFilled) {
+  // The group's text is set without line spacing (two half-size lines: height 100, ascent
+  // 50 + 40 x 0.8); the finished item then takes the paragraph's exact 300 units, its baseline
+  // the usual 120%, and the text after it is measured with line spacing again.
+  LineDoc d(5000);
+  Ref<_W_PARA_STYLE> props = d.Props();
+  props->dyaLine = -720;
+  props->grfPap = 0;
+  Ref<_W_CHAR_STYLE> two = Layout(d, 2);
+  _W_TEXT_CHAR* first = d.Text("x");
+  d.Text("ab cd ef", two.get());
+  d.Text("y\r");
+  _W_TEXT_PARA* para = d.Para(first, props);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  const auto groups = Groups(para);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->Group()->height, 100);
+  EXPECT_EQ(groups[0]->Group()->ascent, 82);
+  EXPECT_EQ(groups[0]->height, 300);
+  EXPECT_EQ(groups[0]->ascent, 98);
+  EXPECT_EQ(para->Line()->Height(), 300);
+}
+
 }  // namespace
 }  // namespace zq

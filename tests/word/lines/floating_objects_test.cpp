@@ -82,18 +82,24 @@ class PageAligner final : public _W_LInfo_Align {
     *err = ERR_OK;
     placed.push_back(object);
   }
+  int PageNumber() const override { return page_number; }
   std::vector<_W_SPEC_DRAW_ITEM*> placed;
+  int page_number = 1;
 };
 
 TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine) {
   struct Case {
     int wrap_flag, x, width;
-    int left, right;  // of the rectangle text must avoid
+    int left, right;            // of the rectangle text must avoid
+    int page = 1, even_x = -1;  // the page's shown number; the place on even pages
   } cases[] = {
       {2, 300, 400, 280, 720},   // grown by the margin
       {2, 20, 400, 0, 440},      // near the column's left edge: snapped to it
       {2, 560, 400, 540, 1000},  // its right edge within reach of the column's: snapped
       {1, 300, 400, 0, 1000},    // top and bottom: the whole column
+      // Aligned inside or outside: text flows around the place the page's side draws it at.
+      {2, 100, 400, 80, 520, 1, 500},
+      {2, 100, 400, 480, 920, 2, 500},
   };
   for (const Case& c : cases) {
     testing_support::ReadingSource source;
@@ -116,6 +122,8 @@ TEST(LineBuilderFloating, AnchoredShapeBlocksTextOnceAndGoesToThePageWithItsLine
     shape->y = 0;
     shape->width = c.width;
     shape->height = 300;
+    shape->anchor.alt_x = c.even_x;
+    a->page_number = c.page;
     anchor->AddLinkObj(shape.get(), 2);
     testing_support::AddRun(story, doc->BaseCStyle(), "cd\r", 3);
     Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(doc->BasePStyle()), &err);
