@@ -128,6 +128,7 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   std::span<const PlacedRun> Placed() const { return placed_.Span(); }
 
  private:
+  static constexpr int kFullScale = 10000;
   struct Metrics {
     int baseline;
     int height;
@@ -135,6 +136,9 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   void SetFont(_X_FONT* font, int* err);
   Metrics LineMetrics(_X_FONT* font, int start, int end, int* err);
   int WordEnd(int start, bool* gap) const;
+  /// The end of the word [start, end) without its trailing spaces and line feed.
+  int CoreEnd(int start, int end) const;
+  _X_FONT* XfFont(const _X_XF_STYLE* xf) const;
   /// Draws [start, end) from x on `baseline`, run by run; answers the x after it.
   float DrawRun(_DC* dc, _X_FONT* base, float x, int baseline, int start, int end, int* err);
   void DrawLines(_DC* dc, _X_FONT* base, int x, int y, int w, int h, int ha, int va, int* err);
@@ -186,7 +190,7 @@ class _XLS_CELL_TEXT final : public _BASE_CLASS {
   int value_type_ = 0;
   int colour_override_ = -1;
   int auto_colour_ = 0;
-  int font_scale_ = 10000;
+  int font_scale_ = kFullScale;
   int indent_ = 0;
   int rotation_ = 0;
   bool stacked_ = false;
