@@ -158,6 +158,42 @@ TEST(DocxBody, TablesMakeRowsOfCellsWithTheirParagraphs) {
   EXPECT_EQ(row->BeginCell()->first_cp, 2);
 }
 
+TEST(DocxBody, AContentControlShowsOnlyItsContent) {
+  // Items stored in a control beside its "w:sdtContent" are not its content, at any of the four
+  // places a control can stand.
+  const auto control = [](const std::string& beside, const std::string& content) {
+    return "<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr>" + beside + "<w:sdtContent>" + content +
+           "</w:sdtContent><w:sdtEndPr><w:rPr><w:b/></w:rPr></w:sdtEndPr></w:sdt>";
+  };
+  const auto cell = [](const std::string& text) { return "<w:tc>" + Para(text) + "</w:tc>"; };
+  const std::string run = "<w:r><w:t>out</w:t></w:r>";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"between paragraphs", control(Para("out"), Para("a")) + Para("b"), {"a<13>", "b<13>"}},
+      {"in a paragraph", "<w:p>" + control(run, "<w:r><w:t>a</w:t></w:r>") + "</w:p>", {"a<13>"}},
+      {"in a row",
+       "<w:tbl><w:tr>" + control(cell("out"), cell("a")) + cell("b") + "</w:tr></w:tbl>",
+       {"[a<13>|b<13>]"}},
+      {"in a table",
+       "<w:tbl>" + control("<w:tr>" + cell("out") + "</w:tr>", "<w:tr>" + cell("a") + "</w:tr>") + "</w:tbl>",
+       {"[a<13>]"}},
+      {"nested, beside a wrapper",
+       control("<w:customXml>" + Para("out") + "</w:customXml>",
+               control("<w:sdtContent/>" + Para("out"), Para("a")) + Para("b")),
+       {"a<13>", "b<13>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(c.body);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), c.blocks);
+  }
+}
+
 TEST(DocxBody, RowsKeepTheGridColumnsTheyLeaveEmpty) {
   // Grid 1000, 2000, 3000, 4000: each row's cells start after its empty leading columns and
   // stop before its trailing ones.
