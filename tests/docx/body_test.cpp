@@ -66,11 +66,17 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
        "<w:sdt><w:sdtContent>" + Para("a") + "<w:customXml>" + Para("b") +
            "</w:customXml></w:sdtContent></w:sdt>",
        {"a<13>", "b<13>"}},
+      // Every piece of the guide and of the base is shown, whether in one run or several: keeping
+      // the last piece only would lose the rest of the text.
       {"ruby",
        "<w:p><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"center\"/><w:hps w:val=\"20\"/></w:rubyPr>"
        "<w:rt><w:r><w:t>R</w:t><w:t>S</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase>"
        "</w:ruby></w:r></w:p>",
        {"<19>EQ \\* jc0 \\* hps20 \\o\\ad(\\s\\up 18(RS),B)<21><13>"}},
+      {"ruby texts in several runs",
+       "<w:p><w:r><w:ruby><w:rt><w:r><w:t>R</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>S</w:t></w:r></w:rt>"
+       "<w:rubyBase><w:r><w:t>B</w:t></w:r><w:r><w:t>C</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
+       {"<19>EQ \\o\\ad(\\s\\up 18(RS),BC)<21><13>"}},
       // A guide over no base text is still shown, above an empty base.
       {"ruby without base",
        "<w:p><w:r><w:ruby><w:rt><w:r><w:t>R</w:t></w:r></w:rt><w:rubyBase/></w:ruby></w:r></w:p>",
@@ -88,9 +94,13 @@ TEST(DocxBody, RunsWriteTheirTextAndControlCharacters) {
        "<w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
        {"<19>EQ \\* jc2 \\o\\ad(\\s\\up 18(R),B)<21><19>EQ \\* jc5 \\* hps0 \\o\\ad(\\s\\up 0(R),B)<21>"
         "<19>EQ \\* jc3 \\o\\ad(\\s\\up 18(R),B)<21><13>"}},
+      // Base text without a guide is the paragraph's own text: it stays, as plain text.
       {"ruby without guide",
-       "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>",
-       {"B<13>"}},
+       "<w:p><w:r><w:ruby><w:rubyBase><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+       "<w:r><w:ruby><w:rt/><w:rubyBase><w:r><w:t>C</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+       "<w:r><w:ruby><w:rt><w:r><w:t></w:t></w:r></w:rt><w:rubyBase><w:r><w:t>D</w:t></w:r></w:rubyBase>"
+       "</w:ruby></w:r></w:p>",
+       {"BCD<13>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,6 +156,42 @@ TEST(DocxBody, TablesMakeRowsOfCellsWithTheirParagraphs) {
   EXPECT_EQ(row->TableStyle()->DxaCenterAt(2), 5000);
   // Cell text continues the story's positions.
   EXPECT_EQ(row->BeginCell()->first_cp, 2);
+}
+
+TEST(DocxBody, AContentControlShowsOnlyItsContent) {
+  // Items stored in a control beside its "w:sdtContent" are not its content, at any of the four
+  // places a control can stand.
+  const auto control = [](const std::string& beside, const std::string& content) {
+    return "<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr>" + beside + "<w:sdtContent>" + content +
+           "</w:sdtContent><w:sdtEndPr><w:rPr><w:b/></w:rPr></w:sdtEndPr></w:sdt>";
+  };
+  const auto cell = [](const std::string& text) { return "<w:tc>" + Para(text) + "</w:tc>"; };
+  const std::string run = "<w:r><w:t>out</w:t></w:r>";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"between paragraphs", control(Para("out"), Para("a")) + Para("b"), {"a<13>", "b<13>"}},
+      {"in a paragraph", "<w:p>" + control(run, "<w:r><w:t>a</w:t></w:r>") + "</w:p>", {"a<13>"}},
+      {"in a row",
+       "<w:tbl><w:tr>" + control(cell("out"), cell("a")) + cell("b") + "</w:tr></w:tbl>",
+       {"[a<13>|b<13>]"}},
+      {"in a table",
+       "<w:tbl>" + control("<w:tr>" + cell("out") + "</w:tr>", "<w:tr>" + cell("a") + "</w:tr>") + "</w:tbl>",
+       {"[a<13>]"}},
+      {"nested, beside a wrapper",
+       control("<w:customXml>" + Para("out") + "</w:customXml>",
+               control("<w:sdtContent/>" + Para("out"), Para("a")) + Para("b")),
+       {"a<13>", "b<13>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(c.body);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(Blocks(read.Doc()->Story(kStoryMain)->FirstPara()), c.blocks);
+  }
 }
 
 TEST(DocxBody, RowsKeepTheGridColumnsTheyLeaveEmpty) {

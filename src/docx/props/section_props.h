@@ -43,8 +43,8 @@ class _7_W_Sec_P_Hcy final : public _XML_Prog_Hcy {
   }
   void Construct(_7_W_PROPS* props, int* err) { props_ = props; }
 
-  /// The properties of a section that states nothing: what an empty "w:sectPr" gives, and the
-  /// section that closes text after the last one found.
+  /// The properties of a section that states nothing: the section of a part without
+  /// properties, and the one that closes text after the last properties found.
   static Ref<_W_SEC_STYLE> NewDefault(void* app, int* err);
 
   /// Starts a new section's properties; drops the previous result and ids.

@@ -32,12 +32,22 @@ _XML_Prog_Hcy* _W_Container_Hcy::Progress(_XML_Element* item, int* err) {
   return Parse(tag, err);
 }
 
+bool _W_Container_Hcy::InControl() const {
+  return wrappers_ > 0 && wrappers_ <= kMarkedLevels && ((controls_ >> (wrappers_ - 1)) & 1) != 0;
+}
+
 _XML_Prog_Hcy* _W_Container_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
-  if (IsTransparent(tag)) {
-    if (!tag->IsClosed()) ++wrappers_;
-    return this;
+  // The control's properties and anything else beside its content go with what they hold: the
+  // items under them are deeper than the container looks.
+  if (InControl() && !tag->IsTag(_W_CStr::c_w_sdtContent)) return this;
+  if (!IsTransparent(tag)) return ParseChild(tag, err);
+  if (tag->IsClosed()) return this;
+  ++wrappers_;
+  if (wrappers_ <= kMarkedLevels) {
+    const uint64_t level = uint64_t{1} << (wrappers_ - 1);
+    controls_ = tag->IsTag(_W_CStr::c_w_sdt) ? controls_ | level : controls_ & ~level;
   }
-  return ParseChild(tag, err);
+  return this;
 }
 
 }  // namespace zq

@@ -77,7 +77,8 @@ _XML_Prog_Hcy* _W_Ruby_Hcy::Progress(_XML_Element* item, int* err) {
   }
   if (_XML_Element_Value* text = AsValue(item);
       text && text_depth_ >= 0 && item->Depth() == text_depth_ + 1) {
-    // Pieces of one text are joined, not replaced.
+    // Pieces of one text are joined, not replaced: a guide or base written in several runs is
+    // shown whole.
     AppendTo(part_ == kRubyText ? &ruby_ : &base_, text->View(), err);
   }
   return this;
@@ -95,7 +96,7 @@ void _W_Ruby_Hcy::End(int* err) {
   _W_CHAR_STYLE* base_props = base_style_ ? base_style_.get() : props;
   if (base_.Empty() && ruby_.Empty()) return;
   if (ruby_.Empty()) {
-    // Base text without a guide is plain text.
+    // Base text without a guide is the paragraph's own text: it stays, as plain text.
     creater_->AddText(base_props, View(base_), err);
     return;
   }

@@ -131,21 +131,19 @@ int _W_SEC_FINDER::Markup(int at, int* err) {
   if (!gt) return eof_ ? at + 1 : -1;
   const int end = static_cast<int>(static_cast<const uint8_t*>(gt) - data) + 1;
   if (open) {
+    // An empty element states nothing and ends no section: what comes before it stays with the
+    // section that follows.
+    if (data[end - 2] == '/') return end;
     if (depth_ == 0) {
       start_ = base_ + at;
       element_.Clear();
       copied_ = at;
     }
-    const bool empty = data[end - 2] == '/';
-    if (!empty) {
-      ++depth_;
-      return end;
-    }
-    if (depth_ > 0) return end;
-  } else {
-    if (depth_ == 0) return end;  // a stray end tag
-    if (--depth_ > 0) return end;
+    ++depth_;
+    return end;
   }
+  if (depth_ == 0) return end;  // a stray end tag
+  if (--depth_ > 0) return end;
   // The outermost element is complete.
   element_.Append(std::span<const uint8_t>(data + copied_, static_cast<size_t>(end - copied_)), err);
   if (*err) return end;
