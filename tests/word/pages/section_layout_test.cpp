@@ -981,6 +981,31 @@ TEST(WordSectionLayout, AShapeAnchoredBelowTheTextItCoversHasThatTextLaidOutAgai
   }
 }
 
+TEST(WordSectionLayout, AShapeOverTheRightOfPlacedLinesHasThemLaidOutAgain) {
+  // However far right of the pen the shape is met, text placed under it goes round it.
+  LayoutDoc d;
+  d.viewer->SetLineBuilderMaker(nullptr);
+  _W_SEC_SHEET* sec = d.AddSection();
+  _W_TEXT_PARA* first = d.AddPara(sec, "word word word word word word word word word word word word word");
+  int err = ERR_OK;
+  Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+  shape->x = 600 + 2400;  // from past the column's middle to its right end
+  shape->y = 600;
+  shape->width = 1500;
+  shape->height = 150;
+  AddAnchoringPara(d, sec, shape.get());
+  d.RunToEnd();
+  ASSERT_EQ(err, ERR_OK);
+  const _W_P_Line* line = static_cast<const _W_P_Line*>(first->Line());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->First(), nullptr);
+  float right = 0;
+  for (const _W_P_L_Item* item = line->First(); item; item = item->Next())
+    right = std::max(right, item->x + item->width);
+  // Line items stand in column units, from the column's left.
+  EXPECT_LE(600 + right, shape->x) << "the first line ends before the shape met later";
+}
+
 TEST(WordSectionLayout, AShapeMetInALaterColumnOverAnEarlierOneHasThatColumnLaidOutAgain) {
   // The shape is anchored in the second column but stands over the first: the first column's
   // text goes round it too, so the page's part of the section is laid out again from there.
