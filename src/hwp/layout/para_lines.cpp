@@ -353,9 +353,9 @@ void HwpParaAligner::Align(_HWP_PARA_LINE* line, _HWP_P_L_ITEM* begin, int32_t s
     return;
   }
   if (align == kAlignLeft || align == kAlignRight || align == kAlignCentre) return;
-  // Justify, divide and every value without a name leave a paragraph's last line as it is;
-  // distribute spreads that line letter by letter as well.
-  if (last && align != kAlignDistribute) return;
+  // Justify, and every value without a name, leaves a paragraph's last line as it is; divide
+  // spreads that line word by word as well, distribute letter by letter.
+  if (last && align != kAlignDistribute && align != kAlignDivide) return;
   // Only what follows the line's last tab stretches.
   _HWP_P_L_ITEM* from = last_tab ? last_tab->Next() : begin;
   int spaces = 0, chars = 0;

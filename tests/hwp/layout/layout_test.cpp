@@ -199,6 +199,8 @@ std::vector<Span> LineSpans(const _HWP_PARA* para) {
 
 // Twelve words of four letters (45 units a letter at the drawn size of 90) and spaces of half the
 // size of 100: five fit a line (5 x 180 + 4 x 50 = 1100), the sixth moves whole to the next line.
+// Divide spreads a paragraph's last line word by word too, as the authoring program shows it;
+// justify and unnamed values leave it.
 TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
   struct Case {
     const char* name;
@@ -210,7 +212,7 @@ TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
       {"right", 2, {{100, 1200}, {100, 1200}, {790, 1200}}},
       {"centre", 3, {{50, 1150}, {50, 1150}, {395, 805}}},
       {"justify", 0, {{0, 1200}, {0, 1200}, {0, 410}}},
-      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 410}}},
+      {"divide", 5, {{0, 1200}, {0, 1200}, {0, 1200}}},
       {"unnamed value", 6, {{0, 1200}, {0, 1200}, {0, 410}}},
   };
   for (const Case& c : cases) {
