@@ -199,6 +199,8 @@ std::vector<Span> LineSpans(const _HWP_PARA* para) {
 
 // Twelve words of four letters (45 units a letter at the drawn size of 90) and spaces of half the
 // size of 100: five fit a line (5 x 180 + 4 x 50 = 1100), the sixth moves whole to the next line.
+// Divide spreads a paragraph's last line word by word too, as the authoring program shows it;
+// justify and unnamed values leave it.
 TEST(HwpLineLayout, WordsWrapAndLinesAlign) {
   struct Case {
     const char* name;

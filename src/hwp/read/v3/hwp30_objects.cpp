@@ -357,6 +357,9 @@ static Ref<_HWP_DRAWING_ITEM> FramePicture(Hwp30Context& ctx, const Hwp30Frame& 
   return body;
 }
 
+/// The header of a drawing's objects: its length, the value its frame takes, and sizes.
+constexpr int kDrawingHeaderBytes = 28;
+
 Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) {
   Hwp30Block<14> head;
   ByteCursor h = head.Read(*ctx.in, err);
@@ -419,12 +422,15 @@ Ref<_HWP_SPCH_COMPLEX> ReadHwp30Picture(Hwp30Context& ctx, int depth, int* err) 
       o->height = o->extent_height = frame.height;
     } else if (kind == 3) {
       const int64_t start = ctx.in->Position();
-      Hwp30Block<28> d;
+      Hwp30Block<kDrawingHeaderBytes> d;
       ByteCursor dc = d.Read(*ctx.in, err);
       if (*err) return nullptr;
+      // Like an object's byte count, the header's length leaves out its own four bytes.
       const int64_t length = dc.U32();
       drawing_value = dc.I32();
-      if (length > 28) ctx.in->Skip(std::min<int64_t>(length, extra) - 28, err);
+      constexpr int kCounted = kDrawingHeaderBytes - 4;
+      const int64_t beyond = std::min(length, extra) - kCounted;  // within the extra data
+      if (beyond > 0) ctx.in->Skip(beyond, err);
       bool more = false;
       if (!*err) body = ReadHwp30Drawing(ctx, depth, &more, err);
       if (*err) return nullptr;
