@@ -287,6 +287,24 @@ TEST(DocxStories, ALaterNoteOfAnIdTakesItsPlaceUnlessItHasNoText) {
   EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"second<13>"});
 }
 
+TEST(DocxStories, ANotesPartHoldsOnlyNotesOfItsKind) {
+  const std::string ns = std::string(" ") + kWordNs;
+  testing::ReadDocx read =
+      ReadPackage({{"word/document.xml", Document(Para("a"))},
+                   {"word/footnotes.xml", "<w:footnotes" + ns + "><w:footnote w:id=\"1\">" + Para("foot") +
+                                              "</w:footnote><w:endnote w:id=\"2\">" + Para("stray") +
+                                              "</w:endnote></w:footnotes>"},
+                   {"word/endnotes.xml", "<w:endnotes" + ns + "><w:footnote w:id=\"3\">" + Para("stray") +
+                                             "</w:footnote><w:endnote w:id=\"1\">" + Para("end") +
+                                             "</w:endnote></w:endnotes>"}});
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+  ASSERT_TRUE(doc->NoteAt(1) && doc->EndnoteAt(1));
+  EXPECT_EQ(Blocks(doc->NoteAt(1)->First()), std::vector<std::string>{"foot<13>"});
+  EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"end<13>"});
+  EXPECT_FALSE(doc->NoteAt(2) || doc->EndnoteAt(2) || doc->NoteAt(3) || doc->EndnoteAt(3));
+}
+
 TEST(DocxStories, ACommentsOwnMarkIsAPlainCharacter) {
   const std::string ns = std::string(" ") + kWordNs;
   testing::ReadDocx read =
