@@ -287,6 +287,24 @@ TEST(DocxStories, ALaterNoteOfAnIdTakesItsPlaceUnlessItHasNoText) {
   EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"second<13>"});
 }
 
+TEST(DocxStories, ANotesPartHoldsOnlyNotesOfItsKind) {
+  const std::string ns = std::string(" ") + kWordNs;
+  testing::ReadDocx read =
+      ReadPackage({{"word/document.xml", Document(Para("a"))},
+                   {"word/footnotes.xml", "<w:footnotes" + ns + "><w:footnote w:id=\"1\">" + Para("foot") +
+                                              "</w:footnote><w:endnote w:id=\"2\">" + Para("stray") +
+                                              "</w:endnote></w:footnotes>"},
+                   {"word/endnotes.xml", "<w:endnotes" + ns + "><w:footnote w:id=\"3\">" + Para("stray") +
+                                             "</w:footnote><w:endnote w:id=\"1\">" + Para("end") +
+                                             "</w:endnote></w:endnotes>"}});
+  ASSERT_EQ(read.status, 0);
+  _W_DOCUMENT* doc = read.Doc();
+  ASSERT_TRUE(doc->NoteAt(1) && doc->EndnoteAt(1));
+  EXPECT_EQ(Blocks(doc->NoteAt(1)->First()), std::vector<std::string>{"foot<13>"});
+  EXPECT_EQ(Blocks(doc->EndnoteAt(1)->First()), std::vector<std::string>{"end<13>"});
+  EXPECT_FALSE(doc->NoteAt(2) || doc->EndnoteAt(2) || doc->NoteAt(3) || doc->EndnoteAt(3));
+}
+
 TEST(DocxStories, ACommentsOwnMarkIsAPlainCharacter) {
   const std::string ns = std::string(" ") + kWordNs;
   testing::ReadDocx read =
@@ -300,6 +318,35 @@ TEST(DocxStories, ACommentsOwnMarkIsAPlainCharacter) {
   const _W_BASE_CHAR* mark = read.Doc()->Story(kStoryComments)->FirstRun();
   ASSERT_TRUE(mark && mark->CharStyle());
   EXPECT_EQ(mark->CharStyle()->fSpec, 0);
+}
+
+TEST(DocxStories, ACommentCoversTheRangeItsFileMarks) {
+  // The range is what the file marks; only a comment without a range end reaches its mark.
+  struct Case {
+    const char* what;
+    const char* body;
+    int end;  // range end, from the paragraph's start; the mark follows "abcd" at 4
+  } cases[] = {
+      {"marked end", "<w:r><w:t>ab</w:t></w:r><w:commentRangeEnd w:id=\"3\"/><w:r><w:t>cd</w:t></w:r>", 2},
+      {"no end", "<w:r><w:t>abcd</w:t></w:r>", 4},
+  };
+  const std::string ns = std::string(" ") + kWordNs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body = std::string("<w:p><w:commentRangeStart w:id=\"3\"/>") + c.body +
+                             "<w:r><w:commentReference w:id=\"3\"/></w:r></w:p>";
+    testing::ReadDocx read =
+        ReadPackage({{"word/document.xml", Document(body)},
+                     {"word/comments.xml", "<w:comments" + ns + "><w:comment w:id=\"3\">" + Para("x") +
+                                               "</w:comment></w:comments>"}});
+    ASSERT_EQ(read.status, 0);
+    const _W_BASE_PARA* main = read.Doc()->Story(kStoryMain)->FirstPara();
+    ASSERT_TRUE(main);
+    const _W_ANT* comment = read.Doc()->Comments().Find(main->first_cp + 4);
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->range_start, main->first_cp);
+    EXPECT_EQ(comment->range_end, main->first_cp + c.end);
+  }
 }
 
 }  // namespace

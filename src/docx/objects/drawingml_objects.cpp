@@ -601,6 +601,7 @@ _XML_Prog_Hcy* _DrawingML_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       record_.wrap = wrap.wrap;
       record_.wrap_side = wrap.side;
       if (wrap.wrap == 2 || wrap.wrap == 4 || wrap.wrap == 5) {
+        // Text flows only on the side the frame names, as where the file was written.
         const std::string_view side = tag->AttrView("wrapText");
         record_.wrap_side = side == "left" ? 1 : side == "right" ? 2 : side == "largest" ? 3 : 0;
       }

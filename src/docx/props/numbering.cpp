@@ -93,9 +93,10 @@ ZQ_NAMES(kLevelElements, {"start", kStart}, {"numFmt", kNumFmt}, {"lvlRestart", 
          {"lvlJc", kJustify}, {"suff", kSuffix}, {"lvlPicBulletId", kPicture}, {"legacy", kLegacy},
          {"pPr", kParaProps}, {"pStyle", kParaStyle}, {"rPr", kRunProps}, {"isLgl", kLegal});
 
-// Number formats that do not fit the model's byte fall back to decimal; "none" is 255.
+// Number formats that do not fit the model's byte fall back to decimal; "none", and an element
+// that names no format, are 255.
 uint8_t LevelFormat(AttrText value) {
-  const int code = _XML_W_Value::ToNumberFormat(value, 0);
+  const int code = _XML_W_Value::ToNumberFormat(value, -1);
   if (code == -1) return 255;
   return code >= 0 && code < 255 ? static_cast<uint8_t>(code) : 0;
 }

@@ -180,13 +180,13 @@ void _7_W_Sec_P_Hcy::ParseReference(_XML_Element_Tag* tag, bool header, int* err
 
 void _7_W_Sec_P_Hcy::ParsePageSize(const _XML_Element_Tag* tag) {
   _W_SEC_STYLE* r = result_.get();
-  // A size that is absent or not positive keeps the default page; the printer's paper code
-  // only stands in for a size that is not given.
+  // A size that is absent or not positive keeps the default page. The printer's paper code is
+  // kept as stated; layout goes by the stored size.
   const int width = Int(tag, "w:w", 0), height = Int(tag, "w:h", 0);
   if (width > 0) r->xaPage = To16(width);
   if (height > 0) r->yaPage = To16(height);
   r->dmOrientPage = static_cast<int8_t>(_XML_W_Value::ToPageOrientation(AttrOf(tag, "w:orient"), 0));
-  if (width <= 0 && height <= 0 && tag->HasAttr("w:code")) r->paper_code = Int(tag, "w:code", -1);
+  if (tag->HasAttr("w:code")) r->paper_code = Int(tag, "w:code", -1);
 }
 
 void _7_W_Sec_P_Hcy::ParseMargins(const _XML_Element_Tag* tag) {

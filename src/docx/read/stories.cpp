@@ -112,6 +112,8 @@ _XML_Prog_Hcy* _W_NOTES_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
 }
 
 _W_Paras_Hcy* _W_NOTES_PARSE::PrepareItem(_XML_Element_Tag* tag, int* err) {
+  // Each part holds the notes of its own kind; an item of the other kind is passed over.
+  if (!tag->IsTag(endnotes_ ? _W_CStr::c_w_endnote : _W_CStr::c_w_footnote)) return nullptr;
   const int id = _XML_Value::ToInt(AttrOf(tag, _W_CStr::c_w_id), -1);
   note_ = _W_Footnote_Item::NewOwning(app(), id, err);
   _W_Paras_Hcy* blocks = *err ? nullptr : Blocks(err);

@@ -206,7 +206,7 @@ TEST_F(NumberingPartTest, LevelsAndInstances) {
            "<w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>"
            "<w:lvl w:ilvl=\"1\"><w:start w:val=\"99999\"/><w:numFmt w:val=\"none\"/><w:lvlText w:null=\"1\"/>"
            "</w:lvl><w:lvl w:ilvl=\"2\"><w:lvlText w:val=\"(%3)%\"/><w:numFmt w:val=\"chicago\"/></w:lvl>"
-           "</w:abstractNum>"
+           "<w:lvl w:ilvl=\"3\"><w:numFmt/></w:lvl></w:abstractNum>"
            "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"4\"/><w:lvlOverride w:ilvl=\"0\">"
            "<w:startOverride w:val=\"7\"/></w:lvlOverride></w:num><w:num w:numId=\"2\"/>"),
       ERR_OK);
@@ -227,6 +227,7 @@ TEST_F(NumberingPartTest, LevelsAndInstances) {
   EXPECT_EQ(Text(second), (std::vector<int>{' '}));
   EXPECT_EQ(Text(Level(4, 2)), (std::vector<int>{'(', 2, ')', '%'})) << "a trailing % stays";
   EXPECT_EQ(Level(4, 2)->nfc, 0) << "a format beyond the model's codes is decimal";
+  EXPECT_EQ(Level(4, 3)->nfc, 255) << "an element without a format names none";
 
   _W_LIST_LFO* lfo = doc_->LfoAt(1);
   ASSERT_NE(lfo, nullptr);

@@ -256,7 +256,7 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   const _W_SEC_STYLE* s = sec->Result();
   EXPECT_EQ(s->xaPage, 32767) << "sizes are held to the model's field";
   EXPECT_EQ(s->yaPage, 16838);
-  EXPECT_EQ(s->paper_code, -1) << "a stated size rules over the paper code";
+  EXPECT_EQ(s->paper_code, 9) << "the paper code is kept beside a stated size";
   EXPECT_EQ(s->dmOrientPage, 2);
   EXPECT_EQ(s->dyaTop, 1440);
   EXPECT_EQ(s->dyaBottom, -1440);
