@@ -39,9 +39,9 @@ void _HWP_SEC_ALIGN_Hcy::AddRule(HwpPlacedRule rule, int* err) {
   page_->rules.Add(rule, err);
 }
 
-void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
+void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err, const _HWP_CHAR* from) {
   if (vertical_) return;  // lines of vertical text do not flow around objects
-  for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
+  for (const _HWP_CHAR* c = from ? from : para_->FirstChar(); c && !*err; c = c->Next()) {
     if (c->Type() != static_cast<int>(kCtrlDrawing) && c->Type() != static_cast<int>(kCtrlTable)) continue;
     const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
     const bool table = object->Id() == kCtrlTable;
@@ -50,8 +50,11 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     int32_t x = 0, y = 0;
     const ParaBox para = BodyBox();
     FloatingPosition(object->place, &para, column_.y, &x, &y);
+    if (c == from) y = column_.top;  // where keeping clear moved it first
     HwpObjectBox box = HwpObjectBoxOf(object->place);
+    beside_ = c;
     KeepClear(object, box, &x, &y, err);
+    beside_ = nullptr;
     if (*err) return;
     if (table) {
       if (!PlaceBesideTable(static_cast<const _HWP_TABLE*>(object), x, y, &box, err)) continue;

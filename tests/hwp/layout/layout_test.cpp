@@ -749,6 +749,53 @@ TEST(HwpPageLayout, AnAreaThatRanOverAPageIsBalancedOnItsLastPage) {
   }
 }
 
+// An area whose second page begins where a paragraph's objects are put beside its text: the
+// paragraph opens the second column of page 1 with a drawing 200 x 600 at that column's right,
+// and a second one, 100 x 700, that keeps clear of it moves below it (608), past the page's
+// bottom, to the top of page 2 (at 450 in the first column). The area's six lines there are
+// balanced as any others (cut at 960 / 2 + 104 = 584: four and two, the next area at 640), and
+// each drawing stands once, where it stood.
+TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  const uint32_t anchored = (2u << 3) | (2u << 8);
+  HwpFields first, second;
+  first.U32(anchored).U32(0).U32(400 * 12).U32(200 * 12).U32(600 * 12).Zeros(16);
+  second.U32(anchored | (1u << 13)).U32(0).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
+  HwpParaBuilder start = P(u"a");
+  WithSection(start).Control("cold", two.bytes);
+  HwpParaBuilder holder = P(u"a");
+  holder.Break(8).Control("gso ", first.bytes).Control("gso ", second.bytes);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2), Join({start.Last(false).Build(), Paras(6, false), holder.Last(false).Build(),
+                                Paras(5, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  struct Placed {
+    int page;
+    int32_t x, y;
+  };
+  std::vector<Placed> objects;
+  for (int page = 1; page <= 2; ++page)
+    for (const HwpPlacedObject& o : laid.Page(page)->objects) objects.push_back({page, o.x, o.y});
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].page, 1);
+  EXPECT_EQ(objects[0].x, 1000);
+  EXPECT_EQ(objects[0].y, 0);
+  EXPECT_EQ(objects[1].page, 2);
+  EXPECT_EQ(objects[1].x, 450);
+  EXPECT_EQ(objects[1].y, 0);
+  EXPECT_EQ(laid.Page(1)->lines.Size(), 7);
+  const _HWP_PAGE* last = laid.Page(2);
+  ASSERT_EQ(last->lines.Size(), 7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(last->lines[i].x, i < 4 ? 0 : kText / 2) << i;
+    EXPECT_EQ(last->lines[i].y + last->lines[i].line->y, (i % 4) * kLine) << i;
+  }
+  EXPECT_EQ(last->lines[6].y + last->lines[6].line->y, 4 * kLine);
+}
+
 // The endnote of an area laid out again when it is balanced is kept once, under its own number.
 TEST(HwpPageLayout, ABalancedAreaKeepsItsEndnotesOnce) {
   HwpFields two, one, note;
