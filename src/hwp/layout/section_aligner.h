@@ -214,7 +214,14 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_LINE* line, int32_t y, int* err,
                           bool in_cell = false);
 
-  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  /// Calls `fn(para, line)` for each text line in the cells of the part [from, to) of a table and
+  /// in the tables nested in them, in text order: the tables of a line before the line. A vertical
+  /// cell's lines go with the part where the cell starts.
+  template <class Fn>
+  void ForPartLines(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to, int depth, const Fn& fn);
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`; in
+  /// the body, the notes of its cells are kept for the column's foot.
   void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                          int depth, int* err);
 
