@@ -208,8 +208,8 @@ void _HWP_SEC_ALIGN_Hcy::CaptionAhead(const _HWP_TABLE* table, int* err) {
   HwpLayoutCaption(ctx_, table, layout->width, 1, err);
 }
 
-void _HWP_SEC_ALIGN_Hcy::LayoutParagraph(int* err) {
-  PlaceBeside(err);
+void _HWP_SEC_ALIGN_Hcy::LayoutParagraph(int* err, const _HWP_CHAR* from) {
+  PlaceBeside(err, from);
   if (*err) return;
   WrapAt(column_.y);
   HwpLayoutParagraph(ctx_, para_, column_.width, 0, err);
@@ -337,11 +337,12 @@ void _HWP_SEC_ALIGN_Hcy::StartArea(bool below_previous) {
 void _HWP_SEC_ALIGN_Hcy::StartPiece() {
   Piece& p = piece_;
   p.page = page_ ? page_index_ : 0;
-  // The area goes on to a new page between paragraphs, or at a line or table part it is placing.
-  // A page begun while a paragraph's objects were put beside its text cannot be taken back.
-  p.usable = step_ == kNextParagraph || (step_ == kPlaceLines && line_);
+  // The area goes on to a new page between paragraphs, at a line or table part it is placing, or
+  // at an object beside a paragraph's text that moved there to keep clear of the ones before it.
+  p.beside = step_ == kLayoutTables ? beside_ : nullptr;
+  p.usable = step_ == kNextParagraph || (step_ == kPlaceLines && line_) || p.beside;
   p.done = done_;
-  p.para = step_ == kPlaceLines ? para_ : nullptr;
+  p.para = step_ == kPlaceLines || p.beside ? para_ : nullptr;
   p.line_start = p.para && line_ ? line_->start : 0;
   p.block = p.para && line_ && HwpIsBlockLine(line_);
   p.table_from = table_from_;
@@ -453,6 +454,11 @@ void _HWP_SEC_ALIGN_Hcy::ResumePiece(int* err) {
   }
   para_ = const_cast<_HWP_PARA*>(p.para);
   line_end_ = p.line_end;
+  if (p.beside) {
+    // The paragraph's objects before it stand on the page before; its own text is not laid yet.
+    LayoutParagraph(err, p.beside);
+    return;
+  }
   step_ = kPlaceLines;
   const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(para_);
   line_ = laid ? laid->FirstLine() : nullptr;

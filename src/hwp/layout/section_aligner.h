@@ -77,7 +77,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// Lays out the tables of the paragraph a cell at a time, over as many turns as they take; then
   /// the paragraph itself (`LayoutParagraph`), whose tables are then quickly put together.
   void LayoutTables(int* err);
-  void LayoutParagraph(int* err);
+  /// Puts the paragraph's objects beside its text from `from` on (null: all of them), then lays
+  /// out its lines.
+  void LayoutParagraph(int* err, const _HWP_CHAR* from = nullptr);
   /// What placing the paragraph lays out of a table's caption once the table is laid out, laid out
   /// now.
   void CaptionAhead(const _HWP_TABLE* table, int* err);
@@ -93,8 +95,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   }
 
   /// The paragraph's objects that text flows beside go on the page before its lines are made, so
-  /// that the lines can leave their rectangles free.
-  void PlaceBeside(int* err);
+  /// that the lines can leave their rectangles free. From `from` on, where one of them moved to the
+  /// top of a new page and the area is laid again from there; the ones before stay where they are.
+  void PlaceBeside(int* err, const _HWP_CHAR* from = nullptr);
   /// Moves an object anchored to its paragraph that keeps clear of earlier objects below those it
   /// meets; into the next column when it would pass the text's bottom.
   void KeepClear(const _HWP_SPCH_OBJECT* object, const HwpObjectBox& box, int32_t* x, int32_t* y, int* err);
@@ -211,7 +214,14 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_LINE* line, int32_t y, int* err,
                           bool in_cell = false);
 
-  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`.
+  /// Calls `fn(para, line)` for each text line in the cells of the part [from, to) of a table and
+  /// in the tables nested in them, in text order: the tables of a line before the line. A vertical
+  /// cell's lines go with the part where the cell starts.
+  template <class Fn>
+  void ForPartLines(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to, int depth, const Fn& fn);
+
+  /// The objects in the cells of the part [from, to) of a table whose y `from` stands at `top`; in
+  /// the body, the notes of its cells are kept for the column's foot.
   void PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top, int32_t from, int32_t to,
                          int depth, int* err);
 
@@ -325,6 +335,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   bool in_master_ = false;  // `master_text_` is begun on it
   HwpListAligner master_text_;
   int32_t line_end_ = 0;                     // where the paragraph's last placed line ends in the paragraph
+  const _HWP_CHAR* beside_ = nullptr;        // the object being kept clear of others beside the text
   HwpLayer object_layer_ = HwpLayer::kBody;  // of the list whose objects are being placed
   HwpPageDef geometry_;
   bool vertical_ = false;  // the section's text runs down the page
@@ -350,12 +361,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   int notes_placed_ = 0;   // footnotes placed in all
   // Where the current area's piece on this page begins, for balancing it.
   struct Piece {
-    int page = 0;                     // the page it stands on; 0 none
-    bool usable = false;              // false where it began while objects beside a paragraph were placed
-    _HWP_PARA* done = nullptr;        // the last paragraph placed before it
-    const _HWP_PARA* para = nullptr;  // the paragraph it begins inside of; null: the one after `done`
-    int32_t line_start = 0;           // of the line of `para` it begins with
-    bool block = false;               // that line is a table or object standing apart
+    int page = 0;                       // the page it stands on; 0 none
+    bool usable = false;                // false where it cannot be laid again from where it began
+    _HWP_PARA* done = nullptr;          // the last paragraph placed before it
+    const _HWP_PARA* para = nullptr;    // the paragraph it begins inside of; null: the one after `done`
+    const _HWP_CHAR* beside = nullptr;  // the object of `para` beside its text it begins with
+    int32_t line_start = 0;             // of the line of `para` it begins with
+    bool block = false;                 // that line is a table or object standing apart
     int32_t table_from = 0, line_end = 0;
     int lines = 0, tables = 0, objects = 0, rules = 0;  // the page's before it
     int note_counter = -1, endnote_counter = -1, endnotes = 0;

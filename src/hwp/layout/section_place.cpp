@@ -39,9 +39,9 @@ void _HWP_SEC_ALIGN_Hcy::AddRule(HwpPlacedRule rule, int* err) {
   page_->rules.Add(rule, err);
 }
 
-void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
+void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err, const _HWP_CHAR* from) {
   if (vertical_) return;  // lines of vertical text do not flow around objects
-  for (const _HWP_CHAR* c = para_->FirstChar(); c && !*err; c = c->Next()) {
+  for (const _HWP_CHAR* c = from ? from : para_->FirstChar(); c && !*err; c = c->Next()) {
     if (c->Type() != static_cast<int>(kCtrlDrawing) && c->Type() != static_cast<int>(kCtrlTable)) continue;
     const auto* object = static_cast<const _HWP_SPCH_OBJECT*>(c);
     const bool table = object->Id() == kCtrlTable;
@@ -50,8 +50,11 @@ void _HWP_SEC_ALIGN_Hcy::PlaceBeside(int* err) {
     int32_t x = 0, y = 0;
     const ParaBox para = BodyBox();
     FloatingPosition(object->place, &para, column_.y, &x, &y);
+    if (c == from) y = column_.top;  // where keeping clear moved it first
     HwpObjectBox box = HwpObjectBoxOf(object->place);
+    beside_ = c;
     KeepClear(object, box, &x, &y, err);
+    beside_ = nullptr;
     if (*err) return;
     if (table) {
       if (!PlaceBesideTable(static_cast<const _HWP_TABLE*>(object), x, y, &box, err)) continue;
@@ -159,6 +162,36 @@ void _HWP_SEC_ALIGN_Hcy::PlaceLine(int* err) {
   if (!*err) KeepNotes(para_, line_, err);
 }
 
+template <class Fn>
+void _HWP_SEC_ALIGN_Hcy::ForPartLines(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to, int depth,
+                                      const Fn& fn) {
+  if (depth > limits::kHwpListDepth) return;
+  for (const HwpCellBox& cell : layout.cells) {
+    const bool vertical = HwpIsVerticalType(cell.width_type);
+    if (vertical && (cell.y < from || cell.y >= to)) continue;
+    int32_t y = cell.y + cell.pad_top;
+    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p; p = p->Next()) {
+      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
+      if (!laid) continue;
+      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line; line = line->Next()) {
+        if (!vertical && (y + line->y < from || y + line->y >= to)) continue;
+        const bool block = HwpIsBlockLine(line);
+        for (const _HWP_P_L_ITEM* it = line->FirstItem(); it; it = it->Next()) {
+          if (it->Type() != kLineItemTable) continue;
+          const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(it);
+          // Vertical cells place only the tables standing in their lines.
+          if (vertical && !block && !HwpIsInline(item->object->place)) continue;
+          if (const _HWP_TABLE_LAYOUT* inner =
+                  _HWP_TABLE_LAYOUT::Of(static_cast<const _HWP_TABLE*>(item->object)))
+            ForPartLines(*inner, 0, inner->height, depth + 1, fn);
+        }
+        if (!block) fn(p, line);
+      }
+      y += laid->height;
+    }
+  }
+}
+
 bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
   const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line_->FirstItem());
   if (vertical_) return PlaceTurnedBlock(item, err);
@@ -255,25 +288,16 @@ bool _HWP_SEC_ALIGN_Hcy::PlaceBlock(int* err) {
 
 int32_t _HWP_SEC_ALIGN_Hcy::RowNotesRoom(const _HWP_TABLE_LAYOUT& layout, int32_t from, int32_t to,
                                          int* err) {
+  // The notes counted are the ones placing the part keeps (`PlaceTableObjects`).
   int64_t need = 0;
-  for (const HwpCellBox& cell : layout.cells) {
-    if (HwpIsVerticalType(cell.width_type)) continue;
-    int32_t y = cell.y + cell.pad_top;
-    for (const _HWP_PARA* p = cell.list ? cell.list->First() : nullptr; p && !*err; p = p->Next()) {
-      const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
-      if (!laid) continue;
-      for (const _HWP_PARA_LINE* line = laid->FirstLine(); line && !*err; line = line->Next()) {
-        if (y + line->y < from || y + line->y >= to) continue;
-        ForNotes(p, line, [&](_HWP_SPCH_FOOTNOTE* note) {
-          if (*err || note->IsEndnote()) return;
-          HwpLayoutContext ctx = ctx_;
-          ctx.sink = nullptr;
-          need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
-        });
-      }
-      y += laid->height;
-    }
-  }
+  ForPartLines(layout, from, to, 0, [&](const _HWP_PARA* p, const _HWP_PARA_LINE* line) {
+    ForNotes(p, line, [&](_HWP_SPCH_FOOTNOTE* note) {
+      if (*err || note->IsEndnote()) return;
+      HwpLayoutContext ctx = ctx_;
+      ctx.sink = nullptr;
+      need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
+    });
+  });
   if (need <= 0 || *err) return 0;
   if (notes_.Empty()) need += kNoteGap;
   return ClampToInt(int64_t{notes_height_} + std::min<int64_t>(need, kNoteEntry));
@@ -413,6 +437,10 @@ void _HWP_SEC_ALIGN_Hcy::PlaceObjectsOfLine(const ParaBox& box, const _HWP_PARA_
 void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int32_t left, int32_t top,
                                            int32_t from, int32_t to, int depth, int* err) {
   if (depth > limits::kHwpListDepth) return;
+  if (depth == 0 && object_layer_ == HwpLayer::kBody)
+    ForPartLines(layout, from, to, 0, [&](const _HWP_PARA* p, const _HWP_PARA_LINE* line) {
+      if (!*err) KeepNotes(p, line, err);
+    });
   for (const HwpCellBox& cell : layout.cells) {
     if (*err) return;
     if (HwpIsVerticalType(cell.width_type)) {
@@ -431,7 +459,6 @@ void _HWP_SEC_ALIGN_Hcy::PlaceTableObjects(const _HWP_TABLE_LAYOUT& layout, int3
         const int32_t page_y = top + line_top - from;
         if (!HwpIsBlockLine(line)) {
           PlaceObjectsOfLine(ParaBox{p, x, width}, line, page_y, err, true);
-          if (!*err && object_layer_ == HwpLayer::kBody) KeepNotes(p, line, err);
           continue;
         }
         const auto* item = static_cast<const _HWP_P_L_ITEM_OBJ*>(line->FirstItem());
@@ -480,7 +507,6 @@ void _HWP_SEC_ALIGN_Hcy::PlaceVerticalCellObjects(const HwpCellBox& cell, int32_
           PlaceTableObjects(*inner, ox, oy, 0, inner->height, depth + 1, err);
         }
       }
-      if (!block && !*err && object_layer_ == HwpLayer::kBody) KeepNotes(p, line, err);
     }
     right -= laid->height;
   }

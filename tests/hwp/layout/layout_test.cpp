@@ -163,9 +163,10 @@ std::vector<uint8_t> CellFields(uint16_t row) {
 }
 
 /// The records of a one-column table of `rows` rows, each cell holding the paragraphs
-/// `cell(row)`, after its caption's list when it has one.
+/// `cell(row)`, after its caption's list when it has one; the cells of the `vertical` row run
+/// their text down the page.
 std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBuilder>(int)>& cell,
-                             std::vector<uint8_t> caption = {}) {
+                             std::vector<uint8_t> caption = {}, int vertical = -1) {
   HwpFields record;
   record.U32(0).U16(static_cast<uint16_t>(rows)).U16(1).U16(0).Zeros(8);
   for (int r = 0; r < rows; ++r) record.U16(1);
@@ -174,7 +175,8 @@ std::vector<uint8_t> TableOf(int rows, const std::function<std::vector<HwpParaBu
   const std::vector<uint8_t> table = HwpRecord(77, 2, record.bytes);
   body.insert(body.end(), table.begin(), table.end());
   for (int r = 0; r < rows; ++r) {
-    const std::vector<uint8_t> list = HwpList(2, 0, CellFields(static_cast<uint16_t>(r)), cell(r));
+    const std::vector<uint8_t> list =
+        HwpList(2, r == vertical ? 1 : 0, CellFields(static_cast<uint16_t>(r)), cell(r));
     body.insert(body.end(), list.begin(), list.end());
   }
   return body;
@@ -749,6 +751,53 @@ TEST(HwpPageLayout, AnAreaThatRanOverAPageIsBalancedOnItsLastPage) {
     }
     EXPECT_EQ(last->lines[6].y + last->lines[6].line->y, 4 * kLine);
   }
+}
+
+// An area whose second page begins where a paragraph's objects are put beside its text: the
+// paragraph opens the second column of page 1 with a drawing 200 x 600 at that column's right,
+// and a second one, 100 x 700, that keeps clear of it moves below it (608), past the page's
+// bottom, to the top of page 2 (at 450 in the first column). The area's six lines there are
+// balanced as any others (cut at 960 / 2 + 104 = 584: four and two, the next area at 640), and
+// each drawing stands once, where it stood.
+TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  const uint32_t anchored = (2u << 3) | (2u << 8);
+  HwpFields first, second;
+  first.U32(anchored).U32(0).U32(400 * 12).U32(200 * 12).U32(600 * 12).Zeros(16);
+  second.U32(anchored | (1u << 13)).U32(0).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
+  HwpParaBuilder start = P(u"a");
+  WithSection(start).Control("cold", two.bytes);
+  HwpParaBuilder holder = P(u"a");
+  holder.Break(8).Control("gso ", first.bytes).Control("gso ", second.bytes);
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(Info(1 << 2), Join({start.Last(false).Build(), Paras(6, false), holder.Last(false).Build(),
+                                Paras(5, false), after.Build()}));
+  ASSERT_EQ(laid.Pages(), 2);
+  struct Placed {
+    int page;
+    int32_t x, y;
+  };
+  std::vector<Placed> objects;
+  for (int page = 1; page <= 2; ++page)
+    for (const HwpPlacedObject& o : laid.Page(page)->objects) objects.push_back({page, o.x, o.y});
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].page, 1);
+  EXPECT_EQ(objects[0].x, 1000);
+  EXPECT_EQ(objects[0].y, 0);
+  EXPECT_EQ(objects[1].page, 2);
+  EXPECT_EQ(objects[1].x, 450);
+  EXPECT_EQ(objects[1].y, 0);
+  EXPECT_EQ(laid.Page(1)->lines.Size(), 7);
+  const _HWP_PAGE* last = laid.Page(2);
+  ASSERT_EQ(last->lines.Size(), 7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(last->lines[i].x, i < 4 ? 0 : kText / 2) << i;
+    EXPECT_EQ(last->lines[i].y + last->lines[i].line->y, (i % 4) * kLine) << i;
+  }
+  EXPECT_EQ(last->lines[6].y + last->lines[6].line->y, 4 * kLine);
 }
 
 // The endnote of an area laid out again when it is balanced is kept once, under its own number.
@@ -2027,34 +2076,52 @@ TEST(HwpPageLayout, NotesInTableCellsAreTheSectionsNotes) {
 
 // A table row whose cell holds a footnote keeps room for the start of its note at the foot of
 // the column before the rows are placed: sixteen rows of 100 from the top, the first with a note
-// of one line. Twelve rows would fill the page to its foot and leave the note no room there; with
-// 83 + 160 (at most 187) kept, ten rows stay (1275 - 187 = 1088) and the note's line stands on
-// the page below them.
+// of one line, in its cell, in a vertical cell, or in a table nested in its cell. Twelve rows
+// would fill the page to its foot and leave the note no room there; with 83 + 160 (at most 187)
+// kept, the rows up to 1088 (1275 - 187) stay and the note's line stands on the page below them:
+// ten rows, after the first of 100 or after a vertical one of its stored 41.
 TEST(HwpPageLayout, ATableRowKeepsRoomForItsNotes) {
   HwpFields note;
   note.U16(0).Zeros(10);
   HwpFields object;
   object.Zeros(36);
-  HwpParaBuilder para(u"");
-  WithSection(para).Control("tbl ", object.bytes, TableOf(16, [&](int row) {
-                              HwpParaBuilder p = P(u"a");
-                              if (row == 0)
-                                p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
-                              return std::vector<HwpParaBuilder>{p};
-                            }));
-  Laid laid(Info(1 << 2), para.Build());
-  ASSERT_EQ(laid.Pages(), 2);
-  const _HWP_PAGE* page = laid.Page(1);
-  ASSERT_EQ(page->tables.Size(), 1);
-  const HwpPlacedTable& part = page->tables[0];
-  const int32_t bottom = part.y + part.to - part.from;
-  EXPECT_EQ(bottom, 1000);
-  std::vector<int32_t> notes;
-  for (const HwpPlacedLine& l : page->lines)
-    if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_GE(notes[0], bottom);
-  EXPECT_LT(notes[0], kText);
+  auto noted = [&] {
+    HwpParaBuilder p = P(u"a");
+    p.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"note")}), 17);
+    return p;
+  };
+  enum Where { kCell, kVerticalCell, kNestedTable };
+  const std::pair<Where, int32_t> cases[] = {{kCell, 1000}, {kVerticalCell, 1041}, {kNestedTable, 1000}};
+  for (const auto& [where, part_bottom] : cases) {
+    SCOPED_TRACE(where);
+    HwpParaBuilder para(u"");
+    WithSection(para).Control("tbl ", object.bytes,
+                              TableOf(
+                                  16,
+                                  [&](int row) {
+                                    if (row > 0) return std::vector<HwpParaBuilder>{P(u"a")};
+                                    if (where != kNestedTable) return std::vector<HwpParaBuilder>{noted()};
+                                    HwpParaBuilder holder(u"");
+                                    holder.Control("tbl ", object.bytes, TableOf(1, [&](int) {
+                                                     return std::vector<HwpParaBuilder>{noted()};
+                                                   }));
+                                    return std::vector<HwpParaBuilder>{holder};
+                                  },
+                                  {}, where == kVerticalCell ? 0 : -1));
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 2);
+    const _HWP_PAGE* page = laid.Page(1);
+    ASSERT_EQ(page->tables.Size(), 1);
+    const HwpPlacedTable& part = page->tables[0];
+    const int32_t bottom = part.y + part.to - part.from;
+    EXPECT_EQ(bottom, part_bottom);
+    std::vector<int32_t> notes;
+    for (const HwpPlacedLine& l : page->lines)
+      if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_GE(notes[0], bottom);
+    EXPECT_LT(notes[0], kText);
+  }
 }
 
 // Ruby over the text adds its height to the main text's (100 + 50); ruby under it tucks into
