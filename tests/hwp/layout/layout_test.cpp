@@ -627,6 +627,37 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
   }
 }
 
+// A numbered list in an area that is balanced: its heads are counted when the area is first laid
+// out, and the pass that lays it out again over shorter columns shows the same numbers, one to six.
+TEST(HwpPageLayout, ABalancedAreaKeepsItsListNumbers) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.Numbering(u"^1.", 1);
+  HwpFields numbered;  // numbering 1 at level 0 (circled digits)
+  numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+  info.ParaShapeData(numbered.bytes);
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a").ParaShape(1);
+  WithSection(first).Control("cold", two.bytes);
+  std::vector<uint8_t> section = first.Last(false).Build();
+  for (int i = 1; i < 6; ++i) section = Join({section, P(u"a").ParaShape(1).Last(false).Build()});
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(info, Join({section, after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->lines.Size(), 7);
+  EXPECT_EQ(page->lines[4].x, kText / 2) << "balanced: four lines in the first column";
+  for (int i = 0; i < 6; ++i) {
+    const _HWP_PARA_LAYOUT* l = _HWP_PARA_LAYOUT::Of(laid.Para(i));
+    ASSERT_TRUE(l && l->has_head) << i;
+    EXPECT_TRUE(std::u16string(l->head.text, l->head.text + l->head.length) ==
+                std::u16string(1, static_cast<char16_t>(0x2460 + i)) + u". ")
+        << i;
+  }
+}
+
 // An area holding a table is balanced like one of lines alone, its table placed once: a line, a
 // table of one line and four lines more share two columns, and the next area starts below the
 // taller column, not below all of them.
