@@ -291,14 +291,14 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
   const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
   if (!(hidden & kHideMaster)) PlaceMaster(err);
   if (!(hidden & kHideHeader))
-    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    PlaceList(Pick(headers_), p->text_left, p->list_top, p->list_width, HwpLayer::kHeader, err);
   // A footer stands on the bottom of its area.
   _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
   if (footer) {
     HwpLayoutContext ctx = ListContext(false, HwpLayer::kFooter);
-    const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+    const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->list_width, 0, err);
     const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
-    PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+    PlaceList(footer, p->text_left, y, p->list_width, HwpLayer::kFooter, err);
   }
   if (*err) return;
   viewer_->AddPage(std::move(page_), err);

@@ -74,10 +74,12 @@ HwpDocInfoBuilder Info(uint32_t para_properties = 0) {
 /// A file read and laid out to the end through the document reader.
 struct Laid {
   /// With `font`, layout measures in that face instead of the fixed metrics.
+  /// `more` are the streams of the sections after the first.
   Laid(const HwpDocInfoBuilder& info, std::vector<uint8_t> section, bool password = false,
-       const char* font = nullptr) {
+       const char* font = nullptr, std::vector<std::vector<uint8_t>> more = {}) {
     HwpFileBuilder file;
     file.DocInfo(info.Build()).Section(std::move(section)).Password(password);
+    for (std::vector<uint8_t>& next : more) file.Section(std::move(next));
     bytes = file.Build();
     int err = ERR_OK;
     mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
@@ -1463,6 +1465,34 @@ TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
   }
 }
 
+// Masters are kept kind by kind: a section with a master for both sides of its own still shows,
+// on its odd pages, the odd master of the section before, and one with none keeps them all.
+TEST(HwpPageLayout, SectionsKeepEachKindOfMasterTheyHaveNoneOf) {
+  auto section = [](uint32_t masters, std::vector<std::u16string> texts, std::u16string body) {
+    HwpFields sec;
+    sec.U32(masters).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<uint8_t> children = HwpRecord(73, 2, page.bytes);
+    for (const std::u16string& t : texts) children = Join({children, HwpList(2, 0, {}, {P(t)})});
+    HwpParaBuilder para = P(body);
+    para.Control("secd", sec.bytes, children, 2);
+    return para.Build();
+  };
+  constexpr uint32_t kBoth = 1u << 28, kOdd = 1u << 30;
+  Laid laid(Info(1 << 2), section(kBoth | kOdd, {u"both 1", u"odd 1"}, u"a"), false, nullptr,
+            {section(kBoth, {u"both 2"}, u"b"), section(0, {}, u"c")});
+  ASSERT_EQ(laid.Pages(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    std::u16string shown;
+    for (const HwpPlacedLine& l : laid.Page(n)->lines)
+      if (l.layer == HwpLayer::kMaster)
+        for (int i = 0; i < l.para->Text()->Length(); ++i)
+          shown += static_cast<char16_t>(l.para->Text()->GetAt(i));
+    EXPECT_TRUE(shown.find(u"odd 1") == 0) << n;
+  }
+}
+
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
 TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   HwpParaBuilder top = P(u"a");
@@ -1479,6 +1509,49 @@ TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
     if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
   EXPECT_EQ(right, kText);
+}
+
+// Headers stand at the margins whatever the gutter does to the body: a gutter of 240 at the left
+// (kind 0), on facing pages (1), along the top (2, moving the header down on odd pages only) or
+// for the page number (3) narrows the header, but for the top one. A tab in the header pushes
+// its last letter to the header's right edge.
+TEST(HwpPageLayout, HeadersKeepToTheMarginsBesideAGutter) {
+  struct Case {
+    uint32_t kind;
+    int32_t x[2], y[2], width;  // on pages 1 and 2
+  };
+  const Case cases[] = {{0, {240, 240}, {0, 0}, 960},
+                        {1, {240, 0}, {0, 0}, 960},
+                        {2, {0, 0}, {240, 0}, kText},
+                        {3, {0, 0}, {0, 0}, 960}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(24).U32(240 * 12).U32(c.kind << 1);
+    HwpParaBuilder top = P(u"a");
+    top.Inline(9, 0).Text(u"b");
+    HwpParaBuilder first = P(u"x");
+    first.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+    first.Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+    HwpParaBuilder second = P(u"y");
+    second.Break(4);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    for (int n = 0; n < 2; ++n) {
+      const HwpPlacedLine* header = nullptr;
+      for (const HwpPlacedLine& l : laid.Page(n + 1)->lines)
+        if (l.layer == HwpLayer::kHeader) header = &l;
+      ASSERT_NE(header, nullptr) << n;
+      EXPECT_EQ(header->x, c.x[n]) << n;
+      EXPECT_EQ(header->y + header->line->y, c.y[n]) << n;
+      int32_t right = 0;
+      for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
+      EXPECT_EQ(right, c.width) << n;
+    }
+  }
 }
 
 // A master page runs in its section's direction: upright from the right edge in a vertical one.
