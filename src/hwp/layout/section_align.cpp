@@ -521,7 +521,7 @@ bool _HWP_SEC_ALIGN_Hcy::Fits(int32_t height) const {
   // While an area is balanced, its columns but the last end at their share.
   if (share_ > 0 && column_.index + 1 < column_.count)
     return column_.y + height <= column_.top + share_ + kColumnSlack;
-  return column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
+  return column_.y + height <= column_.bottom - NotesRoom() + kColumnSlack;
 }
 
 void _HWP_ALIGN_PROGRESS::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info,

@@ -40,6 +40,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   static constexpr int32_t kNoteGap = 83;
   /// The gutter kind that only the page number makes room for.
   static constexpr int kGutterNumbersOnly = 3;
+  /// Room the text keeps above the notes at the foot of its column.
+  static constexpr int32_t kNoteSpace = 104;
   /// Room for the start of its notes that a line bearing note marks needs below it.
   static constexpr int32_t kNoteEntry = 187;
   /// Room a balanced column keeps beyond its share of the area.
@@ -248,6 +250,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   static int NoteMode(const HwpNoteShape& shape, int shift) {
     return static_cast<int>((shape.properties >> shift) & 3);
   }
+
+  /// The room the column's notes take at its foot, with the space the text keeps above them.
+  int32_t NotesRoom() const { return notes_.Empty() ? 0 : ClampToInt(int64_t{notes_height_} + kNoteSpace); }
 
   /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
   int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err);

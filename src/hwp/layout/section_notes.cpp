@@ -34,7 +34,7 @@ int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
     MarkNote(line, note, ctx.note_shape);
     need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
   });
-  if (need > 0 && notes_.Empty()) need += kNoteGap;
+  if (need > 0 && notes_.Empty()) need += kNoteGap + kNoteSpace;
   return need;
 }
 

@@ -1276,6 +1276,25 @@ TEST(HwpPageLayout, NotesGoingOnPastAPagesLastColumnArePlacedOnce) {
   }
 }
 
+// The text keeps 104 units above the notes at the foot of its column, besides the 83 of their
+// separator: with two notes of 100 under the first line, lines of 160 may end at 1200 - 83 - 200
+// - 104 (and the 75 a line may overshoot), so five lines stand on the page, not six.
+TEST(HwpPageLayout, TextKeepsItsDistanceFromTheNotesBelowIt) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"n")}), 17);
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"m")}), 17);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(7)}));
+  ASSERT_EQ(laid.Pages(), 2);
+  EXPECT_EQ(laid.BodyLines(1), 5);
+  std::vector<int32_t> notes;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines)
+    if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
+  EXPECT_EQ(notes, (std::vector<int32_t>{kText - 200, kText - 100}));
+}
+
 // A line bearing a note of three lines after five lines of text: it and the 187 units the start
 // of its note needs fit the page (960 + 187), though the whole note (83 + 3 x 160) would not. The
 // line stays, the note begins at the foot of its page and goes on at the foot of the next.
