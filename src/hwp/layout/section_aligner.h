@@ -308,6 +308,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceMaster(int* err);
 
   void FinishPage(int* err);
+  /// Puts the page's objects in their stacking order, as each list of them holds it: those with
+  /// a z-order of 1 or more before the first object of their list above them, the others on top
+  /// in the order they were placed.
+  void StackObjects(int* err);
 
   _VIEWER* viewer_ = nullptr;
   HwpPictureSource* pictures_ = nullptr;

@@ -1,6 +1,7 @@
 #include "hwp/layout/section_aligner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/limits.h"
 #include "framework/viewer/viewer.h"
@@ -301,9 +302,30 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
     PlaceList(footer, p->text_left, y, p->list_width, HwpLayer::kFooter, err);
   }
   if (*err) return;
+  StackObjects(err);
+  if (*err) return;
   viewer_->AddPage(std::move(page_), err);
   if (*err) return;
   viewer_->cbPagecount(viewer_->PageCount());
+}
+
+void _HWP_SEC_ALIGN_Hcy::StackObjects(int* err) {
+  Array<HwpPlacedObject>& placed = page_->objects;
+  Array<HwpPlacedObject> stacked(app());
+  stacked.Reserve(placed.Size(), err);
+  for (const HwpPlacedObject& object : placed) {
+    if (*err) return;
+    const int32_t z = object.object->place.z_order;
+    int at = stacked.Size();
+    if (z >= 1)
+      for (int i = 0; i < stacked.Size(); ++i)
+        if (stacked[i].layer == object.layer && stacked[i].object->place.z_order > z) {
+          at = i;
+          break;
+        }
+    stacked.Insert(at, object, err);
+  }
+  if (!*err) placed = std::move(stacked);
 }
 
 }  // namespace zq

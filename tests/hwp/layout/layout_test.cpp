@@ -2352,6 +2352,30 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
   }
 }
 
+// A page's objects stack by their z-order as they are placed: one of order 1 or more goes below
+// the first object above it; one below 1 goes on top of all placed before it.
+TEST(HwpPageLayout, ObjectsStackByTheirZOrder) {
+  struct Case {
+    std::vector<int32_t> placed, stacked;
+  };
+  const Case cases[] = {{{2, 1}, {1, 2}}, {{0, 2, 1}, {0, 1, 2}}, {{2, 0, 1}, {1, 2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.placed));
+    HwpParaBuilder para = P(u"a");
+    WithSection(para);
+    for (const int32_t z : c.placed) {
+      HwpFields object;  // on the page, behind the text
+      object.U32((1u << 8) | (2u << 21)).U32(0).U32(0).U32(300 * 12).U32(240 * 12).U32(z).Zeros(12);
+      para.Control("gso ", object.bytes);
+    }
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    std::vector<int32_t> stacked;
+    for (const HwpPlacedObject& o : laid.Page(1)->objects) stacked.push_back(o.object->place.z_order);
+    EXPECT_EQ(stacked, c.stacked);
+  }
+}
+
 // Nothing of a page is drawn past its edge: a square that its offset puts half off the page's
 // right shows only on the page.
 TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
