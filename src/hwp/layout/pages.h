@@ -77,6 +77,8 @@ class _HWP_PAGE final : public _PAGE_STYLE {
   int32_t number_left = 0, number_width = 0;
   /// Header and footer frames.
   int32_t header_y = 0, footer_y = 0, header_height = 0, footer_height = 0;
+  /// Where the header's text starts and how wide header and footer run (from `text_left`).
+  int32_t list_top = 0, list_width = 0;
   /// The page border fill (1-based, 0 none) and its gaps; the fill whose brush, gradient or
   /// picture covers the paper (1-based, 0 none, or the section hides the background).
   int32_t border_fill = 0;

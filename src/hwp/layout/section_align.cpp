@@ -242,9 +242,10 @@ void _HWP_SEC_ALIGN_Hcy::StartSection() {
   }
   ctx_.width_type = HwpWidthType(def ? def->direction : 0);
   vertical_ = HwpIsVerticalType(ctx_.width_type);
-  // A section without masters of its own keeps the ones before it.
-  if (def && (def->masters[0] || def->masters[1] || def->masters[2]))
-    for (int i = 0; i < 3; ++i) masters_[i] = def->masters[i];
+  // Each kind of master the section has none of is kept from the sections before it.
+  if (def)
+    for (int i = 0; i < 3; ++i)
+      if (def->masters[i]) masters_[i] = def->masters[i];
   if (next_number_ < 1) next_number_ = 1;
   const_cast<_HWP_SEC*>(section_)->start_page = next_number_;
   // Its page-number position is the one its text has reached.
@@ -287,6 +288,10 @@ void _HWP_SEC_ALIGN_Hcy::NewPage(int* err) {
   p->number_left = gutter_kind == kGutterNumbersOnly ? left + gutter : left;
   p->number_width = std::max(1, gutter_kind == kGutterNumbersOnly ? width - gutter : width);
   p->header_y = HwpToDoc(g.top);
+  // Headers and footers stand at the margins: a gutter along the top moves the header down on
+  // the pages it binds, and every other gutter narrows them, the fourth kind too.
+  p->list_top = p->header_y + (gutter_kind == 2 && odd ? gutter : 0);
+  p->list_width = std::max(1, gutter_kind == kGutterNumbersOnly ? width - gutter : width);
   p->header_height = HwpToDoc(g.header);
   p->footer_height = HwpToDoc(g.footer);
   p->footer_y = p->height - HwpToDoc(int64_t{g.footer} + g.bottom);
@@ -522,7 +527,7 @@ bool _HWP_SEC_ALIGN_Hcy::Fits(int32_t height) const {
   // While an area is balanced, its columns but the last end at their share.
   if (share_ > 0 && column_.index + 1 < column_.count)
     return column_.y + height <= column_.top + share_ + kColumnSlack;
-  return column_.y + height <= column_.bottom - notes_height_ + kColumnSlack;
+  return column_.y + height <= column_.bottom - NotesRoom() + kColumnSlack;
 }
 
 void _HWP_ALIGN_PROGRESS::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_DocInfo* info,

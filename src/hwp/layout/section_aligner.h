@@ -40,6 +40,8 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   static constexpr int32_t kNoteGap = 83;
   /// The gutter kind that only the page number makes room for.
   static constexpr int kGutterNumbersOnly = 3;
+  /// Room the text keeps above the notes at the foot of its column.
+  static constexpr int32_t kNoteSpace = 104;
   /// Room for the start of its notes that a line bearing note marks needs below it.
   static constexpr int32_t kNoteEntry = 187;
   /// Room a balanced column keeps beyond its share of the area.
@@ -259,6 +261,9 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     return static_cast<int>((shape.properties >> shift) & 3);
   }
 
+  /// The room the column's notes take at its foot, with the space the text keeps above them.
+  int32_t NotesRoom() const { return notes_.Empty() ? 0 : ClampToInt(int64_t{notes_height_} + kNoteSpace); }
+
   /// Numbers the notes of `line` and lays them out for the column; answers the room they need.
   int32_t LayoutNotes(const _HWP_PARA_LINE* line, int* err);
 
@@ -313,6 +318,10 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   void PlaceMaster(int* err);
 
   void FinishPage(int* err);
+  /// Puts the page's objects in their stacking order, as each list of them holds it: those with
+  /// a z-order of 1 or more before the first object of their list above them, the others on top
+  /// in the order they were placed.
+  void StackObjects(int* err);
 
   _VIEWER* viewer_ = nullptr;
   HwpPictureSource* pictures_ = nullptr;

@@ -1,6 +1,7 @@
 #include "hwp/layout/section_aligner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/limits.h"
 #include "framework/viewer/viewer.h"
@@ -34,7 +35,7 @@ int32_t _HWP_SEC_ALIGN_Hcy::LayoutNotes(const _HWP_PARA_LINE* line, int* err) {
     MarkNote(line, note, ctx.note_shape);
     need += HwpLayoutParaList(ctx, note->list->First(), column_.width, 0, err);
   });
-  if (need > 0 && notes_.Empty()) need += kNoteGap;
+  if (need > 0 && notes_.Empty()) need += kNoteGap + kNoteSpace;
   return need;
 }
 
@@ -291,19 +292,40 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
   const uint32_t hidden = def && physical_ == 1 ? def->properties : 0;
   if (!(hidden & kHideMaster)) PlaceMaster(err);
   if (!(hidden & kHideHeader))
-    PlaceList(Pick(headers_), p->text_left, p->header_y, p->text_width, HwpLayer::kHeader, err);
+    PlaceList(Pick(headers_), p->text_left, p->list_top, p->list_width, HwpLayer::kHeader, err);
   // A footer stands on the bottom of its area.
   _HWP_PARA_LISTS* footer = hidden & kHideFooter ? nullptr : Pick(footers_);
   if (footer) {
     HwpLayoutContext ctx = ListContext(false, HwpLayer::kFooter);
-    const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->text_width, 0, err);
+    const int32_t height = HwpLayoutParaList(ctx, footer->First(), p->list_width, 0, err);
     const int32_t y = std::max(p->footer_y, p->footer_y + p->footer_height - height);
-    PlaceList(footer, p->text_left, y, p->text_width, HwpLayer::kFooter, err);
+    PlaceList(footer, p->text_left, y, p->list_width, HwpLayer::kFooter, err);
   }
+  if (*err) return;
+  StackObjects(err);
   if (*err) return;
   viewer_->AddPage(std::move(page_), err);
   if (*err) return;
   viewer_->cbPagecount(viewer_->PageCount());
+}
+
+void _HWP_SEC_ALIGN_Hcy::StackObjects(int* err) {
+  Array<HwpPlacedObject>& placed = page_->objects;
+  Array<HwpPlacedObject> stacked(app());
+  stacked.Reserve(placed.Size(), err);
+  for (const HwpPlacedObject& object : placed) {
+    if (*err) return;
+    const int32_t z = object.object->place.z_order;
+    int at = stacked.Size();
+    if (z >= 1)
+      for (int i = 0; i < stacked.Size(); ++i)
+        if (stacked[i].layer == object.layer && stacked[i].object->place.z_order > z) {
+          at = i;
+          break;
+        }
+    stacked.Insert(at, object, err);
+  }
+  if (!*err) placed = std::move(stacked);
 }
 
 }  // namespace zq

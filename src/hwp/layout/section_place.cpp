@@ -299,8 +299,8 @@ int32_t _HWP_SEC_ALIGN_Hcy::RowNotesRoom(const _HWP_TABLE_LAYOUT& layout, int32_
     });
   });
   if (need <= 0 || *err) return 0;
-  if (notes_.Empty()) need += kNoteGap;
-  return ClampToInt(int64_t{notes_height_} + std::min<int64_t>(need, kNoteEntry));
+  if (notes_.Empty()) need += kNoteGap + kNoteSpace;
+  return ClampToInt(int64_t{NotesRoom()} + std::min<int64_t>(need, kNoteEntry));
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceCaption(const HwpCaptionBox& caption, int32_t left, int32_t top, int* err) {

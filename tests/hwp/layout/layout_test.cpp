@@ -74,10 +74,12 @@ HwpDocInfoBuilder Info(uint32_t para_properties = 0) {
 /// A file read and laid out to the end through the document reader.
 struct Laid {
   /// With `font`, layout measures in that face instead of the fixed metrics.
+  /// `more` are the streams of the sections after the first.
   Laid(const HwpDocInfoBuilder& info, std::vector<uint8_t> section, bool password = false,
-       const char* font = nullptr) {
+       const char* font = nullptr, std::vector<std::vector<uint8_t>> more = {}) {
     HwpFileBuilder file;
     file.DocInfo(info.Build()).Section(std::move(section)).Password(password);
+    for (std::vector<uint8_t>& next : more) file.Section(std::move(next));
     bytes = file.Build();
     int err = ERR_OK;
     mem = Mem_File::Open(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), false, &err);
@@ -628,6 +630,37 @@ TEST(HwpPageLayout, ColumnsBeforeAnotherAreaAreBalanced) {
       EXPECT_EQ(page->lines[i].y + page->lines[i].line->y, row * kLine) << i;
     }
     EXPECT_EQ(page->lines[6].y + page->lines[6].line->y, c.next_area * kLine);
+  }
+}
+
+// A numbered list in an area that is balanced: its heads are counted when the area is first laid
+// out, and the pass that lays it out again over shorter columns shows the same numbers, one to six.
+TEST(HwpPageLayout, ABalancedAreaKeepsItsListNumbers) {
+  HwpDocInfoBuilder info = Info(1 << 2);
+  info.Numbering(u"^1.", 1);
+  HwpFields numbered;  // numbering 1 at level 0 (circled digits)
+  numbered.U32((1u << 2) | (2u << 23)).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+  info.ParaShapeData(numbered.bytes);
+  HwpFields two, one;
+  two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
+  one.U16(1 << 2).U16(0).U16(0).U32(0);
+  HwpParaBuilder first = P(u"a").ParaShape(1);
+  WithSection(first).Control("cold", two.bytes);
+  std::vector<uint8_t> section = first.Last(false).Build();
+  for (int i = 1; i < 6; ++i) section = Join({section, P(u"a").ParaShape(1).Last(false).Build()});
+  HwpParaBuilder after = P(u"b");
+  after.Control("cold", one.bytes);
+  Laid laid(info, Join({section, after.Build()}));
+  ASSERT_EQ(laid.Pages(), 1);
+  const _HWP_PAGE* page = laid.Page(1);
+  ASSERT_EQ(page->lines.Size(), 7);
+  EXPECT_EQ(page->lines[4].x, kText / 2) << "balanced: four lines in the first column";
+  for (int i = 0; i < 6; ++i) {
+    const _HWP_PARA_LAYOUT* l = _HWP_PARA_LAYOUT::Of(laid.Para(i));
+    ASSERT_TRUE(l && l->has_head) << i;
+    EXPECT_TRUE(std::u16string(l->head.text, l->head.text + l->head.length) ==
+                std::u16string(1, static_cast<char16_t>(0x2460 + i)) + u". ")
+        << i;
   }
 }
 
@@ -1294,6 +1327,25 @@ TEST(HwpPageLayout, NotesGoingOnPastAPagesLastColumnArePlacedOnce) {
   }
 }
 
+// The text keeps 104 units above the notes at the foot of its column, besides the 83 of their
+// separator: with two notes of 100 under the first line, lines of 160 may end at 1200 - 83 - 200
+// - 104 (and the 75 a line may overshoot), so five lines stand on the page, not six.
+TEST(HwpPageLayout, TextKeepsItsDistanceFromTheNotesBelowIt) {
+  HwpFields note;
+  note.U16(1).Zeros(10);
+  HwpParaBuilder first = P(u"a");
+  WithSection(first);
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"n")}), 17);
+  first.Control("fn  ", note.bytes, HwpList(2, 0, {}, {P(u"m")}), 17);
+  Laid laid(Info(1 << 2), Join({first.Last(false).Build(), Paras(7)}));
+  ASSERT_EQ(laid.Pages(), 2);
+  EXPECT_EQ(laid.BodyLines(1), 5);
+  std::vector<int32_t> notes;
+  for (const HwpPlacedLine& l : laid.Page(1)->lines)
+    if (l.layer == HwpLayer::kNote) notes.push_back(l.y + l.line->y);
+  EXPECT_EQ(notes, (std::vector<int32_t>{kText - 200, kText - 100}));
+}
+
 // A line bearing a note of three lines after five lines of text: it and the 187 units the start
 // of its note needs fit the page (960 + 187), though the whole note (83 + 3 x 160) would not. The
 // line stays, the note begins at the foot of its page and goes on at the foot of the next.
@@ -1483,6 +1535,34 @@ TEST(HwpPageLayout, MasterPagesStopAtTheirAreasBottom) {
   }
 }
 
+// Masters are kept kind by kind: a section with a master for both sides of its own still shows,
+// on its odd pages, the odd master of the section before, and one with none keeps them all.
+TEST(HwpPageLayout, SectionsKeepEachKindOfMasterTheyHaveNoneOf) {
+  auto section = [](uint32_t masters, std::vector<std::u16string> texts, std::u16string body) {
+    HwpFields sec;
+    sec.U32(masters).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<uint8_t> children = HwpRecord(73, 2, page.bytes);
+    for (const std::u16string& t : texts) children = Join({children, HwpList(2, 0, {}, {P(t)})});
+    HwpParaBuilder para = P(body);
+    para.Control("secd", sec.bytes, children, 2);
+    return para.Build();
+  };
+  constexpr uint32_t kBoth = 1u << 28, kOdd = 1u << 30;
+  Laid laid(Info(1 << 2), section(kBoth | kOdd, {u"both 1", u"odd 1"}, u"a"), false, nullptr,
+            {section(kBoth, {u"both 2"}, u"b"), section(0, {}, u"c")});
+  ASSERT_EQ(laid.Pages(), 3);
+  for (int n = 1; n <= 3; ++n) {
+    std::u16string shown;
+    for (const HwpPlacedLine& l : laid.Page(n)->lines)
+      if (l.layer == HwpLayer::kMaster)
+        for (int i = 0; i < l.para->Text()->Length(); ++i)
+          shown += static_cast<char16_t>(l.para->Text()->GetAt(i));
+    EXPECT_TRUE(shown.find(u"odd 1") == 0) << n;
+  }
+}
+
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
 TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   HwpParaBuilder top = P(u"a");
@@ -1499,6 +1579,49 @@ TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
     if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
   EXPECT_EQ(right, kText);
+}
+
+// Headers stand at the margins whatever the gutter does to the body: a gutter of 240 at the left
+// (kind 0), on facing pages (1), along the top (2, moving the header down on odd pages only) or
+// for the page number (3) narrows the header, but for the top one. A tab in the header pushes
+// its last letter to the header's right edge.
+TEST(HwpPageLayout, HeadersKeepToTheMarginsBesideAGutter) {
+  struct Case {
+    uint32_t kind;
+    int32_t x[2], y[2], width;  // on pages 1 and 2
+  };
+  const Case cases[] = {{0, {240, 240}, {0, 0}, 960},
+                        {1, {240, 0}, {0, 0}, 960},
+                        {2, {0, 0}, {240, 0}, kText},
+                        {3, {0, 0}, {0, 0}, 960}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(24).U32(240 * 12).U32(c.kind << 1);
+    HwpParaBuilder top = P(u"a");
+    top.Inline(9, 0).Text(u"b");
+    HwpParaBuilder first = P(u"x");
+    first.Control("secd", sec.bytes, HwpRecord(73, 2, page.bytes), 2);
+    first.Control("head", HwpFields().U32(0).bytes, HwpList(2, 0, {}, {top}), 16);
+    HwpParaBuilder second = P(u"y");
+    second.Break(4);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    for (int n = 0; n < 2; ++n) {
+      const HwpPlacedLine* header = nullptr;
+      for (const HwpPlacedLine& l : laid.Page(n + 1)->lines)
+        if (l.layer == HwpLayer::kHeader) header = &l;
+      ASSERT_NE(header, nullptr) << n;
+      EXPECT_EQ(header->x, c.x[n]) << n;
+      EXPECT_EQ(header->y + header->line->y, c.y[n]) << n;
+      int32_t right = 0;
+      for (const _HWP_P_L_ITEM* it = header->line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemString && !it->IsSpaceChar()) right = it->x + it->width;
+      EXPECT_EQ(right, c.width) << n;
+    }
+  }
 }
 
 // A master page runs in its section's direction: upright from the right edge in a vertical one.
@@ -2295,6 +2418,30 @@ TEST(HwpPageLayout, FloatingObjectsStandByTheirReferences) {
     ASSERT_EQ(laid.Page(1)->objects.Size(), 1);
     EXPECT_EQ(laid.Page(1)->objects[0].x, c.x);
     EXPECT_EQ(laid.Page(1)->objects[0].y, c.y);
+  }
+}
+
+// A page's objects stack by their z-order as they are placed: one of order 1 or more goes below
+// the first object above it; one below 1 goes on top of all placed before it.
+TEST(HwpPageLayout, ObjectsStackByTheirZOrder) {
+  struct Case {
+    std::vector<int32_t> placed, stacked;
+  };
+  const Case cases[] = {{{2, 1}, {1, 2}}, {{0, 2, 1}, {0, 1, 2}}, {{2, 0, 1}, {1, 2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.placed));
+    HwpParaBuilder para = P(u"a");
+    WithSection(para);
+    for (const int32_t z : c.placed) {
+      HwpFields object;  // on the page, behind the text
+      object.U32((1u << 8) | (2u << 21)).U32(0).U32(0).U32(300 * 12).U32(240 * 12).U32(z).Zeros(12);
+      para.Control("gso ", object.bytes);
+    }
+    Laid laid(Info(1 << 2), para.Build());
+    ASSERT_EQ(laid.Pages(), 1);
+    std::vector<int32_t> stacked;
+    for (const HwpPlacedObject& o : laid.Page(1)->objects) stacked.push_back(o.object->place.z_order);
+    EXPECT_EQ(stacked, c.stacked);
   }
 }
 

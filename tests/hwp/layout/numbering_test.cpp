@@ -63,6 +63,30 @@ TEST(HwpNumbering, NestedListsCountAndFormat) {
   }
 }
 
+// A caret with a level's digit writes that level's counter; with N every counter up to the
+// paragraph's level, each with a full stop; with n the same without the last stop, but at level
+// 0; with another printable character that character; with a control character it ends the head.
+TEST(HwpNumbering, FormatsWriteTheirCounters) {
+  struct Case {
+    std::u16string format;
+    int level;
+    std::u16string head;
+  };
+  const Case cases[] = {
+      {u"^1.^2)", 1, u"3.2) "}, {u"^N", 1, u"3.2. "},     {u"^n", 2, u"3.2.4 "},
+      {u"^n", 0, u"3. "},       {u"(^x^^)", 0, u"(x^) "}, {std::u16string{u'a', u'^', 1, u'b'}, 0, u"a "},
+  };
+  const int32_t counters[HwpNumberCounters::kLevels] = {3, 2, 4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    HwpNumbering numbering;
+    numbering.levels[c.level].format = Text(c.format);
+    uint16_t out[HwpHead::kMaxText];
+    const int n = HwpNumberingText(numbering, c.level, counters, out, HwpHead::kMaxText);
+    EXPECT_TRUE(std::u16string(out, out + n) == c.head) << static_cast<int>(c.format.size());
+  }
+}
+
 TEST(HwpNumbering, SymbolFontBulletsShowTheirUnicodeForm) {
   EXPECT_EQ(HwpBulletChar(0xF06C), 0x25CF);
   EXPECT_EQ(HwpBulletChar(0xF0FC), 0x2713);
