@@ -67,6 +67,37 @@ TEST(DocxSections, ThePreScanGivesEverySectionItsPropertiesAndContent) {
   }
 }
 
+TEST(DocxSections, ASectionWithoutMarginsHasAnInchOnEachSide) {
+  // Left and right margins of each section, in twips.
+  const std::string a4 = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::pair<int, int>> sides;
+  };
+  const Case cases[] = {
+      {"no properties at all", Para("a"), {{1440, 1440}}},
+      {"empty properties", Para("a") + "<w:sectPr/>", {{1440, 1440}}},
+      {"a page size alone", Para("a") + SectPr(a4), {{1440, 1440}}},
+      {"the section closing text after the last properties",
+       SectPara("a", SectPr(a4)) + Para("b"),
+       {{1440, 1440}, {1440, 1440}}},
+      {"stated margins", Para("a") + SectPr("<w:pgMar w:left=\"1800\" w:right=\"1700\"/>"), {{1800, 1700}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ReadDocx read = ReadBody(c.body);
+    ASSERT_EQ(read.status, 0);
+    std::vector<std::pair<int, int>> sides;
+    for (int i = 0; i < read.Doc()->SectionCount(); ++i) {
+      const _W_SEC_STYLE* style = read.Doc()->SectionAt(i)->SecStyle();
+      ASSERT_NE(style, nullptr);
+      sides.emplace_back(style->dxaLeft, style->dxaRight);
+    }
+    EXPECT_EQ(sides, c.sides);
+  }
+}
+
 TEST(DocxSections, ThePreScanEndsOnPartsCutAnywhere) {
   // A part that stops inside a tag, inside the properties, or right after a '<' still ends.
   const std::string whole = Document(Para("a") + SectPr("<w:pgSz w:w=\"11906\"/>"));

@@ -55,6 +55,92 @@ void SetFlag(_W_PARA_STYLE* p, uint32_t flag, bool on) {
   p->grfPap = on ? (p->grfPap | flag) : (p->grfPap & ~flag);
 }
 
+// The properties an element has stated so far, one bit each. A style reference written after
+// some of them (out of the schema's order) must not take them away: the writing program reads
+// the properties as a set, in which the paragraph's own win over its style's.
+enum ParaStated : uint32_t {
+  kStatedContextual = 1u << 0,
+  kStatedFrame = 1u << 1,
+  kStatedLeft = 1u << 2,
+  kStatedFirst = 1u << 3,
+  kStatedRight = 1u << 4,
+  kStatedJustify = 1u << 5,
+  kStatedList = 1u << 6,
+  kStatedOutline = 1u << 7,
+  kStatedPageBreak = 1u << 8,
+  kStatedBorders = 1u << 9,
+  kStatedShading = 1u << 10,
+  kStatedBefore = 1u << 11,
+  kStatedAfter = 1u << 12,
+  kStatedBeforeLines = 1u << 13,
+  kStatedAfterLines = 1u << 14,
+  kStatedLine = 1u << 15,
+  kStatedBeforeAuto = 1u << 16,
+  kStatedAfterAuto = 1u << 17,
+  kStatedSnap = 1u << 18,
+  kStatedTabs = 1u << 19,  // the stops as they stood go over the style's
+};
+
+void CopyFlag(WParaFields& to, const WParaFields& from, uint32_t flag) {
+  to.grfPap = (to.grfPap & ~flag) | (from.grfPap & flag);
+}
+
+struct StatedCopy {
+  uint32_t bit;
+  void (*copy)(WParaFields& to, const WParaFields& from);
+};
+
+constexpr StatedCopy kStatedCopies[] = {
+    {kStatedContextual,
+     [](WParaFields& t, const WParaFields& f) { t.fContextualSpacing = f.fContextualSpacing; }},
+    {kStatedFrame,
+     [](WParaFields& t, const WParaFields& f) {
+       t.fFrame = f.fFrame;
+       t.grfPos = f.grfPos;
+       t.hRule = f.hRule;
+       t.dyaHeight = f.dyaHeight;
+       t.dxaWidth = f.dxaWidth;
+       t.pcHorz = f.pcHorz;
+       t.pcVert = f.pcVert;
+       t.wr = f.wr;
+       t.dxaAbs = f.dxaAbs;
+       t.dyaAbs = f.dyaAbs;
+     }},
+    {kStatedLeft, [](WParaFields& t, const WParaFields& f) { t.dxaLeft = f.dxaLeft; }},
+    {kStatedFirst, [](WParaFields& t, const WParaFields& f) { t.dxaLeft1 = f.dxaLeft1; }},
+    {kStatedRight, [](WParaFields& t, const WParaFields& f) { t.dxaRight = f.dxaRight; }},
+    {kStatedJustify, [](WParaFields& t, const WParaFields& f) { t.jc = f.jc; }},
+    {kStatedList,
+     [](WParaFields& t, const WParaFields& f) {
+       t.ilvl = f.ilvl;
+       t.ilfo = f.ilfo;
+     }},
+    {kStatedOutline, [](WParaFields& t, const WParaFields& f) { t.outlineLvl = f.outlineLvl; }},
+    {kStatedPageBreak, [](WParaFields& t, const WParaFields& f) { CopyFlag(t, f, kPapPageBreakBefore); }},
+    {kStatedBorders,
+     [](WParaFields& t, const WParaFields& f) {
+       t.brcTop = f.brcTop;
+       t.brcLeft = f.brcLeft;
+       t.brcBottom = f.brcBottom;
+       t.brcRight = f.brcRight;
+       t.brcBetween = f.brcBetween;
+       t.brcBar = f.brcBar;
+     }},
+    {kStatedShading, [](WParaFields& t, const WParaFields& f) { t.shd = f.shd; }},
+    {kStatedBefore, [](WParaFields& t, const WParaFields& f) { t.dyaBefore = f.dyaBefore; }},
+    {kStatedAfter, [](WParaFields& t, const WParaFields& f) { t.dyaAfter = f.dyaAfter; }},
+    {kStatedBeforeLines, [](WParaFields& t, const WParaFields& f) { t.dylBefore = f.dylBefore; }},
+    {kStatedAfterLines, [](WParaFields& t, const WParaFields& f) { t.dylAfter = f.dylAfter; }},
+    {kStatedLine,
+     [](WParaFields& t, const WParaFields& f) {
+       t.dyaLine = f.dyaLine;
+       CopyFlag(t, f, kPapMultLinespace);
+     }},
+    {kStatedBeforeAuto, [](WParaFields& t, const WParaFields& f) { CopyFlag(t, f, kPapDyaBeforeAuto); }},
+    {kStatedAfterAuto, [](WParaFields& t, const WParaFields& f) { CopyFlag(t, f, kPapDyaAfterAuto); }},
+    {kStatedSnap, [](WParaFields& t, const WParaFields& f) { CopyFlag(t, f, kPapUsePgsuSettings); }},
+};
+
 }  // namespace
 
 int WordParaAlign(AttrText value) {
@@ -98,6 +184,7 @@ void _7_W_Para_P_Hcy::Begin(const _W_PARA_STYLE* inherited, int* err) {
 void _7_W_Para_P_Hcy::Close() {
   result_.reset();
   set_ = 0;
+  stated_ = 0;
   if (tabs_) tabs_->Close();
 }
 
@@ -109,10 +196,12 @@ _XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     case kContextual:
       r->fContextualSpacing = On(tag) ? 1 : 0;
       set_ |= k7ParaContextual;
+      stated_ |= kStatedContextual;
       break;
     case kFrame:
       ParseFrame(tag);
       set_ |= k7ParaFrame;
+      stated_ |= kStatedFrame;
       break;
     case kIndent:
       ParseIndent(tag);
@@ -121,27 +210,32 @@ _XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     case kJustify:
       r->jc = static_cast<int8_t>(WordParaAlign(Val(tag)));
       set_ |= k7ParaJustify;
+      stated_ |= kStatedJustify;
       break;
     case kNumbering:
       if (!numbering_) numbering_ = _7_W_NumberInfo_P_Hcy::New(app(), err);
       if (*err) return this;
       numbering_->Begin();
       set_ |= k7ParaNumbering;
+      stated_ |= kStatedList;
       return Begin_Child(numbering_, tag, err);
     case kOutline: {
       const int level = _XML_Value::ToInt(Val(tag), -1);
       r->outlineLvl = level >= 0 && level < kListLevels ? static_cast<uint8_t>(level) : 255;
+      stated_ |= kStatedOutline;
       break;
     }
     case kPageBreak:
       SetFlag(r, kPapPageBreakBefore, On(tag));
       set_ |= k7ParaPageBreak;
+      stated_ |= kStatedPageBreak;
       break;
     case kBorders:
       if (!borders_) borders_ = _7_W_Border_P_Hcy::New(app(), err);
       if (*err) return this;
       borders_->Begin();
       set_ |= k7ParaBorders;
+      stated_ |= kStatedBorders;
       return Begin_Child(borders_, tag, err);
     case kStyle: {
       const AttrText id = Val(tag);
@@ -159,6 +253,7 @@ _XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       if (*err) return this;
       r->shd = index;
       set_ |= k7ParaShading;
+      stated_ |= kStatedShading;
       break;
     }
     case kSpacing:
@@ -170,9 +265,11 @@ _XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       if (*err) return this;
       tabs_->Begin(r);
       set_ |= k7ParaTabs;
+      stated_ |= kStatedTabs;
       return Begin_Child(tabs_, tag, err);
     case kSnapToGrid:
       SetFlag(r, kPapUsePgsuSettings, On(tag));
+      stated_ |= kStatedSnap;
       break;
     default:
       break;
@@ -183,7 +280,19 @@ _XML_Prog_Hcy* _7_W_Para_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 void _7_W_Para_P_Hcy::SetStyle(_7_W_STYLE* style, int* err) {
   *err = ERR_OK;
   const _W_PARA_STYLE* from = style && style->Type() == k7StylePara ? style->ParaStyle() : nullptr;
-  if (from && result_) result_->CopyPStyle(*from, err);
+  if (!from || !result_) return;
+  Ref<_W_PARA_STYLE> stated = stated_ ? result_->CloneRecord(err) : Ref<_W_PARA_STYLE>();
+  if (*err) return;
+  result_->CopyPStyle(*from, err);
+  if (*err || !stated) return;
+  for (const StatedCopy& c : kStatedCopies)
+    if (stated_ & c.bit) c.copy(*result_, *stated);
+  for (int i = 0; (stated_ & kStatedTabs) && i < stated->TabCount() && !*err; ++i) {
+    const int pos = stated->TabPosAt(i);
+    result_->DeleteTabs(pos, pos, err);
+    if (!*err && result_->TabCount() < kMaxTabStops)
+      result_->AddTab(pos, static_cast<uint8_t>(stated->TabTypeAt(i)), err);
+  }
 }
 
 void _7_W_Para_P_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
@@ -214,34 +323,56 @@ void _7_W_Para_P_Hcy::ParseIndent(const _XML_Element_Tag* tag) {
   if (IndentAttr(tag, "w:firstLine", "w:firstLineChars", &v)) {
     r->dxaLeft1 = Indent(v);
     r->grfIndSet |= 2;
+    stated_ |= kStatedFirst;
   }
   if (IndentAttr(tag, "w:hanging", "w:hangingChars", &v)) {
     r->dxaLeft1 = Indent(-v);
     r->grfIndSet |= 2;
+    stated_ |= kStatedFirst;
   }
   if (IndentAttr(tag, "w:left", "w:leftChars", &v) || IndentAttr(tag, "w:start", "w:startChars", &v)) {
     r->dxaLeft = Indent(v);
     r->grfIndSet |= 1;
+    stated_ |= kStatedLeft;
   }
-  if (IndentAttr(tag, "w:right", "w:rightChars", &v) || IndentAttr(tag, "w:end", "w:endChars", &v))
+  if (IndentAttr(tag, "w:right", "w:rightChars", &v) || IndentAttr(tag, "w:end", "w:endChars", &v)) {
     r->dxaRight = Indent(v);
+    stated_ |= kStatedRight;
+  }
 }
 
 void _7_W_Para_P_Hcy::ParseSpacing(const _XML_Element_Tag* tag) {
   _W_PARA_STYLE* r = result_.get();
   // Only what the element states changes: "w:after" alone keeps the inherited space before
   // and line spacing.
-  if (const AttrText v = AttrOf(tag, "w:afterAutospacing"))
+  if (const AttrText v = AttrOf(tag, "w:afterAutospacing")) {
     SetFlag(r, kPapDyaAfterAuto, _XML_Value::ToBool(v, 0));
-  if (const AttrText v = AttrOf(tag, "w:beforeAutospacing"))
+    stated_ |= kStatedAfterAuto;
+  }
+  if (const AttrText v = AttrOf(tag, "w:beforeAutospacing")) {
     SetFlag(r, kPapDyaBeforeAuto, _XML_Value::ToBool(v, 0));
-  if (const AttrText v = AttrOf(tag, "w:after")) r->dyaAfter = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
-  if (const AttrText v = AttrOf(tag, "w:afterLines")) r->dylAfter = _XML_Value::ToInt(v, 0);
-  if (const AttrText v = AttrOf(tag, "w:before")) r->dyaBefore = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
-  if (const AttrText v = AttrOf(tag, "w:beforeLines")) r->dylBefore = _XML_Value::ToInt(v, 0);
+    stated_ |= kStatedBeforeAuto;
+  }
+  if (const AttrText v = AttrOf(tag, "w:after")) {
+    r->dyaAfter = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
+    stated_ |= kStatedAfter;
+  }
+  if (const AttrText v = AttrOf(tag, "w:afterLines")) {
+    r->dylAfter = _XML_Value::ToInt(v, 0);
+    stated_ |= kStatedAfterLines;
+  }
+  if (const AttrText v = AttrOf(tag, "w:before")) {
+    r->dyaBefore = Clamp(_XML_Value::ToInt(v, 0), 0, INT16_MAX);
+    stated_ |= kStatedBefore;
+  }
+  if (const AttrText v = AttrOf(tag, "w:beforeLines")) {
+    r->dylBefore = _XML_Value::ToInt(v, 0);
+    stated_ |= kStatedBeforeLines;
+  }
   const AttrText line_text = AttrOf(tag, "w:line");
   const AttrText rule_text = AttrOf(tag, "w:lineRule");
   if (!line_text && !rule_text) return;
+  stated_ |= kStatedLine;
   int line = line_text ? Clamp(_XML_Value::ToInt(line_text, 0), 0, INT16_MAX) : std::abs(r->dyaLine);
   switch (_XML_W_Value::ToRule(rule_text)) {
     case 1:  // at least

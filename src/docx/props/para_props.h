@@ -74,7 +74,7 @@ class _7_W_Para_P_Hcy : public _XML_Prog_Hcy {
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
   /// "w:pStyle" named `style` (null when no style has the id): its paragraph properties replace
-  /// all the result holds.
+  /// all the result holds but what the element stated before the reference.
   virtual void SetStyle(_7_W_STYLE* style, int* err);
 
   _7_W_PROPS* props_ = nullptr;
@@ -86,6 +86,7 @@ class _7_W_Para_P_Hcy : public _XML_Prog_Hcy {
 
   Ref<_W_PARA_STYLE> result_;
   uint32_t set_ = 0;
+  uint32_t stated_ = 0;  // the properties stated so far, one bit each (`ParaStated`)
   Ref<_7_W_NumberInfo_P_Hcy> numbering_;
   Ref<_7_W_Border_P_Hcy> borders_;
   Ref<_7_W_Tabs_P_Hcy> tabs_;

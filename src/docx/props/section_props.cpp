@@ -58,6 +58,9 @@ class _7_W_Columns_P_Hcy final : public _XML_Prog_Hcy {
   int next_ = 0;
 };
 
+// The left and right margins of a section without "w:pgMar", in twips.
+constexpr int16_t kDefaultSideMargin = 1440;
+
 }  // namespace
 
 // ---- notes
@@ -84,7 +87,13 @@ _XML_Prog_Hcy* _7_W_Endnote_P_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 // ---- sections
 
-Ref<_W_SEC_STYLE> _7_W_Sec_P_Hcy::NewDefault(void* app, int* err) { return _W_SEC_STYLE::New(app, err); }
+Ref<_W_SEC_STYLE> _7_W_Sec_P_Hcy::NewDefault(void* app, int* err) {
+  Ref<_W_SEC_STYLE> section = _W_SEC_STYLE::New(app, err);
+  // A section that states no margins shows an inch on every side where these documents are
+  // shown, not the wider sides of the binary format's defaults.
+  if (section) section->dxaLeft = section->dxaRight = kDefaultSideMargin;
+  return section;
+}
 
 void _7_W_Sec_P_Hcy::Begin(int* err) {
   Close();

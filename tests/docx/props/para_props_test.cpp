@@ -1,5 +1,7 @@
 #include "docx/props/para_props.h"
 
+#include <vector>
+
 #include "props_fixture.h"
 
 namespace zq::testing_support {
@@ -73,20 +75,67 @@ TEST_F(ParaPropsTest, IndentsTakeEitherNameAndHangingWins) {
     Ref<_W_PARA_STYLE> p = Read(c.xml);
     EXPECT_EQ(p->dxaLeft, c.left) << c.xml;
     EXPECT_EQ(p->dxaLeft1, c.first) << c.xml;
+    EXPECT_EQ(p->dxaLeft, c.left) << c.xml;
     EXPECT_EQ(p->dxaRight, c.right) << c.xml;
     EXPECT_EQ(p->grfIndSet, c.set) << c.xml;
   }
 }
 
-TEST_F(ParaPropsTest, StyleReplacesWhatCameBeforeIt) {
+TEST_F(ParaPropsTest, WhatIsStatedWinsOverTheStyleWhereverTheStyleIsNamed) {
+  // The style "Styled": centred, 300 after, exact lines of 400, a stop at 720.
   AddStyle();
-  Ref<_W_PARA_STYLE> after_jc = Read("<w:jc w:val=\"right\"/><w:pStyle w:val=\"Styled\"/>");
-  EXPECT_EQ(after_jc->jc, 1);
-  EXPECT_EQ(after_jc->dyaAfter, 300);
-  EXPECT_EQ(Utf8(after_jc->Style()), "Styled");
-  Ref<_W_PARA_STYLE> before_jc = Read("<w:pStyle w:val=\"Styled\"/><w:jc w:val=\"end\"/>");
-  EXPECT_EQ(before_jc->jc, 2);
-  EXPECT_EQ(before_jc->dyaLine, -400);
+  struct Case {
+    const char* xml;
+    int jc, before, after, line, ilfo, left, right;
+    std::vector<int> tabs;
+  };
+  const Case cases[] = {
+      {"<w:pStyle w:val=\"Styled\"/><w:jc w:val=\"end\"/>", 2, 0, 300, -400, 0, 0, 0, {720}},
+      {"<w:jc w:val=\"right\"/><w:pStyle w:val=\"Styled\"/>", 2, 0, 300, -400, 0, 0, 0, {720}},
+      {"<w:numPr><w:numId w:val=\"3\"/></w:numPr><w:pStyle w:val=\"Styled\"/>",
+       1,
+       0,
+       300,
+       -400,
+       3,
+       0,
+       0,
+       {720}},
+      {"<w:spacing w:before=\"50\"/><w:ind w:right=\"90\"/><w:pStyle w:val=\"Styled\"/>",
+       1,
+       50,
+       300,
+       -400,
+       0,
+       0,
+       90,
+       {720}},
+      {"<w:spacing w:line=\"360\"/><w:tabs><w:tab w:val=\"left\" w:pos=\"100\"/></w:tabs>"
+       "<w:pStyle w:val=\"Styled\"/>",
+       1,
+       0,
+       300,
+       360,
+       0,
+       0,
+       0,
+       {100, 720}},
+      {"<w:jc w:val=\"right\"/><w:pStyle w:val=\"Missing\"/>", 2, 0, 0, 240, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Ref<_W_PARA_STYLE> p = Read(c.xml);
+    EXPECT_EQ(p->jc, c.jc) << c.xml;
+    EXPECT_EQ(p->dyaBefore, c.before) << c.xml;
+    EXPECT_EQ(p->dyaAfter, c.after) << c.xml;
+    EXPECT_EQ(p->dyaLine, c.line) << c.xml;
+    EXPECT_EQ(p->ilfo, c.ilfo) << c.xml;
+    EXPECT_EQ(p->dxaLeft, c.left) << c.xml;
+    EXPECT_EQ(p->dxaRight, c.right) << c.xml;
+    std::vector<int> tabs;
+    for (int i = 0; i < p->TabCount(); ++i) tabs.push_back(p->TabPosAt(i));
+    EXPECT_EQ(tabs, c.tabs) << c.xml;
+  }
+  EXPECT_EQ(Utf8(Read("<w:jc w:val=\"right\"/><w:pStyle w:val=\"Styled\"/>")->Style()), "Styled");
 }
 
 TEST_F(ParaPropsTest, TabsAddReplaceAndClear) {

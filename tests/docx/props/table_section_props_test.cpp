@@ -247,6 +247,14 @@ TEST_F(SectionPropsTest, PageSizeMarginsAndNumbering) {
   EXPECT_EQ(d->PageHeight(), 15840);
   EXPECT_EQ(d->nfcPgn, 0);
   EXPECT_EQ(d->fEndnote, 0);
+  // Without margins a section has an inch on every side, as a part without properties does.
+  Ref<_W_SEC_STYLE> none = _7_W_Sec_P_Hcy::NewDefault(nullptr, &err_);
+  for (const _W_SEC_STYLE* m : {d, static_cast<const _W_SEC_STYLE*>(none.get())}) {
+    EXPECT_EQ(m->dxaLeft, 1440);
+    EXPECT_EQ(m->dxaRight, 1440);
+    EXPECT_EQ(m->dyaTop, 1440);
+    EXPECT_EQ(m->dyaBottom, 1440);
+  }
 
   Ref<_7_W_Sec_P_Hcy> sec = Read(
       "<w:pgSz w:w=\"70000\" w:h=\"16838\" w:orient=\"landscape\" w:code=\"9\"/>"

@@ -286,6 +286,66 @@ TEST(DocxViewer, APageLaidOutAgainAroundAShapeNumbersItsFirstLineAsBefore) {
   EXPECT_GE(first_x[1], 600) << "the line goes beside the shape";
 }
 
+TEST(DocxViewer, AParagraphsOwnPropertiesOutrankItsStyleWhereverItNamesIt) {
+  // A numbered list whose paragraphs name their list before their style, as some writers put
+  // it, keeps its numbers; what a paragraph states before the style stays over the style's.
+  const std::string numbering =
+      std::string("<w:numbering ") + kWordNs +
+      "><w:abstractNum w:abstractNumId=\"5\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"nothing\"/></w:lvl>"
+      "</w:abstractNum><w:num w:numId=\"7\"><w:abstractNumId w:val=\"5\"/><w:lvlOverride w:ilvl=\"0\">"
+      "<w:startOverride w:val=\"1\"/></w:lvlOverride></w:num></w:numbering>";
+  const std::string styles =
+      std::string("<w:styles ") + kWordNs +
+      "><w:style w:type=\"paragraph\" w:styleId=\"Compact\"><w:pPr>"
+      "<w:spacing w:before=\"36\" w:after=\"36\"/><w:jc w:val=\"center\"/>"
+      "<w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr></w:style></w:styles>";
+  const std::string list = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr>";
+  const std::string style = "<w:pStyle w:val=\"Compact\"/>";
+  struct Case {
+    const char* what;
+    std::string props;
+    const char* first_line;
+    int jc, before, after, tabs;
+  };
+  const Case cases[] = {
+      {"list, then style", list + style, "1.One", 1, 36, 36, 1},
+      {"style, then list", style + list, "1.One", 1, 36, 36, 1},
+      {"justification and space before, then style",
+       "<w:jc w:val=\"right\"/><w:spacing w:before=\"100\"/>" + style, "One", 2, 100, 36, 1},
+      {"a stop, then style", "<w:tabs><w:tab w:val=\"right\" w:pos=\"3000\"/></w:tabs>" + style, "One", 1, 36,
+       36, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string body = "<w:p><w:pPr>" + c.props +
+                             "</w:pPr><w:r><w:t>One</w:t></w:r></w:p><w:p><w:pPr>" + c.props +
+                             "</w:pPr><w:r><w:t>Two</w:t></w:r></w:p><w:sectPr/>";
+    testing::ReadDocx r = ReadPackage({{"word/document.xml", Document(body)},
+                                       {"word/numbering.xml", numbering},
+                                       {"word/styles.xml", styles}},
+                                      100000, true);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.layout_status, 0);
+    std::vector<std::string> firsts;
+    for (const _W_BASE_PARA* p = r.Doc()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) {
+      ASSERT_TRUE(p->IsTextPara());
+      uint16_t buffer[64];
+      const int n = static_cast<const _W_P_Line*>(static_cast<const _W_TEXT_PARA*>(p)->Line())
+                        ->Query_Strings(buffer, 64, true);
+      firsts.push_back(std::string(buffer, buffer + n));
+      const _W_PARA_STYLE* props = p->ParaStyle();
+      EXPECT_EQ(props->jc, c.jc);
+      EXPECT_EQ(props->dyaBefore, c.before);
+      EXPECT_EQ(props->dyaAfter, c.after);
+      EXPECT_EQ(props->TabCount(), c.tabs);
+    }
+    ASSERT_EQ(firsts.size(), 2u);
+    EXPECT_EQ(firsts[0], c.first_line);
+    EXPECT_EQ(firsts[1], std::string(c.first_line) == "One" ? "Two" : "2.Two");
+  }
+}
+
 TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   // One inch (600 units) asked of a row of one short line; the row after it asks nothing, a
   // row whose text is taller than the height it asks keeps its text, and an automatic height
