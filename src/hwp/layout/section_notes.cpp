@@ -5,6 +5,7 @@
 
 #include "base/limits.h"
 #include "framework/viewer/viewer.h"
+#include "hwp/layout/stacking.h"
 #include "hwp/layout/units.h"
 #include "hwp/model/table.h"
 
@@ -311,20 +312,18 @@ void _HWP_SEC_ALIGN_Hcy::FinishPage(int* err) {
 
 void _HWP_SEC_ALIGN_Hcy::StackObjects(int* err) {
   Array<HwpPlacedObject>& placed = page_->objects;
+  if (placed.Size() < 2) return;
+  Array<HwpStackKey> keys(app());
+  keys.Reserve(placed.Size(), err);
+  for (const HwpPlacedObject& object : placed)
+    if (!*err) keys.Add({object.layer, object.object->place.z_order}, err);
+  if (*err) return;
+  Array<int32_t> order(app());
+  HwpStackOrder(app(), keys.Span(), &order, err);
   Array<HwpPlacedObject> stacked(app());
-  stacked.Reserve(placed.Size(), err);
-  for (const HwpPlacedObject& object : placed) {
-    if (*err) return;
-    const int32_t z = object.object->place.z_order;
-    int at = stacked.Size();
-    if (z >= 1)
-      for (int i = 0; i < stacked.Size(); ++i)
-        if (stacked[i].layer == object.layer && stacked[i].object->place.z_order > z) {
-          at = i;
-          break;
-        }
-    stacked.Insert(at, object, err);
-  }
+  stacked.Reserve(order.Size(), err);
+  for (const int32_t i : order)
+    if (!*err) stacked.Add(placed[i], err);
   if (!*err) placed = std::move(stacked);
 }
 
