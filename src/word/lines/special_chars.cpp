@@ -255,12 +255,29 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), run, static_cast<float>(x), err);
   if (!item) return 0;
   item->generated = true;
+  // Pushed on to a line of its own, the number takes the text from the paragraph's start along.
+  value_origin_ = LineOrigin{begin_run_, begin_idx_, 0, true, true};
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
+  value_origin_ = LineOrigin{};
   numbering->SetChar(std::move(run));
   numbering->x = x;
   numbering->width = width;
   para->SetNumbering(std::move(numbering));
   return text_x;
+}
+
+void _W_LInfo_Align::ReopenWithNumber(_W_TEXT_PARA* para, int* err) {
+  *err = ERR_OK;
+  // The counters have moved on for this number already: it is the one made, not a new one.
+  _W_Numbering* numbering = para->Numbering();
+  if (!numbering || !numbering->Char()) return Fail(err, ERR_FAILED);
+  Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), Ref<_W_TEXT_CHAR>(numbering->Char()), pen_x_, err);
+  if (!item) return;
+  item->generated = true;
+  pen_x_ += item->width;
+  value_origin_ = LineOrigin{begin_run_, begin_idx_, 0, true, true};
+  AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
+  value_origin_ = LineOrigin{};
 }
 
 }  // namespace zq

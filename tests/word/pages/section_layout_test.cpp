@@ -1324,6 +1324,90 @@ TEST(WordSectionLayout, APageOpeningWithAValuePushedOffTheLineAboveIsLaidOutAgai
   }
 }
 
+TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOutAgain) {
+  // A numbered paragraph begins on the first page's last line, where a shape across the column
+  // down to the body's foot pushes its number and text on to the next line, which opens the
+  // second page; a shape met later over that line has the page laid out again. The line opens
+  // with the same number, made once, and the lines show what they showed before.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  struct Pass {
+    std::string shown;
+    int list_y = 0;  // on the first page
+    float first_x = 0;
+    int first_type = -1;  // of the second page's first line's first item
+    std::string number;
+  };
+  auto layout = [&](int push_y, bool later, Pass* out) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    int err = ERR_OK;
+    Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
+    Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
+    level->iStartAt = 1;
+    const uint16_t number_text[] = {0, '.'};
+    level->SetNumberText(number_text, 2, &err);
+    level->ixchFollow = 2;
+    level->left_indent = 720;
+    level->number_pos = 720;
+    level->position_parsed = 1;
+    sheet->AddLevel(std::move(level), &err);
+    Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+    lfo->lsid = 5;
+    d.doc->AddList(sheet.get());
+    d.doc->AddLfo(lfo.get());
+    Ref<_W_PARA_STYLE> numbered = d.Style(0);
+    numbered->ilfo = 1;
+    numbered->ilvl = 0;
+    _W_SEC_SHEET* sec = d.AddSection();
+    Ref<PageShape> pusher = Make<PageShape>(nullptr, &err);
+    pusher->x = 600;
+    pusher->y = push_y + line_height / 4;
+    pusher->width = 20000;
+    pusher->height = push_y > 0 ? 6000 - pusher->y : 0;
+    AddAnchoringPara(d, sec, pusher.get());  // above the text
+    d.AddPara(sec, BrokenLines(per_page - 4));
+    _W_TEXT_PARA* first = d.AddPara(sec, "first", numbered);
+    _W_TEXT_PARA* para = d.AddPara(sec, "one\x0btwo", numbered);
+    Ref<PageShape> over = Make<PageShape>(nullptr, &err);
+    over->x = 600;
+    over->y = 600;
+    over->width = 400;
+    over->height = 150;
+    if (later) AddAnchoringPara(d, sec, over.get());
+    d.RunToEnd();
+    ASSERT_EQ(err, ERR_OK);
+    out->shown = Shown(first) + Shown(para);
+    out->list_y = 600 + d.Page(1)->FirstColumn()->firstPara->height + first->Prev()->height + first->height;
+    ASSERT_NE(para->Numbering(), nullptr);
+    uint16_t text[8];
+    const int n = para->Numbering()->toString(text, 8);
+    out->number = std::string(text, text + n);
+    if (push_y == 0) return;
+    ASSERT_EQ(d.Pages(), 2);
+    const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+    ASSERT_EQ(column->firstPara.get(), para);
+    const _W_P_Line* top = FirstLineIn(para, column);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->First(), nullptr);
+    out->first_x = top->First()->x;
+    out->first_type = top->First()->Type();
+  };
+  Pass plain, once, again;
+  layout(0, false, &plain);
+  ASSERT_LT(plain.list_y + line_height, 6000) << "the paragraph begins on the first page";
+  layout(plain.list_y, false, &once);
+  ASSERT_EQ(once.first_type, kItemNum) << "the number is pushed on to the second page's first line";
+  layout(plain.list_y, true, &again);
+  EXPECT_LT(once.first_x, 400);
+  EXPECT_GE(again.first_x, 400) << "the page's first line wraps around the shape met later";
+  EXPECT_EQ(again.first_type, kItemNum) << "the line still opens with the number";
+  EXPECT_EQ(again.shown, once.shown);
+  EXPECT_EQ(once.number, "2.");
+  EXPECT_EQ(again.number, "2.");
+}
+
 TEST(WordSectionLayout, ABreakLineMovedIntoANarrowerColumnKeepsItsTextAndEndsThere) {
   // The line that holds the break does not fit below the first column's last line and moves on
   // to a second column a third as wide, which pushes "bbbbbbbb" off it. Every word stays, the
