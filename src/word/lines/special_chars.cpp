@@ -1,6 +1,7 @@
 // Special characters met by the walk: field marks, pictures and drawn objects, note reference
 // marks, symbols; and bookmarks, list numbers and the number runs layout makes itself.
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers/std_lib.h"
 #include "word/lines/line_builder.h"
@@ -256,9 +257,9 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   if (!item) return 0;
   item->generated = true;
   // Pushed on to a line of its own, the number takes the text from the paragraph's start along.
-  value_origin_ = LineOrigin{begin_run_, begin_idx_, 0, true, true};
+  const LineOrigin placing = std::exchange(value_origin_, LineOrigin{begin_run_, begin_idx_, 0, true, true});
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
-  value_origin_ = LineOrigin{};
+  value_origin_ = placing;
   numbering->SetChar(std::move(run));
   numbering->x = x;
   numbering->width = width;
@@ -275,9 +276,9 @@ void _W_LInfo_Align::ReopenWithNumber(_W_TEXT_PARA* para, int* err) {
   if (!item) return;
   item->generated = true;
   pen_x_ += item->width;
-  value_origin_ = LineOrigin{begin_run_, begin_idx_, 0, true, true};
+  const LineOrigin placing = std::exchange(value_origin_, LineOrigin{begin_run_, begin_idx_, 0, true, true});
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
-  value_origin_ = LineOrigin{};
+  value_origin_ = placing;
 }
 
 }  // namespace zq
