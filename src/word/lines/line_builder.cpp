@@ -183,6 +183,7 @@ bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) {
   if (cur_line_ == para->Line() || walk_.para_y <= 0 || para->LinePos(cur_line_) != walk_.para_y)
     return false;
   if (!line_origin_.known || !line_origin_.run || line_origin_.idx < 0 || !begin_run_) return false;
+  if (line_origin_.number && (!para->Numbering() || !para->Numbering()->Char())) return false;
   if (!mark->fields) mark->fields.emplace(app());
   int err = ERR_OK;
   mark->fields->CopyFrom(*fields_at_start_, &err);
@@ -191,6 +192,7 @@ bool _W_LInfo_Align::MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark) {
   mark->run = line_origin_.run;
   mark->idx = line_origin_.idx;
   mark->marks_above = line_origin_.marks_above;
+  mark->number = line_origin_.number;
   mark->begin_run = begin_run_;
   mark->begin_idx = begin_idx_;
   mark->walk = walk_;
@@ -266,6 +268,7 @@ void _W_LInfo_Align::ResumeAtLine(const LineStart& mark, int* err) {
   if (*err) return;
   walk_ = mark.walk;
   NewLineInfo(para, err);
+  if (!*err && mark.number) ReopenWithNumber(para, err);
 }
 
 // --- the walk ---

@@ -97,6 +97,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
     int idx = 0;
     /// Marks at (run, idx) whose items the line above holds (a value that went on alone).
     int marks_above = 0;
+    /// The line opens with the paragraph's list number, pushed off the line above with all the
+    /// text after it: the walk goes on from the paragraph's start behind the same number.
+    bool number = false;
     _W_BASE_CHAR* begin_run = nullptr;  // where the walk began the paragraph
     int begin_idx = 0;
     WalkState walk;
@@ -104,8 +107,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   };
   /// Takes the start of the open line of `para`. False when the walk could not come back there:
   /// it is the paragraph's first line, items wait to be carried, the line opens with a generated
-  /// item whose origin is unknown (a list number, or one whose record could not be kept), or the
-  /// copy cannot be made.
+  /// item whose origin is unknown (its record could not be kept), or the copy cannot be made.
   bool MarkLineStart(const _W_TEXT_PARA* para, LineStart* mark);
   /// Lays the paragraph of `mark` out again from there: its lines from that line on are dropped,
   /// the fields and counters become those at the line's start, and a new line opens at the
@@ -310,6 +312,9 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
 
   // Numbers and symbols.
   int CreateBulletNumber(_W_TEXT_PARA* para, int* err);
+  /// Puts the paragraph's list number made before at the head of the open line, as a line that
+  /// it was pushed on to holds it.
+  void ReopenWithNumber(_W_TEXT_PARA* para, int* err);
   void NewFootnoteAutoNumber(int* err);
   void NewSymbolChar(int* err);
 
@@ -348,6 +353,7 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
     int idx = 0;
     int marks_above = 0;
     bool known = false;
+    bool number = false;  // the paragraph's list number, made where the paragraph begins
   };
   LineOrigin line_origin_;
   LineOrigin value_origin_;  // of the generated item being placed

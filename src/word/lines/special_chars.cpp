@@ -1,6 +1,7 @@
 // Special characters met by the walk: field marks, pictures and drawn objects, note reference
 // marks, symbols; and bookmarks, list numbers and the number runs layout makes itself.
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers/std_lib.h"
 #include "word/lines/line_builder.h"
@@ -255,12 +256,29 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), run, static_cast<float>(x), err);
   if (!item) return 0;
   item->generated = true;
+  // Pushed on to a line of its own, the number takes the text from the paragraph's start along.
+  const LineOrigin placing = std::exchange(value_origin_, LineOrigin{begin_run_, begin_idx_, 0, true, true});
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
+  value_origin_ = placing;
   numbering->SetChar(std::move(run));
   numbering->x = x;
   numbering->width = width;
   para->SetNumbering(std::move(numbering));
   return text_x;
+}
+
+void _W_LInfo_Align::ReopenWithNumber(_W_TEXT_PARA* para, int* err) {
+  *err = ERR_OK;
+  // The counters have moved on for this number already: it is the one made, not a new one.
+  _W_Numbering* numbering = para->Numbering();
+  if (!numbering || !numbering->Char()) return Fail(err, ERR_FAILED);
+  Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), Ref<_W_TEXT_CHAR>(numbering->Char()), pen_x_, err);
+  if (!item) return;
+  item->generated = true;
+  pen_x_ += item->width;
+  const LineOrigin placing = std::exchange(value_origin_, LineOrigin{begin_run_, begin_idx_, 0, true, true});
+  AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
+  value_origin_ = placing;
 }
 
 }  // namespace zq

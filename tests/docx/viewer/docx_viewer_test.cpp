@@ -346,6 +346,98 @@ TEST(DocxViewer, AParagraphsOwnPropertiesOutrankItsStyleWhereverItNamesIt) {
   }
 }
 
+TEST(DocxViewer, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOutAgain) {
+  // A numbered paragraph begins on the first page's last line, where a shape across the body
+  // down to its foot pushes the number and the text on to the next line, the second page's
+  // first. A shape that may not overlap others, anchored further down, stands at that page's
+  // top left over the line: the line is laid out again beside it, behind the same number.
+  const std::string numbering =
+      std::string("<w:numbering ") + kWordNs +
+      "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:suff w:val=\"nothing\"/>"
+      "<w:pPr><w:ind w:left=\"720\" w:hanging=\"0\"/></w:pPr></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+  auto shape = [](int x, int y, int cx, int cy, const char* overlap) {
+    return std::string("<w:r><w:drawing><wp:anchor allowOverlap=\"") + overlap +
+           "\"><wp:positionH relativeFrom=\"page\"><wp:posOffset>" + std::to_string(x) +
+           "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"page\"><wp:posOffset>" +
+           std::to_string(y) + "</wp:posOffset></wp:positionV><wp:extent cx=\"" + std::to_string(cx) +
+           "\" cy=\"" + std::to_string(cy) +
+           "\"/><wp:wrapSquare wrapText=\"bothSides\"/><a:graphic><a:graphicData "
+           "uri=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:wsp><wps:spPr>"
+           "<a:prstGeom prst=\"rect\"/></wps:spPr></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+           "</w:drawing></w:r>";
+  };
+  const std::string numbered =
+      "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>";
+  const std::string section =
+      "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/>"
+      "<w:pgMar w:top=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:right=\"1440\"/></w:sectPr>";
+  testing::ReadDocx one = ReadPackage({{"word/document.xml", Document(testing::Para("x"))}}, 100000, true);
+  const _W_BASE_PARA* probe = one.Doc()->Story(kStoryMain)->FirstPara();
+  ASSERT_TRUE(probe && probe->IsTextPara());
+  const int line_height = static_cast<const _W_TEXT_PARA*>(probe)->Line()->Height();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  std::string lines;
+  for (int i = 1; i < per_page - 2; ++i) lines += "<w:br/><w:t>x</w:t>";
+  struct Pass {
+    int list_y = 0;  // on the first page, units
+    std::vector<std::string> shown;
+    float first_x = 0;
+    int first_type = -1;
+    int pages = 0;
+  };
+  // `push_y`: the top of the shape that pushes the line (none when 0), units.
+  auto layout = [&](int push_y, bool later, Pass* out) {
+    const std::string pusher =
+        push_y > 0 ? shape(914400, push_y * 1524, 5943600, (6000 - push_y) * 1524, "1") : std::string();
+    const std::string body =
+        "<w:p>" + pusher + "<w:r><w:t>x</w:t>" + lines + "</w:r></w:p><w:p>" + numbered +
+        "<w:r><w:t>first</w:t></w:r></w:p><w:p>" + numbered +
+        "<w:r><w:t>one</w:t><w:br/><w:t>two</w:t></w:r></w:p>" +
+        (later ? "<w:p><w:r><w:t>a</w:t></w:r>" + shape(914400, 914400, 914400, 457200, "0") + "</w:p>"
+               : "") +
+        section;
+    testing::ReadDocx r =
+        ReadPackage({{"word/document.xml", Document(body)}, {"word/numbering.xml", numbering}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.layout_status, 0);
+    out->pages = r.reader->WViewer()->PageCount();
+    const _W_BASE_PARA* p = r.Doc()->Story(kStoryMain)->FirstPara();
+    out->list_y = 600 + p->height + p->Next()->height;
+    const auto* para = static_cast<const _W_TEXT_PARA*>(p->Next()->Next());
+    for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+      uint16_t buffer[64];
+      const int n = static_cast<const _W_P_Line*>(rec)->Query_Strings(buffer, 64, true);
+      out->shown.push_back(std::string(buffer, buffer + n));
+    }
+    if (out->pages < 2) return;
+    const auto* page = static_cast<const _W_PAGE*>(r.reader->WViewer()->GetPage(2));
+    ASSERT_EQ(page->FirstColumn()->firstPara.get(), para);
+    for (const _W_LINE_REC* rec = para->Line(); rec; rec = rec->Next()) {
+      if (para->LinePos(rec) != page->FirstColumn()->firstY) continue;
+      const _W_P_L_Item* first = static_cast<const _W_P_Line*>(rec)->First();
+      ASSERT_NE(first, nullptr);
+      out->first_x = first->x;
+      out->first_type = first->Type();
+    }
+  };
+  Pass plain, once, again;
+  layout(0, false, &plain);
+  ASSERT_EQ(plain.pages, 1);
+  ASSERT_LT(plain.list_y + line_height, 6000);
+  layout(plain.list_y + line_height / 4, false, &once);
+  ASSERT_EQ(once.pages, 2);
+  ASSERT_EQ(once.first_type, kItemNum) << "the number opens the second page";
+  layout(plain.list_y + line_height / 4, true, &again);
+  EXPECT_LT(once.first_x, 600);
+  EXPECT_GE(again.first_x, 600) << "the line goes beside the shape";
+  EXPECT_EQ(again.first_type, kItemNum);
+  EXPECT_EQ(again.shown, once.shown);
+  EXPECT_EQ(once.shown, (std::vector<std::string>{"", "2.one", "two"})) << "the first line left empty";
+}
+
 TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   // One inch (600 units) asked of a row of one short line; the row after it asks nothing, a
   // row whose text is taller than the height it asks keeps its text, and an automatic height

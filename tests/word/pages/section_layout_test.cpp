@@ -8,6 +8,8 @@
 #include "base/platform/memory.h"
 #include "layout_fixture.h"
 #include "word/lines/field_items.h"
+#include "word/pages/flow_lines.h"
+#include "word/viewer/word_view.h"
 
 namespace zq {
 namespace {
@@ -1322,6 +1324,204 @@ TEST(WordSectionLayout, APageOpeningWithAValuePushedOffTheLineAboveIsLaidOutAgai
     EXPECT_GE(again.first_x, 400) << "the page's first line wraps around the shape met later";
     EXPECT_EQ(again.shown, once.shown);
   }
+}
+
+TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOutAgain) {
+  // A numbered paragraph begins on the first page's last line, where a shape across the column
+  // down to the body's foot pushes its number and text on to the next line, which opens the
+  // second page; a shape met later over that line has the page laid out again. The line opens
+  // with the same number, made once, and the lines show what they showed before.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  struct Pass {
+    std::string shown;
+    int list_y = 0;  // on the first page
+    float first_x = 0;
+    int first_type = -1;  // of the second page's first line's first item
+    std::string number;
+  };
+  auto layout = [&](int push_y, bool later, Pass* out) {
+    LayoutDoc d;
+    d.viewer->SetLineBuilderMaker(nullptr);
+    int err = ERR_OK;
+    Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
+    Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
+    level->iStartAt = 1;
+    const uint16_t number_text[] = {0, '.'};
+    level->SetNumberText(number_text, 2, &err);
+    level->ixchFollow = 2;
+    level->left_indent = 720;
+    level->number_pos = 720;
+    level->position_parsed = 1;
+    sheet->AddLevel(std::move(level), &err);
+    Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
+    lfo->lsid = 5;
+    d.doc->AddList(sheet.get());
+    d.doc->AddLfo(lfo.get());
+    Ref<_W_PARA_STYLE> numbered = d.Style(0);
+    numbered->ilfo = 1;
+    numbered->ilvl = 0;
+    _W_SEC_SHEET* sec = d.AddSection();
+    Ref<PageShape> pusher = Make<PageShape>(nullptr, &err);
+    pusher->x = 600;
+    pusher->y = push_y + line_height / 4;
+    pusher->width = 20000;
+    pusher->height = push_y > 0 ? 6000 - pusher->y : 0;
+    AddAnchoringPara(d, sec, pusher.get());  // above the text
+    d.AddPara(sec, BrokenLines(per_page - 4));
+    _W_TEXT_PARA* first = d.AddPara(sec, "first", numbered);
+    _W_TEXT_PARA* para = d.AddPara(sec, "one\x0btwo", numbered);
+    Ref<PageShape> over = Make<PageShape>(nullptr, &err);
+    over->x = 600;
+    over->y = 600;
+    over->width = 400;
+    over->height = 150;
+    if (later) AddAnchoringPara(d, sec, over.get());
+    d.RunToEnd();
+    ASSERT_EQ(err, ERR_OK);
+    out->shown = Shown(first) + Shown(para);
+    out->list_y = 600 + d.Page(1)->FirstColumn()->firstPara->height + first->Prev()->height + first->height;
+    ASSERT_NE(para->Numbering(), nullptr);
+    uint16_t text[8];
+    const int n = para->Numbering()->toString(text, 8);
+    out->number = std::string(text, text + n);
+    if (push_y == 0) return;
+    ASSERT_EQ(d.Pages(), 2);
+    const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+    ASSERT_EQ(column->firstPara.get(), para);
+    const _W_P_Line* top = FirstLineIn(para, column);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->First(), nullptr);
+    out->first_x = top->First()->x;
+    out->first_type = top->First()->Type();
+  };
+  Pass plain, once, again;
+  layout(0, false, &plain);
+  ASSERT_LT(plain.list_y + line_height, 6000) << "the paragraph begins on the first page";
+  layout(plain.list_y, false, &once);
+  ASSERT_EQ(once.first_type, kItemNum) << "the number is pushed on to the second page's first line";
+  layout(plain.list_y, true, &again);
+  EXPECT_LT(once.first_x, 400);
+  EXPECT_GE(again.first_x, 400) << "the page's first line wraps around the shape met later";
+  EXPECT_EQ(again.first_type, kItemNum) << "the line still opens with the number";
+  EXPECT_EQ(again.shown, once.shown);
+  EXPECT_EQ(once.number, "2.");
+  EXPECT_EQ(again.number, "2.");
+}
+
+/// The family's line builder, with the memory used up while it marks where a column begins
+/// inside a paragraph.
+class ShortAtMark final : public WLineBuilder {
+ public:
+  /// `marks` counts the marks taken short of memory, `refused` those that were refused.
+  void Construct(Owned<WLineBuilder> real, int* marks, int* refused, int* err) {
+    *err = ERR_OK;
+    real_ = std::move(real);
+    marks_ = marks;
+    refused_ = refused;
+  }
+  void Begin(_W_TEXT_PARA* para, int first, int* err) override { real_->Begin(para, first, err); }
+  bool SkipsFirstChars() const override { return real_->SkipsFirstChars(); }
+  bool Build(WLineFrame* frame, int* steps, int* err) override { return real_->Build(frame, steps, err); }
+  void BeginStory() override { real_->BeginStory(); }
+  void SetPageNumbers(WPageNumbers* pages) override { real_->SetPageNumbers(pages); }
+  void AddWrapObject(_W_SPEC_DRAW_ITEM* object, WLineFrame* frame, int* err) override {
+    real_->AddWrapObject(object, frame, err);
+  }
+  void ResetWrapObjects() override { real_->ResetWrapObjects(); }
+  bool MarkRestart(const _W_BASE_PARA* at, bool inside, int* err) override {
+    if (!inside) return real_->MarkRestart(at, inside, err);
+    const uint32_t space = get_useable_space();
+    ext_set_useable_space(0);
+    const bool marked = real_->MarkRestart(at, inside, err);
+    ext_set_useable_space(space);
+    ++*marks_;
+    *refused_ += marked ? 0 : 1;
+    return marked;
+  }
+  void ReturnToMark(int* err) override { real_->ReturnToMark(err); }
+  void SetAfterTable(bool on) override { real_->SetAfterTable(on); }
+
+ private:
+  Owned<WLineBuilder> real_;
+  int* marks_ = nullptr;
+  int* refused_ = nullptr;
+};
+
+TEST(WordSectionLayout, APageWhoseBackupMemoryRunsShortIsLaidOutOnceAndWhole) {
+  // The second page begins inside a paragraph that a field left open before it; a shape met
+  // later over its first lines asks for the page to be laid out again. When the copy of the
+  // open field for the page's start cannot be made, the page is not laid out again: layout
+  // goes on without a failure, every line is there once, and the shape is on the page.
+  const int line_height = BaseLineHeight();
+  ASSERT_GT(line_height, 0);
+  const int per_page = 5400 / line_height;
+  struct Pass {
+    std::string shown;
+    float first_x = 0;  // of the second page's first line
+    int drawings = 0, short_marks = 0, refused = 0, failures = 0;
+  };
+  auto layout = [&](bool later, bool short_of_memory, Pass* out) {
+    LayoutDoc d;
+    struct Maker final : WLineBuilderMaker {
+      Owned<WLineBuilder> NewLineBuilder(int* err) override {
+        Owned<WLineBuilder> real = WFlowLines::New(nullptr, doc, view->Measure(), err);
+        if (!real || !short_of_memory) return real;
+        return Owned<WLineBuilder>(Make<ShortAtMark>(nullptr, err, std::move(real), marks, refused));
+      }
+      _W_DOCUMENT* doc = nullptr;
+      WWordView* view = nullptr;
+      bool short_of_memory = false;
+      int* marks = nullptr;
+      int* refused = nullptr;
+    } maker;
+    maker.marks = &out->short_marks;
+    maker.refused = &out->refused;
+    maker.doc = d.doc;
+    maker.view = d.viewer->WordView();
+    maker.short_of_memory = short_of_memory;
+    d.viewer->SetLineBuilderMaker(&maker);
+    _W_SEC_SHEET* sec = d.AddSection();
+    MarkedPara(d, sec, "\x13 QUOTE q \x14open");
+    _W_TEXT_PARA* para = MarkedPara(d, sec, BrokenLines(per_page + per_page / 2) + "\x15 end");
+    int err = ERR_OK;
+    Ref<PageShape> shape = Make<PageShape>(nullptr, &err);
+    shape->x = 600;
+    shape->y = 600;
+    shape->width = 400;
+    shape->height = 150;
+    if (later) AddAnchoringPara(d, sec, shape.get());
+    d.viewer->AlignStart(&err);
+    for (int slices = 0; !d.viewer->IsAlignFinished() && slices < 100000; ++slices) {
+      d.viewer->DoProgress(&err);
+      if (err != ERR_OK && err != ERR_CONTINUE) ++out->failures;
+    }
+    ASSERT_EQ(d.Pages(), 2);
+    out->shown = Shown(para);
+    out->drawings = d.Page(2)->Drawings()->Count();
+    const _PAGE_COLUMN* column = d.Page(2)->FirstColumn();
+    ASSERT_EQ(column->firstPara.get(), para);
+    ASSERT_GT(column->firstY, 0) << "the page begins inside the paragraph";
+    const _W_P_Line* top = FirstLineIn(para, column);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->First(), nullptr);
+    out->first_x = top->First()->x;
+    d.viewer->DeleteAllPages();  // before the maker goes
+  };
+  Pass plain, again, short_again;
+  layout(false, false, &plain);
+  layout(true, false, &again);
+  layout(true, true, &short_again);
+  EXPECT_GE(again.first_x, 400) << "with memory enough, the page is laid out again around the shape";
+  EXPECT_EQ(again.shown, plain.shown);
+  EXPECT_GE(short_again.short_marks, 1);
+  EXPECT_EQ(short_again.refused, short_again.short_marks) << "the field could not be copied";
+  EXPECT_EQ(short_again.failures, 0);
+  EXPECT_LT(short_again.first_x, 400) << "not laid out again";
+  EXPECT_EQ(short_again.shown, plain.shown) << "every line once";
+  EXPECT_EQ(short_again.drawings, 1);
+  EXPECT_EQ(again.drawings, 1);
 }
 
 TEST(WordSectionLayout, ABreakLineMovedIntoANarrowerColumnKeepsItsTextAndEndsThere) {
