@@ -20,6 +20,28 @@ enum CharResult : int { kTaken = 0, kGroupEnds = 1, kLineFull = 2 };
 
 int BracketKindOf(int code) { return (code >> 8) & 7; }
 
+struct LineSizes {
+  int ascent = 0, raw_height = 0, height = 0;
+};
+
+/// The tallest measures of the runs behind one line of a group, at the group's text size, without
+/// line spacing. In vertical text the ascent is the font's height.
+LineSizes SizesOf(const WItemChain& line, int scale, bool vertical) {
+  LineSizes out;
+  for (const _W_P_L_Item* item = line.First(); item; item = item->Next()) {
+    const _W_BASE_CHAR* last = item->EndChar();
+    for (const _W_BASE_CHAR* run = item->FirstChar(); run; run = run->Next()) {
+      const int height = std::max(run->font_height, 0) * scale / kFullSize;
+      const int ascent = std::max(vertical ? run->font_height : run->ascent, 0) * scale / kFullSize;
+      out.ascent = std::max(out.ascent, ascent);
+      out.raw_height = std::max(out.raw_height, height);
+      out.height = std::max(out.height, height);
+      if (run == last) break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool _W_LInfo_Align::InStretch(const _W_BASE_CHAR* run, int code) {
@@ -79,9 +101,6 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   group->ascent = std::max(group->ascent, ascent);
   group->raw_height = std::max(group->raw_height, height);
   group->height = std::max(group->height, height);
-  layout_ascent_[layout_line_] = std::max(layout_ascent_[layout_line_], ascent);
-  layout_raw_[layout_line_] = std::max(layout_raw_[layout_line_], height);
-  layout_height_[layout_line_] = std::max(layout_height_[layout_line_], height);
   return kTaken;
 }
 
@@ -157,8 +176,6 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     }
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
-    layout_line_ = 0;
-    for (int i = 0; i < 2; ++i) layout_ascent_[i] = layout_raw_[i] = layout_height_[i] = 0;
     layout_pen_x_ = 0;
     layout_scale_ = turned ? kFullSize : kHalfSize;
     layout_limit_ = -1;
@@ -176,7 +193,6 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     ended = kGroupEnds;
     bool taken = FillFELayout(group.get(), &group->first, code, steps, &ended, err);
     if (!*err && two && ended == kLineFull && taken) {
-      layout_line_ = 1;
       layout_pen_x_ = 0;
       FillFELayout(group.get(), &two->second, code, steps, &ended, err);
     }
@@ -198,22 +214,18 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     two->open_bracket = new_group ? 1 : 0;
     // A group cut by the line's end continues, without brackets between, on the next line.
     two->close_bracket = ended == kLineFull ? 0 : 1;
-    if (two->second.Empty()) {
-      two->SplitTwoLine();
-      if (!two->second.Empty()) {
-        // The lines' maxima follow their items; at half size both lines share one font height.
-        layout_ascent_[1] = layout_ascent_[0];
-        layout_raw_[1] = layout_raw_[0];
-        layout_height_[1] = layout_height_[0];
-      }
-    }
+    two->SplitTwoLine();
     two->AlignTwoLine();
-    two->ascent1 = layout_ascent_[0];
-    two->raw_height1 = layout_raw_[0];
-    two->height1 = layout_height_[0];
-    two->ascent2 = layout_ascent_[1];
-    two->raw_height2 = layout_raw_[1];
-    two->height2 = layout_height_[1];
+    // Each line is as tall as its own text: after a split, the sizes on either side of the cut
+    // belong to their own line.
+    const LineSizes upper = SizesOf(two->first, layout_scale_, vertical_);
+    const LineSizes lower = SizesOf(two->second, layout_scale_, vertical_);
+    two->ascent1 = upper.ascent;
+    two->raw_height1 = upper.raw_height;
+    two->height1 = upper.height;
+    two->ascent2 = lower.ascent;
+    two->raw_height2 = lower.raw_height;
+    two->height2 = lower.height;
     if (!two->second.Empty()) {
       two->height = two->height1 + two->height2;
       two->ascent = two->height1 + two->ascent2 * kSecondBaseline / 1000;

@@ -379,8 +379,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   int layout_scale_ = 1000;
   _W_P_L_Item* layout_item_ = nullptr;
   int layout_class_ = kClassNone;
-  int layout_ascent_[2] = {}, layout_raw_[2] = {}, layout_height_[2] = {};
-  int layout_line_ = 0;
 };
 
 }  // namespace zq
