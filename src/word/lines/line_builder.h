@@ -257,6 +257,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void AddLineHeight(int height, int* err);
   /// Nothing but marks of no width (bookmarks, field marks) is on the line yet.
   bool IsLineFirstChar() const;
+  /// Something that takes room stands before `item` on the open line.
+  bool TakesRoomBefore(const _W_P_L_Item* item) const;
   void RaiseLine(int ascent, int raw_height, int height);
 
   // Fields: every special character, and every character inside a field, goes through the
