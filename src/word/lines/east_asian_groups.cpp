@@ -54,7 +54,9 @@ bool _W_LInfo_Align::HasFELayoutAt(const _W_BASE_CHAR* run, int idx) {
   const _W_CHAR_STYLE* props = run->CharStyle();
   if (!props || (props->ufel & kLayoutBits) == 0) return false;
   const int ch = run->CharAt(idx);
-  if (run->Type() == kRunSpec) return ch != kSpecPicture && ch != kSpecDrawing;
+  // Pictures and drawn objects never go into a group, whatever run holds their code.
+  if (ch == kSpecPicture || ch == kSpecDrawing) return false;
+  if (run->Type() == kRunSpec) return true;
   const int cls = TextType(ch);
   return cls != kClassTab && cls != kClassLineBreak && cls != kClassColumnBreak && cls != kClassPageBreak;
 }

@@ -54,6 +54,24 @@ TEST(EastAsianGroups, TwoLinesInOneSplitsAtTheMiddleSpace) {
   }
 }
 
+TEST(EastAsianGroups, APictureOrDrawingCodeInTextStartsNoGroup) {
+  for (const char* text : {"\x01"
+                           "ab",
+                           "\x08"
+                           "ab"}) {
+    LineDoc d(5000);
+    Ref<_W_CHAR_STYLE> two = Layout(d, 2);
+    _W_TEXT_CHAR* first = d.Text("x");
+    d.Text(text, two.get());
+    d.Text("\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const auto groups = Groups(para);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->FirstIdx(), 1) << int(text[0]);
+  }
+}
+
 TEST(EastAsianGroups, EachOfTwoLinesIsAsTallAsItsOwnText) {
   // "ab cd " over "ef" at half size; one side of the cut is set in a font twice as large (at half
   // size 100 high, ascent 80; the other side 50 and 40). The group is the sum of its two lines,
