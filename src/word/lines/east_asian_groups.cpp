@@ -67,14 +67,15 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   const int ch = run->CharAt(cur_idx_);
   if (run->Type() == kRunSpec && (ch == kSpecPicture || ch == kSpecDrawing)) return kGroupEnds;
   if (run->Type() == kRunSpec || InField()) {
-    // Field marks and hidden field text take no room in a group; a value a field makes there is
-    // not shown, and the stored result is.
+    // Field marks and hidden field text take no room in a group; a value a field makes there
+    // joins the group's line at the group's size.
     const WFieldStep step = fields_->Feed(run, cur_idx_, *this, err);
     if (*err) return kGroupEnds;
     if (run->Type() == kRunSpec || !step.visible) {
       layout_item_ = nullptr;
       ++cur_idx_;
-      return kTaken;
+      if (step.has_value) AddGroupValue(group, chain, err);
+      return *err ? kGroupEnds : kTaken;
     }
   }
   if (run->Type() != kRunText) return kGroupEnds;
@@ -104,6 +105,28 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   group->raw_height = std::max(group->raw_height, height);
   group->height = std::max(group->height, height);
   return kTaken;
+}
+
+void _W_LInfo_Align::AddGroupValue(_W_FELayout_Item* group, WItemChain* chain, int* err) {
+  *err = ERR_OK;
+  Owned<_W_FIELD_VALUE> value = fields_->TakeValue();
+  if (!value) return;
+  // Text a group draws as it was laid out: a page number or count keeps the text made now.
+  _W_BASE_CHAR* metrics = nullptr;
+  Owned<_W_P_L_Item> item = MakeTextValueItem(value.get(), true, &metrics, err);
+  if (!item) return;
+  const int width = static_cast<int>(item->width) * layout_scale_ / kFullSize;
+  item->x = static_cast<float>(layout_pen_x_);
+  item->width = static_cast<float>(width);
+  item->generated = true;
+  chain->Append(std::move(item));
+  layout_pen_x_ += width;
+  const int ascent =
+      std::max(vertical_ ? metrics->font_height : metrics->ascent, 0) * layout_scale_ / kFullSize;
+  const int height = std::max(metrics->font_height, 0) * layout_scale_ / kFullSize;
+  group->ascent = std::max(group->ascent, ascent);
+  group->raw_height = std::max(group->raw_height, height);
+  group->height = std::max(group->height, height);
 }
 
 bool _W_LInfo_Align::FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps,

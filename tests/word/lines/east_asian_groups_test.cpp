@@ -107,6 +107,57 @@ TEST(EastAsianGroups, EachOfTwoLinesIsAsTallAsItsOwnText) {
   }
 }
 
+// The text a group line shows, as the group drawer reads its items.
+std::string GroupText(const WItemChain& chain) {
+  std::string out;
+  for (const _W_P_L_Item* i = chain.First(); i; i = i->Next()) {
+    if (!_W_P_L_Item::IsToString(i)) continue;
+    const auto* str = static_cast<const _W_LInfo_Str*>(i);
+    int from = str->first_idx;
+    for (const _W_BASE_CHAR* run = str->first_run; run; run = run->Next(), from = 0) {
+      const int stop = run == str->end_run ? str->end_idx : run->Length();
+      for (int k = std::max(from, 0); k < stop; ++k) out += static_cast<char>(run->CharAt(k));
+      if (run == str->end_run) break;
+    }
+  }
+  return out;
+}
+
+TEST(EastAsianGroups, AFieldInsideAGroupShowsItsValueThere) {
+  // A page field shows the page it is laid out on, at the group's size, in place of its stored
+  // result; a field without a value of its own shows that result.
+  struct Case {
+    const char* code;
+    const char* shown;
+    int width;
+  } cases[] = {
+      {" PAGE ", "ab4cd", 250},
+      {" AUTHOR ", "ab9cd", 250},
+  };
+  for (const Case& c : cases) {
+    LineDoc d(5000);
+    d.source.page_number = 4;
+    Ref<_W_CHAR_STYLE> two = Layout(d, 2);
+    _W_TEXT_CHAR* first = d.Text("x");
+    d.Text("ab", two.get());
+    d.Spec({kSpecFieldBegin}, two.get());
+    d.Text(c.code, two.get());
+    d.Spec({kSpecFieldSeparator}, two.get());
+    d.Text("9", two.get());
+    d.Spec({kSpecFieldEnd}, two.get());
+    d.Text("cd", two.get());
+    d.Text("y\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.code;
+    const auto groups = Groups(para);
+    ASSERT_EQ(groups.size(), 1u) << c.code;
+    const auto* group = static_cast<const _W_FELayout_Warichu*>(groups[0]->Group());
+    EXPECT_EQ(GroupText(group->first) + GroupText(group->second), c.shown) << c.code;
+    EXPECT_EQ(group->Width(), c.width) << c.code;
+    EXPECT_FLOAT_EQ(groups[0]->Next()->x, 100 + c.width) << c.code;
+  }
+}
+
 TEST(EastAsianGroups, AStretchCutByTheLineEndGetsOneBracketEachSide) {
   LineDoc d(1000);
   Ref<_W_CHAR_STYLE> round = Layout(d, 2 | (1 << 8));
