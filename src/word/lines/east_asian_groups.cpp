@@ -20,6 +20,28 @@ enum CharResult : int { kTaken = 0, kGroupEnds = 1, kLineFull = 2 };
 
 int BracketKindOf(int code) { return (code >> 8) & 7; }
 
+struct LineSizes {
+  int ascent = 0, raw_height = 0, height = 0;
+};
+
+/// The tallest measures of the runs behind one line of a group, at the group's text size, without
+/// line spacing. In vertical text the ascent is the font's height.
+LineSizes SizesOf(const WItemChain& line, int scale, bool vertical) {
+  LineSizes out;
+  for (const _W_P_L_Item* item = line.First(); item; item = item->Next()) {
+    const _W_BASE_CHAR* last = item->EndChar();
+    for (const _W_BASE_CHAR* run = item->FirstChar(); run; run = run->Next()) {
+      const int height = std::max(run->font_height, 0) * scale / kFullSize;
+      const int ascent = std::max(vertical ? run->font_height : run->ascent, 0) * scale / kFullSize;
+      out.ascent = std::max(out.ascent, ascent);
+      out.raw_height = std::max(out.raw_height, height);
+      out.height = std::max(out.height, height);
+      if (run == last) break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool _W_LInfo_Align::InStretch(const _W_BASE_CHAR* run, int code) {
@@ -32,7 +54,9 @@ bool _W_LInfo_Align::HasFELayoutAt(const _W_BASE_CHAR* run, int idx) {
   const _W_CHAR_STYLE* props = run->CharStyle();
   if (!props || (props->ufel & kLayoutBits) == 0) return false;
   const int ch = run->CharAt(idx);
-  if (run->Type() == kRunSpec) return ch != kSpecPicture && ch != kSpecDrawing;
+  // Pictures and drawn objects never go into a group, whatever run holds their code.
+  if (ch == kSpecPicture || ch == kSpecDrawing) return false;
+  if (run->Type() == kRunSpec) return true;
   const int cls = TextType(ch);
   return cls != kClassTab && cls != kClassLineBreak && cls != kClassColumnBreak && cls != kClassPageBreak;
 }
@@ -43,14 +67,15 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   const int ch = run->CharAt(cur_idx_);
   if (run->Type() == kRunSpec && (ch == kSpecPicture || ch == kSpecDrawing)) return kGroupEnds;
   if (run->Type() == kRunSpec || InField()) {
-    // Field marks and hidden field text take no room in a group; a value a field makes there is
-    // not shown, and the stored result is.
+    // Field marks and hidden field text take no room in a group; a value a field makes there
+    // joins the group's line at the group's size.
     const WFieldStep step = fields_->Feed(run, cur_idx_, *this, err);
     if (*err) return kGroupEnds;
     if (run->Type() == kRunSpec || !step.visible) {
       layout_item_ = nullptr;
       ++cur_idx_;
-      return kTaken;
+      if (step.has_value) AddGroupValue(group, chain, err);
+      return *err ? kGroupEnds : kTaken;
     }
   }
   if (run->Type() != kRunText) return kGroupEnds;
@@ -79,10 +104,29 @@ int _W_LInfo_Align::CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int
   group->ascent = std::max(group->ascent, ascent);
   group->raw_height = std::max(group->raw_height, height);
   group->height = std::max(group->height, height);
-  layout_ascent_[layout_line_] = std::max(layout_ascent_[layout_line_], ascent);
-  layout_raw_[layout_line_] = std::max(layout_raw_[layout_line_], height);
-  layout_height_[layout_line_] = std::max(layout_height_[layout_line_], height);
   return kTaken;
+}
+
+void _W_LInfo_Align::AddGroupValue(_W_FELayout_Item* group, WItemChain* chain, int* err) {
+  *err = ERR_OK;
+  Owned<_W_FIELD_VALUE> value = fields_->TakeValue();
+  if (!value) return;
+  // Text a group draws as it was laid out: a page number or count keeps the text made now.
+  _W_BASE_CHAR* metrics = nullptr;
+  Owned<_W_P_L_Item> item = MakeTextValueItem(value.get(), true, &metrics, err);
+  if (!item) return;
+  const int width = static_cast<int>(item->width) * layout_scale_ / kFullSize;
+  item->x = static_cast<float>(layout_pen_x_);
+  item->width = static_cast<float>(width);
+  item->generated = true;
+  chain->Append(std::move(item));
+  layout_pen_x_ += width;
+  const int ascent =
+      std::max(vertical_ ? metrics->font_height : metrics->ascent, 0) * layout_scale_ / kFullSize;
+  const int height = std::max(metrics->font_height, 0) * layout_scale_ / kFullSize;
+  group->ascent = std::max(group->ascent, ascent);
+  group->raw_height = std::max(group->raw_height, height);
+  group->height = std::max(group->height, height);
 }
 
 bool _W_LInfo_Align::FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps,
@@ -157,8 +201,6 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     }
     cur_item_ = nullptr;
     cur_class_ = kClassNone;
-    layout_line_ = 0;
-    for (int i = 0; i < 2; ++i) layout_ascent_[i] = layout_raw_[i] = layout_height_[i] = 0;
     layout_pen_x_ = 0;
     layout_scale_ = turned ? kFullSize : kHalfSize;
     layout_limit_ = -1;
@@ -176,7 +218,6 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     ended = kGroupEnds;
     bool taken = FillFELayout(group.get(), &group->first, code, steps, &ended, err);
     if (!*err && two && ended == kLineFull && taken) {
-      layout_line_ = 1;
       layout_pen_x_ = 0;
       FillFELayout(group.get(), &two->second, code, steps, &ended, err);
     }
@@ -198,22 +239,18 @@ void _W_LInfo_Align::Align_FELayout(_W_TEXT_PARA* para, int* steps, int* err) {
     two->open_bracket = new_group ? 1 : 0;
     // A group cut by the line's end continues, without brackets between, on the next line.
     two->close_bracket = ended == kLineFull ? 0 : 1;
-    if (two->second.Empty()) {
-      two->SplitTwoLine();
-      if (!two->second.Empty()) {
-        // The lines' maxima follow their items; at half size both lines share one font height.
-        layout_ascent_[1] = layout_ascent_[0];
-        layout_raw_[1] = layout_raw_[0];
-        layout_height_[1] = layout_height_[0];
-      }
-    }
+    two->SplitTwoLine();
     two->AlignTwoLine();
-    two->ascent1 = layout_ascent_[0];
-    two->raw_height1 = layout_raw_[0];
-    two->height1 = layout_height_[0];
-    two->ascent2 = layout_ascent_[1];
-    two->raw_height2 = layout_raw_[1];
-    two->height2 = layout_height_[1];
+    // Each line is as tall as its own text: after a split, the sizes on either side of the cut
+    // belong to their own line.
+    const LineSizes upper = SizesOf(two->first, layout_scale_, vertical_);
+    const LineSizes lower = SizesOf(two->second, layout_scale_, vertical_);
+    two->ascent1 = upper.ascent;
+    two->raw_height1 = upper.raw_height;
+    two->height1 = upper.height;
+    two->ascent2 = lower.ascent;
+    two->raw_height2 = lower.raw_height;
+    two->height2 = lower.height;
     if (!two->second.Empty()) {
       two->height = two->height1 + two->height2;
       two->ascent = two->height1 + two->ascent2 * kSecondBaseline / 1000;

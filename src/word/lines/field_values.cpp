@@ -79,6 +79,49 @@ void _W_LInfo_Align::PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR*
   cur_class_ = kClassNone;
 }
 
+Owned<_W_P_L_Item> _W_LInfo_Align::MakeTextValueItem(_W_FIELD_VALUE* value, bool fixed,
+                                                     _W_BASE_CHAR** metrics, int* err) {
+  *err = ERR_OK;
+  *metrics = nullptr;
+  switch (value->kind) {
+    case WValueKind::kPageNumber:
+    case WValueKind::kPageCount:
+    case WValueKind::kText:
+    case WValueKind::kButton:
+      break;
+    default:
+      return nullptr;
+  }
+  _W_CHAR_STYLE* props = value->props ? value->props : cur_run_->CharStyle();
+  if (value->kind == WValueKind::kButton) {
+    _W_BASE_CHAR* run = value->run;
+    if (!run || run->Type() != kRunText || value->to <= value->from) return nullptr;
+    if (!run->IsComplateAlign()) MeasureRun(run, err);
+    if (*err) return nullptr;
+    Owned<_W_LInfo_Str> item = _W_LInfo_Str::New(app(), run, value->from, pen_x_, kClassWord, err);
+    if (!item) return nullptr;
+    item->UpdateEnd(run, std::min(value->to, run->Length()));
+    item->width = run->Widths(value->from, std::min(value->to, run->Length()));
+    *metrics = run;
+    return Owned<_W_P_L_Item>(std::move(item));
+  }
+  if (!value->text || value->text->Length() == 0) return nullptr;
+  Ref<_W_TEXT_CHAR> run = _W_TEXT_CHAR::NewEmpty(app(), Ref<_W_CHAR_STYLE>(props), err, kStrUnicode);
+  if (!run) return nullptr;
+  for (int i = 0; i < value->text->Length() && !*err; ++i) run->AddChar(value->text->GetAt(i), err);
+  if (!*err) MeasureRun(run.get(), err);
+  if (*err) return nullptr;
+  const int type = fixed                                    ? kItemFieldStr
+                   : value->kind == WValueKind::kPageNumber ? kItemFieldPage
+                   : value->kind == WValueKind::kPageCount  ? kItemNumPages
+                                                            : kItemFieldStr;
+  *metrics = run.get();
+  Owned<_W_LInfo_FieldStr> item = _W_LInfo_FieldStr::New(app(), std::move(run), pen_x_, type, err);
+  if (!item) return nullptr;
+  if (type != kItemFieldStr && IsHeader()) item->number_format = PageNumberFormat();
+  return Owned<_W_P_L_Item>(std::move(item));
+}
+
 void _W_LInfo_Align::PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err) {
   *err = ERR_OK;
   if (!value) return;
@@ -86,21 +129,12 @@ void _W_LInfo_Align::PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err) {
   switch (value->kind) {
     case WValueKind::kPageNumber:
     case WValueKind::kPageCount:
-    case WValueKind::kText: {
-      if (!value->text || value->text->Length() == 0) return;
-      Ref<_W_TEXT_CHAR> run = _W_TEXT_CHAR::NewEmpty(app(), Ref<_W_CHAR_STYLE>(props), err, kStrUnicode);
-      if (!run) return;
-      for (int i = 0; i < value->text->Length() && !*err; ++i) run->AddChar(value->text->GetAt(i), err);
-      if (!*err) MeasureRun(run.get(), err);
-      if (*err) return;
-      const int type = value->kind == WValueKind::kPageNumber  ? kItemFieldPage
-                       : value->kind == WValueKind::kPageCount ? kItemNumPages
-                                                               : kItemFieldStr;
-      _W_TEXT_CHAR* raw = run.get();
-      Owned<_W_LInfo_FieldStr> item = _W_LInfo_FieldStr::New(app(), std::move(run), pen_x_, type, err);
+    case WValueKind::kText:
+    case WValueKind::kButton: {
+      _W_BASE_CHAR* metrics = nullptr;
+      Owned<_W_P_L_Item> item = MakeTextValueItem(value.get(), false, &metrics, err);
       if (!item) return;
-      if (type != kItemFieldStr && IsHeader()) item->number_format = PageNumberFormat();
-      return PlaceValueItem(Owned<_W_P_L_Item>(std::move(item)), raw, err);
+      return PlaceValueItem(std::move(item), metrics, err);
     }
     case WValueKind::kSymbol: {
       const int ch = value->text && value->text->Length() ? value->text->GetAt(0) : 0;
@@ -112,17 +146,6 @@ void _W_LInfo_Align::PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err) {
           _W_LInfo_Symbol::New(app(), cur_run_, cur_idx_ - 1, pen_x_, width, shown, err);
       if (!item) return;
       return PlaceValueItem(Owned<_W_P_L_Item>(std::move(item)), cur_run_, err);
-    }
-    case WValueKind::kButton: {
-      _W_BASE_CHAR* run = value->run;
-      if (!run || run->Type() != kRunText || value->to <= value->from) return;
-      if (!run->IsComplateAlign()) MeasureRun(run, err);
-      if (*err) return;
-      Owned<_W_LInfo_Str> item = _W_LInfo_Str::New(app(), run, value->from, pen_x_, kClassWord, err);
-      if (!item) return;
-      item->UpdateEnd(run, std::min(value->to, run->Length()));
-      item->width = run->Widths(value->from, std::min(value->to, run->Length()));
-      return PlaceValueItem(Owned<_W_P_L_Item>(std::move(item)), run, err);
     }
     case WValueKind::kEquation: {
       if (!value->equation) return;

@@ -383,7 +383,7 @@ void _W_LInfo_Align::TextCharWidth(_W_TEXT_PARA* para, int* steps, int* err) {
     height = std::max(run->font_height, 0);
     if (!IsLineFirstChar() && cls != kClassSpace && IsLineBreak(width)) {
       Owned<_W_P_L_Item> carried;
-      if (cls == kClassWord && cur_class_ == kClassWord && cur_item_ && cur_item_ != cur_line_->First())
+      if (cls == kClassWord && cur_class_ == kClassWord && cur_item_ && TakesRoomBefore(cur_item_))
         carried = cur_line_->Items().Remove(cur_item_);
       cur_item_ = nullptr;
       break_char_line_ = false;
@@ -492,13 +492,27 @@ void _W_LInfo_Align::KeepCarriedOrigins() {
     if (!carried_items_.Contains(value_origins_[i].item)) value_origins_.RemoveAt(i);
 }
 
+namespace {
+
+/// Bookmarks and field marks stand on a line without taking room on it.
+bool TakesRoom(const _W_P_L_Item* item) {
+  const int type = item->Type();
+  return type != kItemBookmark && type != kItemField && type != kItemFieldEnd;
+}
+
+}  // namespace
+
 bool _W_LInfo_Align::IsLineFirstChar() const {
   if (!cur_line_) return true;
-  for (const _W_P_L_Item* item = cur_line_->Items().First(); item; item = item->Next()) {
-    const int type = item->Type();
-    if (type != kItemBookmark && type != kItemField && type != kItemFieldEnd) return false;
-  }
+  for (const _W_P_L_Item* item = cur_line_->Items().First(); item; item = item->Next())
+    if (TakesRoom(item)) return false;
   return true;
+}
+
+bool _W_LInfo_Align::TakesRoomBefore(const _W_P_L_Item* item) const {
+  for (const _W_P_L_Item* i = cur_line_->Items().First(); i && i != item; i = i->Next())
+    if (TakesRoom(i)) return true;
+  return false;
 }
 
 bool _W_LInfo_Align::IsLineBreak(float width) const {

@@ -259,12 +259,18 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void AddLineHeight(int height, int* err);
   /// Nothing but marks of no width (bookmarks, field marks) is on the line yet.
   bool IsLineFirstChar() const;
+  /// Something that takes room stands before `item` on the open line.
+  bool TakesRoomBefore(const _W_P_L_Item* item) const;
   void RaiseLine(int ascent, int raw_height, int height);
 
   // Fields: every special character, and every character inside a field, goes through the
   // field stack; true when it took the character (a mark, or hidden text).
   bool FeedField(_W_TEXT_PARA* para, int* steps, int* err);
   void PlaceFieldValue(Owned<_W_FIELD_VALUE> value, int* err);
+  /// The item of a value shown as text (text, page number or count, button label); null for
+  /// other kinds or an empty value. `fixed`: a page number or count keeps the text made now.
+  /// `metrics` receives the run whose measures the item takes.
+  Owned<_W_P_L_Item> MakeTextValueItem(_W_FIELD_VALUE* value, bool fixed, _W_BASE_CHAR** metrics, int* err);
   /// The item of a field's begin or end mark, at the pen.
   void AddFieldMark(const WFieldStep& step, int* err);
   void PlaceValueItem(Owned<_W_P_L_Item> item, const _W_BASE_CHAR* metrics, int* err);
@@ -307,6 +313,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// Fills `group` from the builder's position; answers whether any character was taken.
   bool FillFELayout(_W_FELayout_Item* group, WItemChain* chain, int code, int* steps, int* ended, int* err);
   int CharFELayout(_W_FELayout_Item* group, WItemChain* chain, int* steps, int* err);
+  /// The value a field made inside a group, on the group's line being filled.
+  void AddGroupValue(_W_FELayout_Item* group, WItemChain* chain, int* err);
   /// Whether (run) belongs to the stretch of layout code `code`.
   static bool InStretch(const _W_BASE_CHAR* run, int code);
 
@@ -385,8 +393,6 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   int layout_scale_ = 1000;
   _W_P_L_Item* layout_item_ = nullptr;
   int layout_class_ = kClassNone;
-  int layout_ascent_[2] = {}, layout_raw_[2] = {}, layout_height_[2] = {};
-  int layout_line_ = 0;
 };
 
 }  // namespace zq

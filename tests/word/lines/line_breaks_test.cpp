@@ -71,6 +71,32 @@ TEST(LineBreaks, PageAndColumnBreakCharacters) {
   }
 }
 
+TEST(LineBreaks, BookmarksOpeningALineLeaveItsWordFirst) {
+  // A word longer than the line breaks where it no longer fits when it is the line's first
+  // item; bookmarks before it take no room and must not make it move on, leaving a blank line.
+  for (int marks : {1, 2}) {
+    LineDoc d;
+    _W_BASE_CHAR* first = d.Mark();
+    for (int i = 1; i < marks; ++i) d.Mark();
+    d.Text(std::string(15, 'a') + "\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << marks;
+    EXPECT_EQ(Lines(para), (Strings{std::string(10, 'a'), std::string(5, 'a')})) << marks;
+  }
+  // Nor does a picture wider than the line move on to a line of its own.
+  LineDoc d(150);
+  d.source.makes_pictures = true;
+  _W_BASE_CHAR* first = d.Mark();
+  d.Spec({kSpecPicture});
+  d.Text("\r");
+  _W_TEXT_PARA* para = d.Para(first);
+  ASSERT_EQ(d.Layout(para), ERR_OK);
+  bool picture_on_first_line = false;
+  for (const _W_P_L_Item* i = static_cast<const _W_P_Line*>(para->Line())->First(); i; i = i->Next())
+    picture_on_first_line |= i->Type() == kItemDraw;
+  EXPECT_TRUE(picture_on_first_line);
+}
+
 TEST(LineBreaks, ATabEndingAFullLineMovesToTheNextLine) {
   LineDoc d(1000);
   _W_TEXT_PARA* para = d.Para(d.Text("aaaaaaaaa\tb\r"));

@@ -11,14 +11,18 @@ namespace zq::testing_support {
 /// Every character is 100 units wide (spaces 50); fonts are 80 high above the baseline, 100 in all.
 class FixedMeasure final : public WTextMeasure {
  public:
-  void SelectFont(const _W_CHAR_STYLE*, int, int* ascent, int* height, int* err) override {
-    *ascent = 80;
-    *height = 100;
+  void SelectFont(const _W_CHAR_STYLE* props, int, int* ascent, int* height, int* err) override {
+    const int size = sized && props ? props->hps : kBaseSize;
+    *ascent = 80 * size / kBaseSize;
+    *height = 100 * size / kBaseSize;
     *err = ERR_OK;
     ++selects;
   }
   float CharAdvance(int ch) override { return ch == ' ' ? 50.0f : 100.0f; }
   int DefaultTab() const override { return 720; }
+  static constexpr int kBaseSize = 20;
+  /// When set, a font's measures grow with its size (those above at 10 points).
+  bool sized = false;
   int selects = 0;
 };
 
