@@ -210,6 +210,7 @@ struct _pdfInternal::Slot {
   fz_rect bounds{};
   fz_display_list* contents = nullptr;  // attached only when recorded whole
   fz_display_list* annotations = nullptr;
+  int plain = -1;  // whether the lists are plain (IsPlainPage); -1 not yet seen
 };
 
 struct PdfEngineState {
@@ -299,6 +300,73 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
   }
   fz_catch(clone) { failure = RenderFailure(fz_caught(clone)); }
   return failure;
+}
+
+/// Sees what a list holds without drawing it: a list replayed into it raises `fancy` at the
+/// first picture, shading, group, mask, tile or glyph of a font drawn by procedures.
+struct PlainProbe {
+  fz_device base;
+  bool fancy;
+
+  static PlainProbe* Of(fz_device* dev) { return reinterpret_cast<PlainProbe*>(dev); }
+  static void Text(fz_context* ctx, fz_device* dev, const fz_text* text) {
+    for (const fz_text_span* span = text->head; span && !Of(dev)->fancy; span = span->next)
+      if (fz_font_t3_procs(ctx, span->font)) Of(dev)->fancy = true;
+  }
+  static void Raise(fz_device* dev) { Of(dev)->fancy = true; }
+};
+
+fz_device* NewPlainProbe(fz_context* ctx) {
+  auto* probe = fz_new_derived_device(ctx, PlainProbe);
+  probe->fancy = false;
+  fz_device* dev = &probe->base;
+  dev->fill_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_colorspace*, const float*,
+                      float, fz_color_params) { PlainProbe::Text(c, d, t); };
+  dev->stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
+                        fz_colorspace*, const float*, float, fz_color_params) { PlainProbe::Text(c, d, t); };
+  dev->clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_rect) {
+    PlainProbe::Text(c, d, t);
+  };
+  dev->clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
+                             fz_rect) { PlainProbe::Text(c, d, t); };
+  dev->fill_shade = [](fz_context*, fz_device* d, fz_shade*, fz_matrix, float, fz_color_params) {
+    PlainProbe::Raise(d);
+  };
+  dev->fill_image = [](fz_context*, fz_device* d, fz_image*, fz_matrix, float, fz_color_params) {
+    PlainProbe::Raise(d);
+  };
+  dev->fill_image_mask = [](fz_context*, fz_device* d, fz_image*, fz_matrix, fz_colorspace*, const float*,
+                            float, fz_color_params) { PlainProbe::Raise(d); };
+  dev->clip_image_mask = [](fz_context*, fz_device* d, fz_image*, fz_matrix, fz_rect) {
+    PlainProbe::Raise(d);
+  };
+  dev->begin_mask = [](fz_context*, fz_device* d, fz_rect, int, fz_colorspace*, const float*,
+                       fz_color_params) { PlainProbe::Raise(d); };
+  dev->begin_group = [](fz_context*, fz_device* d, fz_rect, fz_colorspace*, int, int, int, float) {
+    PlainProbe::Raise(d);
+  };
+  dev->begin_tile = [](fz_context*, fz_device* d, fz_rect, fz_rect, float, float, fz_matrix, int) {
+    PlainProbe::Raise(d);
+    return 1;  // the tile's contents need no look
+  };
+  return dev;
+}
+
+/// Whether both lists are plain; false where the engine fails.
+bool ListsArePlain(fz_context* ctx, fz_display_list* contents, fz_display_list* annotations) {
+  fz_device* volatile dev = nullptr;
+  bool plain = false;
+  fz_var(plain);
+  fz_try(ctx) {
+    dev = NewPlainProbe(ctx);
+    if (contents) fz_run_display_list(ctx, contents, dev, fz_identity, fz_infinite_rect, nullptr);
+    if (annotations) fz_run_display_list(ctx, annotations, dev, fz_identity, fz_infinite_rect, nullptr);
+    fz_close_device(ctx, dev);
+    plain = !PlainProbe::Of(dev)->fancy;
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { plain = false; }
+  return plain;
 }
 
 /// The page's text through the engine's text device; null with the failure mapped as rendering.
@@ -668,6 +736,21 @@ void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
   if (*err) return;
   slot->contents = contents;
   slot->annotations = annotations;
+}
+
+bool _pdfInternal::IsPlainPage(int index, int* err) {
+  *err = ERR_OK;
+  const Borrowed borrowed = TakeEngine(index);
+  PdfEngineState* const engine = borrowed.engine;
+  bool plain = false;
+  {
+    Lock hold(engine->document_mutex);
+    Slot* slot = FindOrLoad(engine, index, true, err);
+    if (slot && slot->plain < 0) slot->plain = ListsArePlain(engine->ctx, slot->contents, slot->annotations);
+    plain = slot && slot->plain > 0;
+  }
+  GiveEngine(borrowed);
+  return plain;
 }
 
 int _pdfInternal::SlotCountForTesting() {
