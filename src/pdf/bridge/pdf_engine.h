@@ -164,6 +164,8 @@ class _pdfInternal final : public _BASE_CLASS {
   PdfEngineState* Main() const { return engines_[0]; }
   Slot* FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err);
   void RecordLists(PdfEngineState* engine, Slot* slot, int* err);
+  /// Notes what the slot's recorded lists hold, once.
+  void Probe(PdfEngineState* engine, Slot* slot);
   void EmptySlot(PdfEngineState* engine, Slot* slot);
   bool FreeSome(PdfEngineState* engine, uint32_t bytes);
 
