@@ -27,6 +27,7 @@ constexpr uint32_t kMinStore = 3u << 20;  // the store never gets less than 3 MB
 constexpr double kStoreShare = 0.4;       // of the memory that may still be allocated
 constexpr uint32_t kFinalScavenge = 819200;
 constexpr float kPointScale = _pdfInternal::kPageUnit / 72.0f;
+constexpr uint64_t kMostWholePictureBytes = 8u << 20;  // decoded, for one decoding kept for all bands
 
 // The engine prints to the process's standard error when it cannot make its context, before any
 // callback of ours can be installed. So the context is made from one block taken beforehand: a
@@ -332,12 +333,18 @@ struct PlainProbe {
     }
   }
   static void Raise(fz_device* dev) { Of(dev)->fancy = true; }
-  /// JBIG2 and JPEG 2000 pictures are decoded whole whatever part is asked for.
+  /// A picture asked for whole is decoded once for all bands, where each band's part costs a
+  /// decoding that starts from the top (JPEG) or decodes the whole anyway (JBIG2, JPEG 2000).
+  /// Only pictures of at most three colours each, converted after scaling and thus per band's
+  /// part, and of a size the store can keep.
   static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
     Of(dev)->fancy = true;
     const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
     const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
-    if (type != FZ_IMAGE_JBIG2 && type != FZ_IMAGE_JPX) Of(dev)->partial_pictures = true;
+    const bool from_the_top = type == FZ_IMAGE_JBIG2 || type == FZ_IMAGE_JPX || type == FZ_IMAGE_JPEG;
+    const uint64_t decoded = uint64_t{static_cast<uint32_t>(std::max(image->w, 0))} *
+                             static_cast<uint32_t>(std::max(image->h, 0)) * static_cast<uint32_t>(image->n);
+    if (!from_the_top || image->n > 3 || decoded > kMostWholePictureBytes) Of(dev)->partial_pictures = true;
   }
 };
 
