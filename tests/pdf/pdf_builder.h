@@ -12,6 +12,7 @@ struct PdfTestPage {
   int width = 612, height = 792;  // points
   std::string content;            // the page's content stream
   std::string attributes = {};    // more entries of the page object (/Rotate 90)
+  std::string resources = {};     // more entries of its resources (/Shading << ... >>)
 };
 
 constexpr char kHelvetica[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
@@ -29,8 +30,8 @@ inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::st
     const PdfTestPage& p = pages[i];
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(p.width) + " " +
                       std::to_string(p.height) + "] " + p.attributes +
-                      " /Resources << /Font << /F1 3 0 R >> >> /Contents " + std::to_string(5 + 2 * i) +
-                      " 0 R >>");
+                      " /Resources << /Font << /F1 3 0 R >> " + p.resources + " >> /Contents " +
+                      std::to_string(5 + 2 * i) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" + p.content +
                       "\nendstream");
   }
@@ -61,6 +62,12 @@ inline std::string TextAt(int x, int y, const std::string& text) {
 inline std::string BlackBox(int x, int y, int w, int h) {
   return "0 0 0 rg " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
          std::to_string(h) + " re f\n";
+}
+
+// A gray 2 x 2 picture over the point box (x, y, 10, 10).
+inline std::string InlinePicture(int x, int y) {
+  return "q 10 0 0 10 " + std::to_string(x) + " " + std::to_string(y) +
+         " cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x80\x80\x80\x80 EI Q\n";
 }
 
 }  // namespace zq::testing

@@ -37,6 +37,32 @@ TEST(PdfMemory, EveryAllocationMayFail) {
   }
 }
 
+// A page of paths drawn whole, where the bands would have bounded the engine's scratch: a
+// shortage while it draws is met by drawing it in bands, or reported.
+TEST(PdfMemory, APageDrawnWholeMayRunShort) {
+  const std::string bytes =
+      BuildPdf({{200, 200, "q 0 0 100 100 re W n " + BlackBox(0, 0, 200, 200) + "Q\n"}});
+  int64_t allocations = 0;
+  for (int n = 1; n == 1 || n <= allocations; n += (n < 400 ? 1 : 5)) {
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(bytes, &err);
+    ASSERT_EQ(err, 0);
+    LoadAll(pdf.doc.get());
+    ::zq::testing::FailAllocationAfter(n == 1 ? 1 << 30 : n);
+    Picture picture = DrawPage(pdf.doc.get(), 1, 800, 1600, 1600);
+    if (n == 1) allocations = (1 << 30) - ::zq::testing::AllocationsBeforeFailure();
+    ::zq::testing::FailAllocationAfter(0);
+    if (picture.status == 0) {
+      EXPECT_TRUE(picture.IsDark(10, 1590)) << n;
+      EXPECT_TRUE(picture.IsDark(790, 810)) << n;
+      EXPECT_TRUE(picture.IsWhite(810, 790)) << n;
+    } else {
+      EXPECT_EQ(picture.status & ~ERR_PAGE_INCOMPLETE, ERR_NO_MEMORY) << n;
+    }
+  }
+  EXPECT_GT(allocations, 0);
+}
+
 }  // namespace
 }  // namespace zq::testing
 

@@ -231,8 +231,51 @@ TEST(PdfReader, DrawsThePageInBands) {
   EXPECT_TRUE(big.IsWhite(810, 810));
   EXPECT_TRUE(big.IsWhite(1590, 10));
   EXPECT_TRUE(big.IsWhite(10, 1590));
+  // So does one with a picture, which bands cannot draw whole.
+  OpenedPdf pictured =
+      OpenPdf(BuildPdf({{200, 200, BlackBox(0, 100, 100, 100) + InlinePicture(190, 0)}}), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pictured.doc.get());
+  Picture banded = DrawPage(pictured.doc.get(), 1, 800, 1600, 1600);
+  ASSERT_EQ(banded.status, 0);
+  EXPECT_TRUE(banded.IsDark(10, 10));
+  EXPECT_TRUE(banded.IsDark(790, 790));
+  EXPECT_TRUE(banded.IsWhite(810, 810));
+  EXPECT_TRUE(banded.IsWhite(1590, 10));
+  EXPECT_FALSE(banded.IsWhite(1590, 1590));  // the gray picture in the last band
   // A missing page fails.
   EXPECT_NE(DrawPage(pdf.doc.get(), 2, 100, 10, 10).status, 0);
+}
+
+constexpr char kRedToBlue[] =
+    "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << "
+    "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>";
+
+// Only pages whose every part comes out alike in one band or many are drawn whole.
+TEST(PdfReader, PagesOfPathsAndTextAreToldFromTheRest) {
+  struct Case {
+    const char* what;
+    PdfTestPage page;
+    bool plain;
+  } cases[] = {
+      {"paths and text",
+       {200, 200, BlackBox(0, 0, 50, 50) + TextAt(10, 100, "Plain") + "0 0 m 90 90 l S\n"},
+       true},
+      {"clipped paths", {200, 200, "q 0 0 100 100 re W n " + BlackBox(0, 0, 150, 150) + "Q\n"}, true},
+      {"an empty page", {200, 200, ""}, true},
+      {"a picture", {200, 200, BlackBox(0, 0, 50, 50) + InlinePicture(100, 100)}, false},
+      {"a stencil mask", {200, 200, "q 80 0 0 10 0 0 cm BI /W 8 /H 1 /IM true /BPC 1 ID \xaa EI Q\n"}, false},
+      {"a shading", {200, 200, "q 0 0 100 100 re W n /Sh1 sh Q\n", "", kRedToBlue}, false},
+      {"a transparency group", {200, 200, BlackBox(0, 0, 50, 50), "/Group << /S /Transparency >>"}, false},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(BuildPdf({c.page}), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    LoadAll(pdf.doc.get());
+    EXPECT_EQ(pdf.doc->Engine()->IsPlainPage(0, &err), c.plain) << c.what;
+    EXPECT_EQ(err, 0) << c.what;
+  }
 }
 
 TEST(PdfReader, PortraitDrawingTurnsThePageAndKeepsBandsInOrder) {

@@ -27,6 +27,7 @@ constexpr uint32_t kMinStore = 3u << 20;  // the store never gets less than 3 MB
 constexpr double kStoreShare = 0.4;       // of the memory that may still be allocated
 constexpr uint32_t kFinalScavenge = 819200;
 constexpr float kPointScale = _pdfInternal::kPageUnit / 72.0f;
+constexpr uint64_t kMostWholePictureBytes = 8u << 20;  // decoded, for one decoding kept for all bands
 
 // The engine prints to the process's standard error when it cannot make its context, before any
 // callback of ours can be installed. So the context is made from one block taken beforehand: a
@@ -78,6 +79,13 @@ thread_local int tl_in_engine_alloc = 0;
 thread_local unsigned tl_refused = 0;
 // Errors the engine raised on this thread, caught by itself or not.
 thread_local unsigned tl_raised = 0;
+// The band replayed on this thread asks for its pictures whole (see ListKinds).
+thread_local bool tl_whole_pictures = false;
+
+/// The engine's question, for every picture drawn, of the part of it to decode.
+void DecodeWholeWhenAsked(void*, int w, int h, int, fz_irect* subarea) {
+  if (tl_whole_pictures) *subarea = fz_irect{0, 0, w, h};
+}
 
 void* EngineMalloc(void* user, size_t size) {
   auto* heap = static_cast<EngineHeap*>(user);
@@ -210,6 +218,10 @@ struct _pdfInternal::Slot {
   fz_rect bounds{};
   fz_display_list* contents = nullptr;  // attached only when recorded whole
   fz_display_list* annotations = nullptr;
+  // What the lists hold, once looked at (ProbeLists).
+  bool probed = false;
+  bool plain = false;
+  bool whole_pictures = false;
 };
 
 struct PdfEngineState {
@@ -268,7 +280,7 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
 /// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
 /// rendering. The pixmap stays with `pixels` either way.
 int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* annotations, fz_irect box,
-           fz_matrix ctm, bool anti_alias, const PdfTarget* target, fz_cookie* cookie) {
+           fz_matrix ctm, bool anti_alias, bool whole_pictures, const PdfTarget* target, fz_cookie* cookie) {
   fz_context* clone = pixels->ctx;
   const fz_rect scissor = fz_rect_from_irect(box);
   fz_device* volatile device = nullptr;
@@ -287,18 +299,114 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
     }
     fz_clear_pixmap_with_value(clone, pixels->pixmap, 255);
     device = fz_new_draw_device(clone, fz_identity, pixels->pixmap);
+    tl_whole_pictures = whole_pictures;
     if (contents) fz_run_display_list(clone, contents, device, ctm, scissor, cookie);
     if (annotations && !std::atomic_ref<int>(cookie->abort).load())
       fz_run_display_list(clone, annotations, device, ctm, scissor, cookie);
     fz_close_device(clone, device);
   }
   fz_always(clone) {
+    tl_whole_pictures = false;
     fz_drop_device(clone, device);
     fz_drop_display_list(clone, contents);
     fz_drop_display_list(clone, annotations);
   }
   fz_catch(clone) { failure = RenderFailure(fz_caught(clone)); }
   return failure;
+}
+
+/// Sees what a list holds without drawing it: a list replayed into it raises `fancy` at the
+/// first picture, shading, group, mask, tile or glyph of a font drawn by procedures, and
+/// `partial_pictures` at a picture whose decoder can stop short of the whole (or one it cannot
+/// see, inside such a glyph).
+struct PlainProbe {
+  fz_device base;
+  bool fancy;
+  bool partial_pictures;
+
+  static PlainProbe* Of(fz_device* dev) { return reinterpret_cast<PlainProbe*>(dev); }
+  static void Text(fz_context* ctx, fz_device* dev, const fz_text* text) {
+    for (const fz_text_span* span = text->head; span; span = span->next) {
+      if (!fz_font_t3_procs(ctx, span->font)) continue;
+      Of(dev)->fancy = Of(dev)->partial_pictures = true;
+      return;
+    }
+  }
+  static void Raise(fz_device* dev) { Of(dev)->fancy = true; }
+  /// A picture asked for whole is decoded once for all bands, where each band's part costs a
+  /// decoding that starts from the top (JPEG) or decodes the whole anyway (JBIG2, JPEG 2000).
+  /// Only pictures of at most three colours each, converted after scaling and thus per band's
+  /// part, and of a size the store can keep.
+  static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
+    Of(dev)->fancy = true;
+    const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
+    const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
+    const bool from_the_top = type == FZ_IMAGE_JBIG2 || type == FZ_IMAGE_JPX || type == FZ_IMAGE_JPEG;
+    const uint64_t decoded = uint64_t{static_cast<uint32_t>(std::max(image->w, 0))} *
+                             static_cast<uint32_t>(std::max(image->h, 0)) * static_cast<uint32_t>(image->n);
+    if (!from_the_top || image->n > 3 || decoded > kMostWholePictureBytes) Of(dev)->partial_pictures = true;
+  }
+};
+
+fz_device* NewPlainProbe(fz_context* ctx) {
+  auto* probe = fz_new_derived_device(ctx, PlainProbe);
+  probe->fancy = false;
+  probe->partial_pictures = false;
+  fz_device* dev = &probe->base;
+  dev->fill_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_colorspace*, const float*,
+                      float, fz_color_params) { PlainProbe::Text(c, d, t); };
+  dev->stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
+                        fz_colorspace*, const float*, float, fz_color_params) { PlainProbe::Text(c, d, t); };
+  dev->clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_rect) {
+    PlainProbe::Text(c, d, t);
+  };
+  dev->clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
+                             fz_rect) { PlainProbe::Text(c, d, t); };
+  dev->fill_shade = [](fz_context*, fz_device* d, fz_shade*, fz_matrix, float, fz_color_params) {
+    PlainProbe::Raise(d);
+  };
+  dev->fill_image = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, float, fz_color_params) {
+    PlainProbe::Picture(c, d, i);
+  };
+  dev->fill_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, fz_colorspace*, const float*,
+                            float, fz_color_params) { PlainProbe::Picture(c, d, i); };
+  dev->clip_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, fz_rect) {
+    PlainProbe::Picture(c, d, i);
+  };
+  dev->begin_mask = [](fz_context*, fz_device* d, fz_rect, int, fz_colorspace*, const float*,
+                       fz_color_params) { PlainProbe::Raise(d); };
+  dev->begin_group = [](fz_context*, fz_device* d, fz_rect, fz_colorspace*, int, int, int, float) {
+    PlainProbe::Raise(d);
+  };
+  dev->begin_tile = [](fz_context*, fz_device* d, fz_rect, fz_rect, float, float, fz_matrix, int) {
+    PlainProbe::Raise(d);
+    return 0;  // the tile's contents are looked at too
+  };
+  return dev;
+}
+
+/// What a page's lists hold.
+struct ListKinds {
+  bool plain = false;           // paths and text in outline fonts only (IsPlainPage)
+  bool whole_pictures = false;  // every picture is one its decoder reads whole anyway
+};
+
+/// Looks at both lists; a failure to look counts as everything.
+ListKinds ProbeLists(fz_context* ctx, fz_display_list* contents, fz_display_list* annotations) {
+  fz_device* volatile dev = nullptr;
+  ListKinds kinds;
+  fz_var(kinds);
+  fz_try(ctx) {
+    dev = NewPlainProbe(ctx);
+    if (contents) fz_run_display_list(ctx, contents, dev, fz_identity, fz_infinite_rect, nullptr);
+    if (annotations) fz_run_display_list(ctx, annotations, dev, fz_identity, fz_infinite_rect, nullptr);
+    fz_close_device(ctx, dev);
+    kinds.plain = !PlainProbe::Of(dev)->fancy;
+    kinds.whole_pictures = !PlainProbe::Of(dev)->partial_pictures;
+  }
+  fz_always(ctx) { fz_drop_device(ctx, dev); }
+  fz_catch(ctx) { kinds = ListKinds(); }
+  return kinds;
 }
 
 /// The page's text through the engine's text device; null with the failure mapped as rendering.
@@ -369,6 +477,7 @@ PdfEngineState* _pdfInternal::OpenEngine(size_t store, int* err) {
   }
   fz_set_error_callback(engine->ctx, &CountRaised, nullptr);
   fz_set_warning_callback(engine->ctx, &Quiet, nullptr);
+  fz_tune_image_decode(engine->ctx, &DecodeWholeWhenAsked, nullptr);
   InstallHostFonts(engine->ctx);
   int failure = ERR_OK;
   {
@@ -670,6 +779,29 @@ void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
   slot->annotations = annotations;
 }
 
+void _pdfInternal::Probe(PdfEngineState* engine, Slot* slot) {
+  if (slot->probed) return;
+  const ListKinds kinds = ProbeLists(engine->ctx, slot->contents, slot->annotations);
+  slot->probed = true;
+  slot->plain = kinds.plain;
+  slot->whole_pictures = kinds.whole_pictures;
+}
+
+bool _pdfInternal::IsPlainPage(int index, int* err) {
+  *err = ERR_OK;
+  const Borrowed borrowed = TakeEngine(index);
+  PdfEngineState* const engine = borrowed.engine;
+  bool plain = false;
+  {
+    Lock hold(engine->document_mutex);
+    Slot* slot = FindOrLoad(engine, index, true, err);
+    if (slot) Probe(engine, slot);
+    plain = slot && slot->plain;
+  }
+  GiveEngine(borrowed);
+  return plain;
+}
+
 int _pdfInternal::SlotCountForTesting() {
   Lock hold(Main()->document_mutex);
   return Main()->slot_count;
@@ -711,11 +843,16 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   fz_display_list* contents = nullptr;
   fz_display_list* annotations = nullptr;
   fz_rect bounds{};
+  bool whole_pictures = false;
   {
     Lock hold(engine->document_mutex);
     Slot* slot = FindOrLoad(engine, index, true, err);
     if (*err) return nullptr;
     fz_context* ctx = engine->ctx;
+    // Pictures whose decoder reads them whole anyway are asked for whole, so that the store
+    // keeps one decoding for every band rather than one for each band's part.
+    Probe(engine, slot);
+    whole_pictures = slot->whole_pictures;
     contents = fz_keep_display_list(ctx, slot->contents);
     annotations = fz_keep_display_list(ctx, slot->annotations);
     bounds = slot->bounds;
@@ -741,7 +878,7 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   const unsigned refused_before = tl_refused;
   // A stop raised meanwhile sets the cookie's abort field, which the engine reads as it goes.
   if (cancel) cancel->Attach(&cookie.abort);
-  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, target, &cookie);
+  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, whole_pictures, target, &cookie);
   if (cancel) cancel->Attach(nullptr);
   if (!failure && cancel && cancel->Raised()) failure = ERR_INTERRUPTED;
   // The replay swallows errors such as a picture that could not be decoded for want of memory.

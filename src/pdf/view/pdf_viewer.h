@@ -61,6 +61,8 @@ class _Divide_Drawer final : public _DRAW_Hcy {
   void Initialize(_DC* dc, int* err);
   void DrawNextBand(_DC* dc, int* err);
   void DrawFindBlock(_DC* dc, int* err);
+  /// Whether the engine draws straight into the device's pixels.
+  bool InPlace(_DC* dc) const;
 
   _PDF_DRAW_PROGRESS* job_ = nullptr;
   Ref<_DC> band_dc_;
@@ -74,6 +76,7 @@ class _Divide_Drawer final : public _DRAW_Hcy {
   int page_width_ = 0, page_height_ = 0;
   int page_x_ = 0, page_y_ = 0;
   bool raster_ = false;
+  bool whole_ = false;  // one band where the layout gives several: the page is plain
 };
 
 class _PDF_DRAW_PROGRESS final : public _DRAW_PROGRESS {
