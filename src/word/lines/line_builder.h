@@ -310,6 +310,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
 
   // Numbers and symbols.
   int CreateBulletNumber(_W_TEXT_PARA* para, int* err);
+  /// Where the text goes after a tab-followed number ending at `end`, past the list tab.
+  int NumberTabStop(int end, int64_t first);
   void NewFootnoteAutoNumber(int* err);
   void NewSymbolChar(int* err);
 

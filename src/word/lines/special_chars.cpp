@@ -185,6 +185,14 @@ void _W_LInfo_Align::NewSymbolChar(int* err) {
   cur_class_ = kClassNone;
 }
 
+int _W_LInfo_Align::NumberTabStop(int end, int64_t first) {
+  const int next = SeekTab(end + 1);
+  // A hanging indent that the number has not reached is a stop of its own, as documents are
+  // authored: a list tab at or before the number still sends the text to the hanging indent.
+  const int hanging = walk_.list_indent;
+  return first < 0 && hanging > end ? std::min(next, hanging) : next;
+}
+
 int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
   walk_.list_indent = walk_.list_first_line = -1;
@@ -247,7 +255,7 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
       break;
     default: {
       text_x = static_cast<int>(tab * 600 / 1440);
-      if (end > text_x) text_x = first == 0 ? end : SeekTab(end + 1);
+      if (end > text_x) text_x = first == 0 ? end : NumberTabStop(end, first);
       break;
     }
   }
