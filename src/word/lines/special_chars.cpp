@@ -188,9 +188,12 @@ void _W_LInfo_Align::NewSymbolChar(int* err) {
 int _W_LInfo_Align::NumberTabStop(int end, int64_t first) {
   const int next = SeekTab(end + 1);
   // A hanging indent that the number has not reached is a stop of its own, as documents are
-  // authored: a list tab at or before the number still sends the text to the hanging indent.
+  // authored, and the default grid gives way to it: only a stop the paragraph sets comes first.
   const int hanging = walk_.list_indent;
-  return first < 0 && hanging > end ? std::min(next, hanging) : next;
+  if (first >= 0 || hanging <= end) return next;
+  for (int i = 0; i < tabs_.Size(); ++i)
+    if (tabs_[i].pos > end + 1) return std::min(next, hanging);
+  return hanging;
 }
 
 int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {

@@ -348,7 +348,7 @@ TEST(DocxViewer, AParagraphsOwnPropertiesOutrankItsStyleWhereverItNamesIt) {
 
 TEST(DocxViewer, ANumberWithItsListTabAtZeroIsFollowedByTheTextAtTheHangingIndent) {
   // Left 480 twips, hanging 480, the list's tab at 0: the text stands at 480 (200 units), not at
-  // the default stop of 720; without the hanging indent it follows the number.
+  // the next default stop; without the hanging indent it follows the number.
   struct Case {
     const char* what;
     const char* ind;
@@ -356,6 +356,7 @@ TEST(DocxViewer, ANumberWithItsListTabAtZeroIsFollowedByTheTextAtTheHangingInden
   } cases[] = {
       {"hanging", "<w:ind w:left=\"480\" w:hanging=\"480\"/>", 0, 200},
       {"no hanging", "<w:ind w:left=\"480\"/>", 200, -1},
+      {"a default stop before the hanging indent", "<w:ind w:left=\"960\" w:hanging=\"960\"/>", 0, 400},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
