@@ -323,6 +323,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// Puts the paragraph's list number made before at the head of the open line, as a line that
   /// it was pushed on to holds it.
   void ReopenWithNumber(_W_TEXT_PARA* para, int* err);
+  /// Where the text goes after a tab-followed number ending at `end`, past the list tab.
+  int NumberTabStop(int end, int64_t first);
   void NewFootnoteAutoNumber(int* err);
   void NewSymbolChar(int* err);
 

@@ -186,6 +186,17 @@ void _W_LInfo_Align::NewSymbolChar(int* err) {
   cur_class_ = kClassNone;
 }
 
+int _W_LInfo_Align::NumberTabStop(int end, int64_t first) {
+  const int next = SeekTab(end + 1);
+  // A hanging indent that the number has not reached is a stop of its own, as documents are
+  // authored, and the default grid gives way to it: only a stop the paragraph sets comes first.
+  const int hanging = walk_.list_indent;
+  if (first >= 0 || hanging <= end) return next;
+  for (int i = 0; i < tabs_.Size(); ++i)
+    if (tabs_[i].pos > end + 1) return std::min(next, hanging);
+  return hanging;
+}
+
 int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
   walk_.list_indent = walk_.list_first_line = -1;
@@ -248,7 +259,7 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
       break;
     default: {
       text_x = static_cast<int>(tab * 600 / 1440);
-      if (end > text_x) text_x = first == 0 ? end : SeekTab(end + 1);
+      if (end > text_x) text_x = first == 0 ? end : NumberTabStop(end, first);
       break;
     }
   }

@@ -438,6 +438,45 @@ TEST(DocxViewer, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOutAgain)
   EXPECT_EQ(once.shown, (std::vector<std::string>{"", "2.one", "two"})) << "the first line left empty";
 }
 
+TEST(DocxViewer, ANumberWithItsListTabAtZeroIsFollowedByTheTextAtTheHangingIndent) {
+  // Left 480 twips, hanging 480, the list's tab at 0: the text stands at 480 (200 units), not at
+  // the next default stop; without the hanging indent it follows the number.
+  struct Case {
+    const char* what;
+    const char* ind;
+    float number_x, text_x;
+  } cases[] = {
+      {"hanging", "<w:ind w:left=\"480\" w:hanging=\"480\"/>", 0, 200},
+      {"no hanging", "<w:ind w:left=\"480\"/>", 200, -1},
+      {"a default stop before the hanging indent", "<w:ind w:left=\"960\" w:hanging=\"960\"/>", 0, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string numbering =
+        std::string("<w:numbering ") + kWordNs +
+        "><w:abstractNum w:abstractNumId=\"5\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"left\"/><w:pPr>"
+        "<w:tabs><w:tab w:val=\"num\" w:pos=\"0\"/></w:tabs>" +
+        std::string(c.ind) +
+        "</w:pPr></w:lvl></w:abstractNum><w:num w:numId=\"7\"><w:abstractNumId w:val=\"5\"/></w:num>"
+        "</w:numbering>";
+    const std::string body =
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr></w:pPr>"
+        "<w:r><w:t>One</w:t></w:r></w:p><w:sectPr/>";
+    testing::ReadDocx r =
+        ReadPackage({{"word/document.xml", Document(body)}, {"word/numbering.xml", numbering}}, 100000, true);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.layout_status, 0);
+    const auto* para = static_cast<const _W_TEXT_PARA*>(r.Doc()->Story(kStoryMain)->FirstPara());
+    const _W_P_L_Item* number = static_cast<const _W_P_Line*>(para->Line())->First();
+    ASSERT_EQ(number->Type(), kItemNum);
+    ASSERT_NE(number->Next(), nullptr);
+    EXPECT_FLOAT_EQ(number->x, c.number_x);
+    const float after_number = number->x + number->width;
+    EXPECT_FLOAT_EQ(number->Next()->x, c.text_x < 0 ? after_number : c.text_x);
+  }
+}
+
 TEST(DocxViewer, RowsAreAtLeastAsTallAsTheyAsk) {
   // One inch (600 units) asked of a row of one short line; the row after it asks nothing, a
   // row whose text is taller than the height it asks keeps its text, and an automatic height

@@ -9,8 +9,9 @@ using testing_support::LineDoc;
 using testing_support::Lines;
 using Strings = std::vector<std::string>;
 
-// A one-level decimal list "<n>." with a 300-unit indent; the number hangs `hang` twips.
-void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0) {
+// A one-level decimal list "<n>." with a 300-unit indent; the number hangs `hang` twips and its
+// list tab stands at `tab` twips.
+void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0, int tab_twips = 720) {
   int err = ERR_OK;
   Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
   Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
@@ -21,7 +22,7 @@ void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0) {
   level->jc = static_cast<uint8_t>(jc);
   level->left_indent = 720;
   level->first_indent = -hang_twips;
-  level->number_pos = 720;
+  level->number_pos = tab_twips;
   level->position_parsed = 1;
   sheet->AddLevel(std::move(level), &err);
   Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
@@ -64,6 +65,37 @@ TEST(LineBuilderLists, NumberThenTextAtTheFollowPosition) {
     uint16_t buffer[8];
     const int n = two->Numbering()->toString(buffer, 8);
     EXPECT_EQ(std::string(buffer, buffer + n), "2.") << c.name;
+  }
+}
+
+TEST(LineBuilderLists, AListTabAtOrBeforeTheNumberLeavesTheTextAtTheHangingIndent) {
+  // The 200-wide "1." is followed by a tab; default stops every 720 units.
+  struct Case {
+    const char* name;
+    int hang_twips, tab_twips, para_stop_twips;
+    float text_x;
+  } cases[] = {
+      {"tab at 0 with a hanging indent", 720, 0, 0, 300},
+      {"tab beyond the number", 720, 1440, 0, 600},
+      {"tab at 0 without hanging indent", 0, 0, 0, 500},  // right after the number
+      {"number wider than the hanging space", 360, 0, 0, 720},
+      {"a stop before the hanging indent", 720, 0, 600, 250},
+  };
+  for (const Case& c : cases) {
+    LineDoc d(3000);
+    AddList(d, 0, c.hang_twips, 0, c.tab_twips);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->ilfo = 1;
+    props->ilvl = 0;
+    int err = ERR_OK;
+    if (c.para_stop_twips) props->AddTab(c.para_stop_twips, 0, &err);
+    ASSERT_EQ(err, ERR_OK);
+    _W_TEXT_PARA* para = d.Para(d.Text("ab\r"), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK) << c.name;
+    const _W_P_L_Item* number = static_cast<const _W_P_Line*>(para->Line())->First();
+    ASSERT_EQ(number->Type(), kItemNum) << c.name;
+    ASSERT_NE(number->Next(), nullptr) << c.name;
+    EXPECT_FLOAT_EQ(number->Next()->x, c.text_x) << c.name;
   }
 }
 
