@@ -227,6 +227,12 @@ TEST(PresetBuildersTest, ActionButtonSymbols) {
     const int blank = SubPaths(Make(189, mode).path.get());
     EXPECT_EQ(SubPaths(Make(192, mode).path.get()), blank + extra) << mode;
   }
+  // A button far flatter than any frame the path's coordinates can hold still centres its symbol:
+  // the home's roof rises from the middle of the box, not from its edge.
+  c = Corners(Make(190, 5, {}, 400000, 1).path.get());
+  EXPECT_NE(
+      std::find_if(c.begin(), c.end(), [](std::pair<int, int> p) { return p.first == C && p.second > 0; }),
+      c.end());
 }
 
 // Text rectangles in 1/10000 of the box.
