@@ -235,6 +235,17 @@ TEST(PresetBuildersTest, ActionButtonSymbols) {
       c.end());
 }
 
+TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
+  // With the defaults (shaft 5400, head value 5400, head length 5400) the head spans 0 to 10800
+  // about the shaft's centre line at 5400, so it stands out by half the shaft on either side.
+  const Corners_t c = Corners(Make(251, 0).path.get());
+  ASSERT_GE(c.size(), 3u);
+  EXPECT_EQ(c[0], std::pair(S, 5400));                // the tip
+  EXPECT_EQ(c[1], std::pair(S - 5400, 10800));        // the head's lower corner
+  EXPECT_EQ(c[2], std::pair(S - 5400, 5400 + 2700));  // the shaft's lower edge
+  EXPECT_NE(std::find(c.begin(), c.end(), std::pair(S - 5400, 0)), c.end());
+}
+
 // Text rectangles in 1/10000 of the box.
 TEST(PresetBuildersTest, ArrowAndMathTextRectangles) {
   // The down arrow's text is the right arrow's turned: it reaches halfway into the head, so it
