@@ -193,7 +193,14 @@ TEST(PresetBuildersTest, StarsSymbolsAndShadedFacets) {
   for (int type : {58, 59, 60, 92, 242, 243, 244, 245}) {
     c = Corners(Make(type).path.get());
     EXPECT_EQ(c.front(), c.back()) << type;
+    // Every one has its outer point straight above the centre, on the top edge.
+    EXPECT_NE(std::find(c.begin(), c.end(), std::pair(C, 0)), c.end()) << type;
   }
+  // The eight-point star's outer points at 45-degree steps, truncated from the circle.
+  c = Corners(Make(58).path.get());
+  for (std::pair<int, int> corner :
+       Corners_t{{S, C}, {18436, 18436}, {C, S}, {3163, 18436}, {0, C}, {3163, 3163}, {C, 0}, {18436, 3163}})
+    EXPECT_NE(std::find(c.begin(), c.end(), corner), c.end()) << corner.first << "," << corner.second;
   // A bevel without depth has only its outline; its facets are no paths.
   EXPECT_TRUE(Make(84, 0, {0}).path);
   for (int mode : {3, 4, 5}) {
