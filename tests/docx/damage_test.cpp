@@ -137,6 +137,42 @@ TEST(DocxDamage, ADamagedMainPartEndsWithTheParsersStatus) {
   }
 }
 
+// A main part whose compressed bytes stop short (a file cut off in transfer) is read up to the
+// cut and loading ends well; deflate data that cannot be inflated ends loading as failed.
+TEST(DocxDamage, AMainPartCutOffInItsCompressedBytesIsReadUpToTheCut) {
+  std::string body = Para("first");
+  for (int i = 0; body.size() < 200000; ++i) body += Para("line " + std::to_string(i * 7919 % 100003));
+  const std::string text = Document(body + "<w:sectPr/>");
+  const struct {
+    int64_t cut;
+    bool reserved_block;
+    int status;
+  } cases[] = {{0, false, 0}, {4000, false, 0}, {0, true, ERR_FAILED}};
+  int whole = 0;
+  for (const auto& c : cases) {
+    testing::PackageBuilder builder;
+    testing::PackageBuilder::Entry entry;
+    entry.path = "word/document.xml";
+    entry.data = text;
+    entry.cut = c.cut;
+    entry.reserved_block = c.reserved_block;
+    builder.Add(entry);
+    testing::ReadDocx read = testing::ReadPackage(builder);
+    ASSERT_TRUE(read.reader);
+    EXPECT_EQ(read.status, c.status) << c.cut;
+    if (c.status) continue;
+    int paras = 0;
+    for (const _W_BASE_PARA* p = read.Doc()->Story(kStoryMain)->FirstPara(); p; p = p->Next()) ++paras;
+    EXPECT_EQ(testing::ParaText(read.Doc()->Story(kStoryMain)->FirstPara()), "first<13>");
+    if (!c.cut) {
+      whole = paras;
+    } else {
+      EXPECT_GT(paras, whole / 2) << c.cut;
+      EXPECT_LT(paras, whole) << c.cut;
+    }
+  }
+}
+
 TEST(DocxDamage, ADamagedSecondaryPartCostsOnlyThatPart) {
   const std::string ns = std::string(" ") + kWordNs;
   for (const char* part :

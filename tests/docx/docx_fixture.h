@@ -47,11 +47,8 @@ struct ReadDocx {
 /// With `layout`, a layout slice follows every reading step once layout has started, as the
 /// loading thread runs them, and layout is run to its end after reading; its first failure is
 /// kept in `layout_status`.
-inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int max_steps = 100000,
-                            bool layout = false) {
+inline ReadDocx ReadPackage(PackageBuilder builder, int max_steps = 100000, bool layout = false) {
   ReadDocx read;
-  PackageBuilder builder;
-  for (const auto& [path, data] : parts) builder.Add(path, data);
   read.package = OpenPackage(builder.Build());
   int err = read.package.status;
   if (!err) read.reader = _7_W_DOC::New(nullptr, read.package.archive.get(), &err);
@@ -70,6 +67,13 @@ inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int
   }
   if (layout) read.Layout(100000);
   return read;
+}
+
+inline ReadDocx ReadPackage(const std::map<std::string, std::string>& parts, int max_steps = 100000,
+                            bool layout = false) {
+  PackageBuilder builder;
+  for (const auto& [path, data] : parts) builder.Add(path, data);
+  return ReadPackage(std::move(builder), max_steps, layout);
 }
 
 inline ReadDocx ReadBody(const std::string& body) {

@@ -193,7 +193,14 @@ TEST(PresetBuildersTest, StarsSymbolsAndShadedFacets) {
   for (int type : {58, 59, 60, 92, 242, 243, 244, 245}) {
     c = Corners(Make(type).path.get());
     EXPECT_EQ(c.front(), c.back()) << type;
+    // Every one has its outer point straight above the centre, on the top edge.
+    EXPECT_NE(std::find(c.begin(), c.end(), std::pair(C, 0)), c.end()) << type;
   }
+  // The eight-point star's outer points at 45-degree steps, truncated from the circle.
+  c = Corners(Make(58).path.get());
+  for (std::pair<int, int> corner :
+       Corners_t{{S, C}, {18436, 18436}, {C, S}, {3163, 18436}, {0, C}, {3163, 3163}, {C, 0}, {18436, 3163}})
+    EXPECT_NE(std::find(c.begin(), c.end(), corner), c.end()) << corner.first << "," << corner.second;
   // A bevel without depth has only its outline; its facets are no paths.
   EXPECT_TRUE(Make(84, 0, {0}).path);
   for (int mode : {3, 4, 5}) {
@@ -227,6 +234,23 @@ TEST(PresetBuildersTest, ActionButtonSymbols) {
     const int blank = SubPaths(Make(189, mode).path.get());
     EXPECT_EQ(SubPaths(Make(192, mode).path.get()), blank + extra) << mode;
   }
+  // A button far flatter than any frame the path's coordinates can hold still centres its symbol:
+  // the home's roof rises from the middle of the box, not from its edge.
+  c = Corners(Make(190, 5, {}, 400000, 1).path.get());
+  EXPECT_NE(
+      std::find_if(c.begin(), c.end(), [](std::pair<int, int> p) { return p.first == C && p.second > 0; }),
+      c.end());
+}
+
+TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
+  // With the defaults (shaft 5400, head value 5400, head length 5400) the head spans 0 to 10800
+  // about the shaft's centre line at 5400, so it stands out by half the shaft on either side.
+  const Corners_t c = Corners(Make(251, 0).path.get());
+  ASSERT_GE(c.size(), 3u);
+  EXPECT_EQ(c[0], std::pair(S, 5400));                // the tip
+  EXPECT_EQ(c[1], std::pair(S - 5400, 10800));        // the head's lower corner
+  EXPECT_EQ(c[2], std::pair(S - 5400, 5400 + 2700));  // the shaft's lower edge
+  EXPECT_NE(std::find(c.begin(), c.end(), std::pair(S - 5400, 0)), c.end());
 }
 
 // Text rectangles in 1/10000 of the box.

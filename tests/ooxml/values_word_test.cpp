@@ -159,9 +159,23 @@ TEST(WordValueTest, LengthsInEmuInsetsAndTwips) {
   std::array<int, 4> margins = {1, 2, 3, 4};
   W::ToTxbxMargins("0.1in,0.05in", margins);
   EXPECT_EQ(margins, (std::array<int, 4>{90000, 45000, 3, 4}));
-  margins = {1, 2, 3, 4};
-  W::ToTxbxMargins("5,,7,8,9", margins);  // every piece alike, an empty one left alone
-  EXPECT_EQ(margins, (std::array<int, 4>{5, 2, 7, 8}));
+  // Only the last piece may leave its unit out: before a comma a bare number is 0. An empty
+  // piece leaves its inset as it was ("18pt,,108pt,0" keeps the top's default).
+  const struct {
+    const char* list;
+    std::array<int, 4> insets;
+  } lists[] = {
+      {"5,6,7,8", {0, 0, 0, 8}},
+      {"5,,7,8,9", {0, 2, 0, 0}},
+      {"18pt,,108pt,0", {225000, 2, 1350000, 0}},
+      {"1in,2in", {900000, 1800000, 3, 4}},
+      {"0.5in", {450000, 2, 3, 4}},
+  };
+  for (const auto& l : lists) {
+    margins = {1, 2, 3, 4};
+    W::ToTxbxMargins(l.list, margins);
+    EXPECT_EQ(margins, l.insets) << l.list;
+  }
 
   // Pieces of a list in twips: the number up to the piece's end, its unit where the number stops.
   const struct {

@@ -69,6 +69,7 @@ std::vector<uint8_t> PackageBuilder::Build() {
     std::vector<uint8_t> data = e.deflate ? Deflate(raw) : raw;
     if (e.cut > 0)
       data.resize(data.size() > static_cast<size_t>(e.cut) ? data.size() - static_cast<size_t>(e.cut) : 0);
+    if (e.reserved_block && !data.empty()) data[0] |= 0x06;  // block type 3
     Written w;
     w.crc = static_cast<uint32_t>(crc32(0, raw.data(), static_cast<uInt>(raw.size())));
     w.compressed = static_cast<uint32_t>(data.size());

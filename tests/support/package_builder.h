@@ -21,6 +21,7 @@ class PackageBuilder {
     bool data_descriptor = false;  // flag bit 3 with zero CRC and sizes in the local header
     int64_t declared_size = -1;    // uncompressed size written; -1 the true one
     int64_t cut = 0;               // compressed bytes left out (the sizes say so)
+    bool reserved_block = false;   // the deflate data opens with a block of the reserved type
     std::string local_extra;       // extra fields as written after the name, blocks or not
     std::string central_extra;
   };

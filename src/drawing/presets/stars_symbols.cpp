@@ -27,6 +27,10 @@ Pt Polar(double r, double tenths) {
   return {Trunc(C + r * std::sin(a)), Trunc(C - r * std::cos(a))};
 }
 
+/// A coordinate of a fixed point on the outer circle, truncated. At the quarter turns the cosine
+/// comes out a hair below zero in double precision, which would put the top point at 10799.
+V OnCircle(double v) { return Trunc(v + 1e-6); }
+
 /// The text of the ring seals: the square inside the inner circle.
 void RingText(Build& b, V r) {
   const V k = r * 23170 / 32768;
@@ -86,7 +90,7 @@ Ref<_PATH> SealRing(Build& b) {
     const double inner = (i + 0.5) * 2 * kPi / n, outer = (i + 1) * 2 * kPi / n;
     const V kx = std::lround(32768 * std::cos(inner)), ky = std::lround(32768 * std::sin(inner));
     p.L(C + r * kx / 32768, C + r * ky / 32768);
-    if (i + 1 < n) p.L(Trunc(C + C * std::cos(outer)), Trunc(C + C * std::sin(outer)));
+    if (i + 1 < n) p.L(OnCircle(C + C * std::cos(outer)), OnCircle(C + C * std::sin(outer)));
   }
   p.Z();
   RingText(b, r);

@@ -82,9 +82,13 @@ int32_t _ZIP_Stream_Reader::ReadDeflated(uint8_t* buffer, int32_t count, int* er
       return got;
     }
     if (got > 0) return got;
-    // Nothing came out: zlib wants input. None left before its end is a cut-off entry.
+    // Nothing came out: zlib wants input. None left before its end is a cut-off entry: its data
+    // ends there, and what came before the cut stands.
     const bool used_up = zlib_->Total_InBytes() >= input_fill_;
-    if (used_up && remaining_ == 0) return Fail(err, ERR_FAILED, 0);
+    if (used_up && remaining_ == 0) {
+      ended_ = true;
+      return 0;
+    }
     if (!used_up && zlib_->Total_InBytes() == consumed_before) return Fail(err, ERR_FAILED, 0);
   }
 }

@@ -13,8 +13,9 @@
 namespace zq {
 
 /// The bytes of a stored or deflated entry, read forwards. Deflated data is inflated until zlib
-/// reports its end: data that stops before it is `ERR_FAILED`, data that would give more than the
-/// entry's declared size is `ERR_CORRUPT`, so neither a cut-off entry nor a bomb reads on.
+/// reports its end or the entry's compressed bytes run out (a cut-off entry ends at the cut);
+/// damaged data is `ERR_FAILED`, data that would give more than the entry's declared size is
+/// `ERR_CORRUPT`, so a bomb does not read on.
 class _ZIP_Stream_Reader final : public _XML_Reader {
  public:
   /// With `count`, the compressed bytes read count towards the archive's loading progress.

@@ -41,8 +41,10 @@ void _XML_W_Value::ToTxbxMargins(AttrText list, std::array<int, 4>& insets) {
   std::string_view rest = *list;
   for (int& inset : insets) {
     const size_t comma = rest.find(',');
-    const std::string_view piece = rest.substr(0, comma);
-    if (!piece.empty()) inset = ToTxbxMargin(piece);
+    // The unit is read where the number stops: a comma there is no unit, so only the last piece
+    // may go without one. An empty piece leaves the inset as it was, as the authoring program
+    // takes the default for it.
+    if (comma != 0 && !rest.empty()) inset = ToTxbxMargin(rest);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

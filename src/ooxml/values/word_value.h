@@ -135,7 +135,7 @@ class _XML_W_Value : public _XML_Value {
   /// One piece of a VML text-box inset, in 1/900000 inch; 0 when absent or of an unknown unit.
   static int ToTxbxMargin(AttrText piece);
   /// The four comma-separated pieces of a VML "inset" (left, top, right, bottom); a piece that
-  /// is missing or empty keeps its entry of `insets`.
+  /// is missing or empty keeps its entry of `insets`, one without a unit before a comma is 0.
   static void ToTxbxMargins(AttrText list, std::array<int, 4>& insets);
   /// An integer of EMU in twips (635 EMU each); 0 when absent.
   static int ToUnit(AttrText text);

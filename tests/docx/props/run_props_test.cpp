@@ -127,6 +127,12 @@ TEST_F(RunPropsTest, FontsBordersAndShadingGoToTheDocument) {
     Ref<_W_CHAR_STYLE> wide = Read(std::string("<w:bdr w:val=\"single\" w:sz=\"") + sz + "\"/>");
     EXPECT_EQ(doc_->BrcAt(wide->brc)->dptLineWidth, width) << sz;
   }
+  // The spacing is whole points up to 31, the most the authoring program lets a border stand off;
+  // beyond that it stays at 31 rather than wrapping round to a small number.
+  for (const auto& [space, points] : {std::pair{"31", 31}, std::pair{"40", 31}, std::pair{"300", 31}}) {
+    Ref<_W_CHAR_STYLE> spaced = Read(std::string("<w:bdr w:val=\"single\" w:space=\"") + space + "\"/>");
+    EXPECT_EQ(doc_->BrcAt(spaced->brc)->dptSpace, points) << space;
+  }
 
   // "none" is a border that draws nothing.
   Ref<_W_CHAR_STYLE> none = Read("<w:bdr w:val=\"none\" w:sz=\"12\"/>");

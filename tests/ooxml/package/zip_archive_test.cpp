@@ -263,7 +263,9 @@ TEST(ZipArchive, EntriesThatCannotBeReadGiveTheirStatusAndLeaveTheOthers) {
       {"data descriptor", entry([](auto& e) { e.data_descriptor = true; }), 0},
       {"encrypted", entry([](auto& e) { e.flags = 1; }), ERR_NOT_SUPPORTED},
       {"method 12", entry([](auto& e) { e.method = 12; }), ERR_NOT_SUPPORTED},
-      {"cut-off deflate data", entry([](auto& e) { e.cut = 20; }), ERR_FAILED},
+      // Compressed bytes that run out before the deflate data ends: the entry ends at the cut.
+      {"cut-off deflate data", entry([](auto& e) { e.cut = 20; }), 0},
+      {"damaged deflate data", entry([](auto& e) { e.reserved_block = true; }), ERR_FAILED},
       {"more data than declared", entry([](auto& e) { e.declared_size = 5000; }), ERR_CORRUPT},
   };
   for (const Case& c : cases) {
@@ -274,7 +276,11 @@ TEST(ZipArchive, EntriesThatCannotBeReadGiveTheirStatusAndLeaveTheOthers) {
     int err = 0;
     const std::string data = ReadEntry(package.archive->Stream("x.xml"), &err);
     EXPECT_EQ(err, c.status) << c.what;
-    if (!c.status) {
+    if (!c.status && c.entry.cut) {
+      EXPECT_GT(data.size(), c.entry.data.size() / 2) << c.what;
+      EXPECT_LT(data.size(), c.entry.data.size()) << c.what;
+      EXPECT_EQ(data, c.entry.data.substr(0, data.size())) << c.what;
+    } else if (!c.status) {
       EXPECT_EQ(data, c.entry.data) << c.what;
     }
     EXPECT_EQ(ReadEntry(package.archive->Stream("ok.xml"), &err), "<ok/>") << c.what;
