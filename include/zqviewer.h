@@ -32,7 +32,8 @@ typedef struct ZqViewer ZqViewer;
 /** Status values. Several may be combined in a report (for example ZQ_ERR_PAGE_INCOMPLETE). */
 enum {
   ZQ_OK = 0,
-  ZQ_ERR_FAILED = 1,                    /* cannot be done in this state (no document, no page) */
+  ZQ_ERR_FAILED = 1,                    /* cannot be done: no document or page in this state, or a
+                                           part of the document cannot be decoded */
   ZQ_ERR_NO_MEMORY = 4,                 /* the memory budget is spent */
   ZQ_ERR_NO_IMAGE_MEMORY = 12,          /* a picture could not be decoded for lack of memory */
   ZQ_ERR_BAD_ARGUMENT = 16,             /* an argument is out of range or missing */
