@@ -11,11 +11,130 @@
 namespace zq {
 namespace {
 
-// The engine's live bytes, counted exactly at every alloc, realloc and free; the budget is measured
-// against this rather than the process heap, which also holds the host's and mmapped blocks.
-std::atomic<uint64_t> g_in_use{0};
-std::atomic<uint64_t> g_ceiling{USABLE_SPACE_DEFAULT};
+// The budget is charged in two tiers so that threads allocating at once do not all write one cache
+// line. `g_charged` is what the engine holds plus the credit every thread keeps: bytes taken from the
+// budget in blocks and spent, or refilled by frees, on the thread alone. Every move between the
+// shared count and a credit changes both by the same amount, so the held bytes are always the shared
+// count less the credits. A thread keeps at most `kCreditHigh`; a request that does not fit takes
+// every thread's credit back before it is refused, so the budget refuses no request that fits and
+// passes no more than it did with one exact count (a block's rounding up to the heap's usable size).
+constexpr int64_t kCreditBlock = int64_t{64} << 10;
+constexpr int64_t kCreditHigh = 2 * kCreditBlock;
+
+alignas(64) std::atomic<int64_t> g_charged{0};
+alignas(64) std::atomic<int64_t> g_ceiling{USABLE_SPACE_DEFAULT};
 std::atomic<int64_t> g_fail_countdown{0};
+
+/// One thread's credit. Only its thread adds to it or spends it; other threads may only take a
+/// positive credit back whole, and a spend in progress holds it below zero, out of their reach.
+struct alignas(64) ThreadCredit {
+  std::atomic<int64_t> bytes{0};
+  ThreadCredit* prev = nullptr;
+  ThreadCredit* next = nullptr;
+};
+
+// The live credits, so that the held bytes can be summed and a shortfall can take them back.
+std::mutex g_credits_mutex;
+ThreadCredit* g_credits = nullptr;
+
+/// Registers its thread's credit while the thread lives, and gives it back when the thread ends.
+struct CreditOwner {
+  ThreadCredit credit;
+  CreditOwner();
+  ~CreditOwner();
+};
+
+thread_local ThreadCredit* t_credit = nullptr;
+thread_local bool t_credit_ended = false;
+
+CreditOwner::CreditOwner() {
+  std::lock_guard<std::mutex> hold(g_credits_mutex);
+  credit.next = g_credits;
+  if (g_credits) g_credits->prev = &credit;
+  g_credits = &credit;
+}
+
+CreditOwner::~CreditOwner() {
+  std::lock_guard<std::mutex> hold(g_credits_mutex);
+  g_charged.fetch_sub(credit.bytes.exchange(0), std::memory_order_relaxed);
+  if (credit.prev) credit.prev->next = credit.next;
+  if (credit.next) credit.next->prev = credit.prev;
+  if (g_credits == &credit) g_credits = credit.next;
+  t_credit = nullptr;
+  t_credit_ended = true;
+}
+
+/// The calling thread's credit; null once the thread is ending, when it charges the shared count.
+ThreadCredit* Mine() {
+  if (t_credit || t_credit_ended) return t_credit;
+  thread_local CreditOwner owner;
+  t_credit = &owner.credit;
+  return t_credit;
+}
+
+/// Takes a whole positive credit back into the shared count.
+void TakeBack(ThreadCredit* credit, int64_t keep) {
+  int64_t bytes = credit->bytes.load(std::memory_order_relaxed);
+  while (bytes > keep && !credit->bytes.compare_exchange_weak(bytes, keep, std::memory_order_relaxed)) {
+  }
+  if (bytes > keep) g_charged.fetch_sub(bytes - keep, std::memory_order_relaxed);
+}
+
+void TakeBackAll() {
+  std::lock_guard<std::mutex> hold(g_credits_mutex);
+  for (ThreadCredit* credit = g_credits; credit; credit = credit->next) TakeBack(credit, 0);
+}
+
+/// Charges `bytes` to the shared count where they fit under the ceiling.
+bool Borrow(int64_t bytes) {
+  const int64_t ceiling = g_ceiling.load(std::memory_order_relaxed);
+  int64_t charged = g_charged.load(std::memory_order_relaxed);
+  do {
+    if (charged > ceiling || bytes > ceiling - charged) return false;
+  } while (!g_charged.compare_exchange_weak(charged, charged + bytes, std::memory_order_relaxed));
+  return true;
+}
+
+/// Sets `size` bytes of the budget aside for a block about to be made; false where they do not fit.
+bool Reserve(ThreadCredit* mine, size_t size) {
+  if (size > static_cast<uint64_t>(g_ceiling.load(std::memory_order_relaxed))) return false;
+  const int64_t bytes = static_cast<int64_t>(size);
+  if (!mine) return Borrow(bytes);
+  const int64_t had = mine->bytes.fetch_sub(bytes, std::memory_order_relaxed);
+  if (had >= bytes) return true;
+  // The credit stays below zero while the rest is borrowed, with a block to come.
+  const int64_t short_by = bytes - had;
+  int64_t borrowed = short_by + kCreditBlock;
+  if (!Borrow(borrowed)) {
+    borrowed = short_by;
+    if (!Borrow(borrowed)) {
+      TakeBackAll();
+      if (!Borrow(borrowed)) borrowed = 0;
+    }
+  }
+  mine->bytes.fetch_add(borrowed ? borrowed : bytes, std::memory_order_relaxed);
+  return borrowed != 0;
+}
+
+/// Settles a reservation of `reserved` bytes with the `used` ones (negative where a block shrank or
+/// was freed): the difference goes to the thread's credit, the shared count making up a shortfall
+/// and taking back what passes the thread's limit.
+void Settle(ThreadCredit* mine, int64_t reserved, int64_t used) {
+  const int64_t left = reserved - used;
+  if (!mine) {
+    g_charged.fetch_sub(left, std::memory_order_relaxed);
+    return;
+  }
+  const int64_t credit = mine->bytes.fetch_add(left, std::memory_order_relaxed) + left;
+  if (credit < 0) {
+    g_charged.fetch_add(-credit, std::memory_order_relaxed);
+    mine->bytes.fetch_add(-credit, std::memory_order_relaxed);
+  } else if (credit > kCreditHigh) {
+    TakeBack(mine, kCreditBlock);
+  }
+}
+
+int64_t Usable(void* block) { return static_cast<int64_t>(malloc_usable_size(block)); }
 
 struct Slot {
   LowMemCallback callback = nullptr;
@@ -41,12 +160,6 @@ bool InjectedFailure() {
     if (g_fail_countdown.compare_exchange_weak(left, left - 1)) return left == 1;
   }
   return false;
-}
-
-bool Fits(size_t size) {
-  const uint64_t in_use = g_in_use.load(std::memory_order_relaxed);
-  const uint64_t ceiling = g_ceiling.load(std::memory_order_relaxed);
-  return in_use <= ceiling && size <= ceiling - in_use;  // no wrap-around for huge requests
 }
 
 int Dispatch(size_t size) {
@@ -79,13 +192,13 @@ constexpr int kAttempts = 5;
 
 /// One try at resizing `block` within the budget; null, the block untouched, where it does not fit.
 void* Resize(void* block, size_t size) {
-  const size_t old_size = malloc_usable_size(block);
-  if (size > old_size && !Fits(size - old_size)) return nullptr;
+  ThreadCredit* mine = Mine();
+  const int64_t old_size = Usable(block);
+  const int64_t growth = static_cast<int64_t>(std::min<size_t>(size, INT64_MAX)) - old_size;
+  const int64_t reserved = std::max<int64_t>(growth, 0);
+  if (reserved && !Reserve(mine, static_cast<size_t>(reserved))) return nullptr;
   void* moved = std::realloc(block, size);
-  if (moved) {
-    g_in_use += malloc_usable_size(moved);
-    g_in_use -= old_size;
-  }
+  Settle(mine, reserved, moved ? Usable(moved) - old_size : 0);
   return moved;
 }
 
@@ -102,12 +215,12 @@ void* ResizeOrDispatch(void* block, size_t size) {
 
 void* ext_alloc(void* /*app*/, size_t size) {
   if (InjectedFailure()) return nullptr;
+  ThreadCredit* mine = Mine();
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (Fits(size)) {
-      if (void* block = std::malloc(size)) {
-        g_in_use += malloc_usable_size(block);
-        return block;
-      }
+    if (Reserve(mine, size)) {
+      void* block = std::malloc(size);
+      Settle(mine, static_cast<int64_t>(size), block ? Usable(block) : 0);
+      if (block) return block;
     }
     if (!Dispatch(size)) return nullptr;
   }
@@ -139,21 +252,31 @@ void* ext_grow_ahead(void* app, void* block, size_t size) {
 
 void ext_free(void* /*app*/, void* block) {
   if (!block) return;
-  g_in_use -= malloc_usable_size(block);
+  const int64_t size = Usable(block);
   std::free(block);
+  Settle(Mine(), 0, -size);
 }
 
 void ext_init_useable_space() { ext_set_useable_space(USABLE_SPACE_DEFAULT); }
 
-void ext_set_useable_space(uint32_t bytes) { g_ceiling = g_in_use.load() + bytes; }
+void ext_set_useable_space(uint32_t bytes) {
+  // The credits go back first, so that no thread spends bytes it took under an older ceiling.
+  TakeBackAll();
+  g_ceiling = static_cast<int64_t>(ext_bytes_in_use()) + bytes;
+}
 
 uint32_t get_useable_space() {
-  const uint64_t in_use = g_in_use.load(), ceiling = g_ceiling.load();
-  const uint64_t left = ceiling > in_use ? ceiling - in_use : 0;
+  // The credits count as room: a request that needs them takes them back.
+  const int64_t left = std::max<int64_t>(g_ceiling.load() - static_cast<int64_t>(ext_bytes_in_use()), 0);
   return left > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(left);
 }
 
-uint64_t ext_bytes_in_use() { return g_in_use.load(); }
+uint64_t ext_bytes_in_use() {
+  std::lock_guard<std::mutex> hold(g_credits_mutex);
+  int64_t held = g_charged.load();
+  for (const ThreadCredit* credit = g_credits; credit; credit = credit->next) held -= credit->bytes.load();
+  return static_cast<uint64_t>(std::max<int64_t>(held, 0));
+}
 
 void clean_cb_lowmemory(void* user) {
   std::unique_lock<std::mutex> hold(g_slots_mutex);

@@ -1,6 +1,8 @@
 // The engine's allocator: every block of the engine, and of the decoders it hosts, comes from here
 // under one process-wide budget. When a request does not fit, the registered low-memory callbacks
 // (one per handle) are asked to release memory and the request is tried again a few times.
+// Each thread takes the budget in blocks and spends them alone, so threads that allocate at once
+// do not all write one counter; a request that does not fit takes every thread's blocks back first.
 #pragma once
 
 #include <cstddef>

@@ -193,6 +193,78 @@ TEST_F(BudgetTest, RemovalWaitsForARunningCallback) {
   EXPECT_TRUE(removed);
 }
 
+// Threads allocating at once keep part of the budget for themselves; the count must still be exact.
+// Each thread makes and frees blocks of many sizes, hands some to a neighbour to free, and asks for
+// more than the budget holds; the held bytes come back to where they started, both while the threads
+// still live and after they ended.
+TEST_F(BudgetTest, ThreadsAllocatingAtOnceKeepTheCountExact) {
+  constexpr int kThreads = 8;
+  constexpr uint32_t kBudget = 24u << 20;
+  ext_set_useable_space(kBudget);
+  const uint64_t before = ext_bytes_in_use();
+  std::atomic<void*> handed[kThreads] = {};
+  std::atomic<int> refused_huge{0}, finished{0};
+  std::atomic<bool> release{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      uint32_t seed = 977u * (t + 1);
+      void* kept[16] = {};
+      for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t size = 1 + (seed >> 8) % ((seed & 0x100) ? 200000 : 300);
+        void*& slot = kept[(seed >> 4) % 16];
+        if (slot && (seed & 1)) {
+          if (void* moved = ext_re_alloc(nullptr, slot, size)) slot = moved;
+        } else {
+          ext_free(nullptr, slot);
+          slot = ext_alloc(nullptr, size);
+        }
+        if (i % 64 == 0) {  // one block goes to the next thread, which frees it
+          ext_free(nullptr, handed[(t + 1) % kThreads].exchange(slot));
+          slot = nullptr;
+        }
+      }
+      if (!ext_alloc(nullptr, kBudget + 1)) ++refused_huge;
+      for (void* block : kept) ext_free(nullptr, block);
+      ++finished;
+      while (!release) std::this_thread::yield();
+    });
+  }
+  while (finished < kThreads) std::this_thread::yield();
+  for (auto& block : handed) ext_free(nullptr, block.exchange(nullptr));
+  EXPECT_EQ(ext_bytes_in_use(), before);  // the threads' credit is not held memory
+  release = true;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(refused_huge, kThreads);
+  EXPECT_EQ(ext_bytes_in_use(), before);
+}
+
+// Budget that a thread keeps after freeing is not lost to the others: a request that needs it is
+// granted, and a request over what is left is still refused.
+TEST_F(BudgetTest, AnIdleThreadsCreditIsTakenBackForARequestThatNeedsIt) {
+  constexpr size_t kBudget = size_t{1} << 20;
+  ext_set_useable_space(kBudget);
+  std::atomic<int> stage{0};
+  std::thread idle([&] {
+    for (const size_t size : {size_t{100} << 10, size_t{70} << 10, size_t{3} << 10}) {
+      ext_free(nullptr, ext_alloc(nullptr, size));
+    }
+    stage = 1;
+    while (stage == 1) std::this_thread::yield();
+  });
+  while (stage == 0) std::this_thread::yield();
+  EXPECT_EQ(get_useable_space(), kBudget);
+  EXPECT_EQ(ext_alloc(nullptr, kBudget + 1), nullptr);
+  void* most = ext_alloc(nullptr, kBudget - 4096);
+  EXPECT_NE(most, nullptr);
+  EXPECT_EQ(g_calls.counters.size(), 0u);  // nothing was short, so no handle was asked
+  EXPECT_EQ(ext_alloc(nullptr, 8192), nullptr);
+  stage = 2;
+  idle.join();
+  ext_free(nullptr, most);
+}
+
 TEST(PlatformTest, MutexesTickCountAndFiles) {
   EXPECT_EQ(vorn_lock_mutex(nullptr), 0);
   EXPECT_EQ(vorn_unlock_mutex(nullptr), 0);
