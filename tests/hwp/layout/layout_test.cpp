@@ -788,10 +788,10 @@ TEST(HwpPageLayout, AnAreaThatRanOverAPageIsBalancedOnItsLastPage) {
 
 // An area whose second page begins where a paragraph's objects are put beside its text: the
 // paragraph opens the second column of page 1 with a drawing 200 x 600 at that column's right,
-// and a second one, 100 x 700, that keeps clear of it moves below it (608), past the page's
-// bottom, to the top of page 2 (at 450 in the first column). The area's six lines there are
-// balanced as any others (cut at 960 / 2 + 104 = 584: four and two, the next area at 640), and
-// each drawing stands once, where it stood.
+// and a second one, 100 x 700 and 50 below the paragraph's top, that keeps clear of it moves
+// below it (608), past the page's bottom, to the top of page 2 (at 450 in the first column, its
+// offset left behind). The area's six lines there are balanced as any others (cut at 960 / 2 +
+// 104 = 584: four and two, the next area at 640), and each drawing stands once, where it stood.
 TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
   HwpFields two, one;
   two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
@@ -799,7 +799,7 @@ TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
   const uint32_t anchored = (2u << 3) | (2u << 8);
   HwpFields first, second;
   first.U32(anchored).U32(0).U32(400 * 12).U32(200 * 12).U32(600 * 12).Zeros(16);
-  second.U32(anchored | (1u << 13)).U32(0).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
+  second.U32(anchored | (1u << 13)).U32(50 * 12).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
   HwpParaBuilder start = P(u"a");
   WithSection(start).Control("cold", two.bytes);
   HwpParaBuilder holder = P(u"a");
@@ -2463,20 +2463,23 @@ TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
 
 // Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
 // left, keeping 8 clear round it. The second, 300 wide, keeps clear of it when its flag says so: below it
-// where they meet, and at the top of the next page when that would pass the text's bottom.
+// where they meet, and at the top of the next page when that would pass the text's bottom, its
+// offset from the paragraph left behind.
 TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
   struct Case {
     const char* name;
-    int32_t x, height;
+    int32_t x, offset, height;
     bool keep_clear;
     int page;
     int32_t y;
   };
   const Case cases[] = {
-      {"overlapping", 200, 300, false, 1, 0},
-      {"moved below, past its wrap margin", 200, 300, true, 1, 608},
-      {"clear already", 400, 300, true, 1, 0},
-      {"past the bottom", 200, 700, true, 2, 0},
+      {"overlapping", 200, 0, 300, false, 1, 0},
+      {"overlapping below its offset", 200, 100, 300, false, 1, 100},
+      {"moved below, past its wrap margin", 200, 100, 300, true, 1, 608},
+      {"clear already", 400, 0, 300, true, 1, 0},
+      {"past the bottom", 200, 0, 700, true, 2, 0},
+      {"past the bottom from its offset", 200, 100, 700, true, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2484,7 +2487,7 @@ TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
     HwpFields first, second;
     first.U32(anchored).U32(0).U32(0).U32(300 * 12).U32(600 * 12).Zeros(16);
     second.U32(anchored | (c.keep_clear ? 1u << 13 : 0))
-        .U32(0)
+        .U32(c.offset * 12)
         .U32(c.x * 12)
         .U32(300 * 12)
         .U32(c.height * 12)
