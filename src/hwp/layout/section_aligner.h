@@ -300,9 +300,17 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const override;
 
+  /// A header or footer of the page's parity, else the one for both kinds of page (slots: both,
+  /// even, odd).
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
     return own ? own : slots[0].get();
+  }
+  /// The master of the page: an odd page takes the odd one, else as an even page does, the even
+  /// one, else the one for both.
+  _HWP_PARA_LISTS* PickMaster() const {
+    if (physical_ % 2 && masters_[2]) return masters_[2].get();
+    return masters_[1] ? masters_[1].get() : masters_[0].get();
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages; `vertical`
@@ -314,7 +322,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// A block line placed whole where it stands: a table, or an object text stands above and below.
   void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);
 
-  /// The master page behind the text: the page parity's own, else the one for both.
+  /// The master page behind the text (`PickMaster`).
   void PlaceMaster(int* err);
 
   void FinishPage(int* err);

@@ -272,7 +272,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, 
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
-  _HWP_PARA_LISTS* master = Pick(masters_);
+  _HWP_PARA_LISTS* master = PickMaster();
   if (!master || *err) return;
   const int objects = page_->objects.Size();
   // A master runs in its section's direction, over the text frame, and stops at its far side.

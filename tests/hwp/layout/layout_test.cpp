@@ -1563,6 +1563,47 @@ TEST(HwpPageLayout, SectionsKeepEachKindOfMasterTheyHaveNoneOf) {
   }
 }
 
+// The master of a page by its parity: an odd page takes the odd master, else as an even page
+// does, the even one, else the one for both kinds of page.
+TEST(HwpPageLayout, EachPageTakesTheMasterOfItsParity) {
+  constexpr uint32_t kBoth = 1u << 28, kEven = 1u << 29, kOdd = 1u << 30;
+  struct Case {
+    uint32_t masters;
+    std::u16string shown[2];  // on pages 1 and 2
+  };
+  const Case cases[] = {{kBoth, {u"both", u"both"}},
+                        {kEven, {u"even", u"even"}},
+                        {kOdd, {u"odd", u""}},
+                        {kBoth | kOdd, {u"odd", u"both"}},
+                        {kBoth | kEven, {u"even", u"even"}},
+                        {kBoth | kEven | kOdd, {u"odd", u"even"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.masters);
+    HwpFields sec;
+    sec.U32(c.masters).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<uint8_t> children = HwpRecord(73, 2, page.bytes);
+    for (const auto& [bit, text] : {std::pair{kBoth, u"both"}, {kEven, u"even"}, {kOdd, u"odd"}})
+      if (c.masters & bit) children = Join({children, HwpList(2, 0, {}, {P(text)})});
+    HwpParaBuilder first = P(u"a");
+    first.Control("secd", sec.bytes, children, 2);
+    HwpParaBuilder second = P(u"b");
+    second.Break(4);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    for (int n = 0; n < 2; ++n) {
+      std::u16string shown;
+      for (const HwpPlacedLine& l : laid.Page(n + 1)->lines)
+        if (l.layer == HwpLayer::kMaster)
+          for (int i = 0; i < l.para->Text()->Length(); ++i)
+            shown += static_cast<char16_t>(l.para->Text()->GetAt(i));
+      EXPECT_EQ(shown.substr(0, c.shown[n].size()), c.shown[n]) << n;
+      EXPECT_EQ(shown.empty(), c.shown[n].empty()) << n;
+    }
+  }
+}
+
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
 TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   HwpParaBuilder top = P(u"a");
