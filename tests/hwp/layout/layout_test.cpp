@@ -2143,6 +2143,27 @@ TEST(HwpPageLayout, AHeadWithoutAShapeTakesItsTextsShape) {
   EXPECT_NEAR(widths[1] * 1200.0 / 3000.0, widths[0], 2);
 }
 
+// A number whose level has no character shape of its own takes that of the paragraph's style,
+// not of its text (at 3000 here); the document's first shape where the style names none there is.
+TEST(HwpPageLayout, ANumberWithoutAShapeTakesItsStylesShape) {
+  const std::pair<int32_t, int32_t> cases[] = {{2, 2}, {9, 0}};  // the style's shape, the head's
+  for (const auto& [style_shape, head_shape] : cases) {
+    SCOPED_TRACE(style_shape);
+    HwpDocInfoBuilder info = Info();
+    info.CharShape(3000, 0).CharShape(2400, 0).Numbering(u"^1.", 1).Style(u"body", u"Normal", 0, style_shape);
+    HwpFields numbered;  // numbering 1, no border
+    numbered.U32(2u << 23).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, 1);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    EXPECT_EQ(layout->head.shape, head_shape);
+  }
+}
+
 // A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
 // "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
 // shows the number stored in it, "12)".
