@@ -1604,6 +1604,41 @@ TEST(HwpPageLayout, EachPageTakesTheMasterOfItsParity) {
   }
 }
 
+// Endnotes go where the shape of their section places them: an endnote of the first section, kept
+// for the document's end, is placed after the last section's text, and not at the end of the
+// second section, whose own endnote goes there.
+TEST(HwpPageLayout, EndnotesWaitForTheEndTheirSectionGivesThem) {
+  auto section = [](uint32_t placement, std::u16string note, std::u16string body) {
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields footnote, endnote;
+    footnote.U32(0).U16(0).U16(0).U16(')').U16(1);
+    endnote.U32(placement << 8).U16(0).U16(0).U16(')').U16(1);
+    HwpParaBuilder para = P(body);
+    para.Control("secd", sec.bytes,
+                 Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, footnote.bytes),
+                       HwpRecord(74, 2, endnote.bytes)}),
+                 2);
+    if (!note.empty())
+      para.Control("en  ", HwpFields().U16(1).Zeros(10).bytes, HwpList(2, 0, {}, {P(note)}), 17);
+    return para.Build();
+  };
+  Laid laid(Info(1 << 2), section(0, u"one", u"a"), false, nullptr,
+            {section(1, u"two", u"b"), section(0, u"", u"c")});
+  ASSERT_EQ(laid.Pages(), 3);
+  const std::u16string expected[3] = {u"", u"two", u"one"};
+  for (int n = 1; n <= 3; ++n) {
+    std::u16string notes;
+    for (const HwpPlacedLine& l : laid.Page(n)->lines)
+      if (l.layer == HwpLayer::kNote)
+        for (int i = 0; i < l.para->Text()->Length(); ++i)
+          if (l.para->Text()->GetAt(i) >= 32) notes += static_cast<char16_t>(l.para->Text()->GetAt(i));
+    EXPECT_TRUE(notes == expected[n - 1]) << n;
+  }
+}
+
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
 TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   HwpParaBuilder top = P(u"a");
