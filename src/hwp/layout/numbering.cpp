@@ -96,7 +96,7 @@ uint16_t HwpBulletChar(uint16_t stored) {
   return stored;
 }
 
-bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outline, int32_t text_shape,
+bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outline, HwpHeadShapes shapes,
                  HwpNumberCounters* counters, HwpMeasure* measure, HwpHead* head, int* err) {
   *err = ERR_OK;
   const int kind = shape.HeadKind();
@@ -111,7 +111,7 @@ bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outlin
     if (*err || !counts) return false;
     const HwpNumberLevel& def = numbering->levels[level];
     head->length = HwpNumberingText(*numbering, level, counts, head->text, HwpHead::kMaxText);
-    head->shape = info.CharShapeAt(def.char_shape) ? def.char_shape : text_shape;
+    head->shape = info.CharShapeAt(def.char_shape) ? def.char_shape : shapes.style;
     flags = def.properties;
     adjust = def.width_adjust;
     gap = def.text_offset;
@@ -121,7 +121,7 @@ bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outlin
     head->text[0] = HwpBulletChar(bullet->character);
     head->text[1] = ' ';
     head->length = 2;
-    head->shape = info.CharShapeAt(bullet->char_shape) ? bullet->char_shape : text_shape;
+    head->shape = info.CharShapeAt(bullet->char_shape) ? bullet->char_shape : shapes.text;
     flags = bullet->properties;
     adjust = bullet->width_adjust;
     gap = bullet->text_offset;

@@ -46,10 +46,16 @@ int HwpNumberingText(const HwpNumbering& numbering, int level, const int32_t* co
 /// The bullet character as shown: symbol-font codes become their Unicode forms.
 uint16_t HwpBulletChar(uint16_t stored);
 
+/// The character shapes a head without one of its own can take: a number takes its paragraph
+/// style's, else the document's first; a bullet the shape of the text it stands before, as the
+/// authoring program draws it.
+struct HwpHeadShapes {
+  int32_t style = 0, text = -1;
+};
+
 /// Makes the head of a paragraph of shape `shape`, counting its numbering. `outline` is the
-/// section's outline numbering (1-based, 0 none) and `text_shape` the character shape of the
-/// paragraph's text. False when the paragraph has no head.
-bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outline, int32_t text_shape,
+/// section's outline numbering (1-based, 0 none). False when the paragraph has no head.
+bool HwpMakeHead(const _HWP_DocInfo& info, const HwpParaShape& shape, int outline, HwpHeadShapes shapes,
                  HwpNumberCounters* counters, HwpMeasure* measure, HwpHead* head, int* err);
 
 }  // namespace zq

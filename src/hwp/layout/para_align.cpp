@@ -50,10 +50,13 @@ void HwpParaAligner::MakeHead(int* err) {
     layout_->head = old->head;
     layout_->has_head = old->has_head;
   } else if (shape_ && shape_->HeadKind() != 0) {
-    const int32_t text_shape = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+    HwpHeadShapes shapes;
+    shapes.text = para_->FirstChar() ? para_->FirstChar()->CharShape() : -1;
+    const HwpStyle* style = ctx_.info->StyleAt(para_->style);
+    if (style && ctx_.info->CharShapeAt(style->char_shape)) shapes.style = style->char_shape;
     ctx_.measure->SetWidthType(ctx_.width_type);
-    layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, text_shape, ctx_.counters,
-                                    ctx_.measure, &layout_->head, err);
+    layout_->has_head = HwpMakeHead(*ctx_.info, *shape_, ctx_.outline, shapes, ctx_.counters, ctx_.measure,
+                                    &layout_->head, err);
   }
   head_width_ = layout_->has_head ? layout_->head.width : 0;
 }

@@ -21,6 +21,7 @@ void _HWP_SEC_ALIGN_Hcy::Construct(_VIEWER* viewer, _HWP_BODY* body, const _HWP_
   measure_.Bind(viewer, info, err);
   notes_.SetApp(app());
   endnotes_.SetApp(app());
+  section_endnotes_.SetApp(app());
   piece_.notes.SetApp(app());
   tables_.SetApp(app());
   counters_.SetApp(app());
@@ -76,7 +77,8 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
       section_ = next;
       return false;
     }
-    FlowEndnotes(err);
+    FlowEndnotes(&section_endnotes_, err);
+    if (!*err) FlowEndnotes(&endnotes_, err);
     FinishPage(err);
     // Footnotes that went on past the last page get pages of their own; each page takes at
     // least a line of them.
@@ -90,8 +92,7 @@ bool _HWP_SEC_ALIGN_Hcy::NextSection(int* err) {
     return false;
   }
   // Endnotes kept for the end of their section come before the next one.
-  if (section_ && section_->SecStyle() && NoteMode(section_->SecStyle()->endnote, kPlaceShift) == 1)
-    FlowEndnotes(err);
+  FlowEndnotes(&section_endnotes_, err);
   FinishPage(err);
   if (*err) return false;
   section_ = next;
@@ -359,6 +360,7 @@ void _HWP_SEC_ALIGN_Hcy::StartPiece() {
   p.note_counter = note_counter_;
   p.endnote_counter = endnote_counter_;
   p.endnotes = endnotes_.Size();
+  p.section_endnotes = section_endnotes_.Size();
   p.notes.Clear();
   int err = ERR_OK;
   p.notes.Append(std::span<const PendingNote>(notes_.begin(), notes_.end()), &err);
@@ -441,6 +443,7 @@ void _HWP_SEC_ALIGN_Hcy::TakeBackPiece(int* err) {
   page_->objects.Resize(p.objects, err);
   page_->rules.Resize(p.rules, err);
   endnotes_.Resize(std::min(p.endnotes, endnotes_.Size()), err);
+  section_endnotes_.Resize(std::min(p.section_endnotes, section_endnotes_.Size()), err);
   note_counter_ = p.note_counter;
   endnote_counter_ = p.endnote_counter;
   // Notes carried in from the column before are placed again with the piece.

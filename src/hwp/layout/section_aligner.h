@@ -275,8 +275,13 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// bottom of its column.
   void KeepNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* line, int* err);
 
-  /// The endnotes met so far, after the text, each under its own number.
-  void FlowEndnotes(int* err);
+  /// Endnotes kept for the end of their section or of the document, each with its note shape.
+  struct KeptEndnote {
+    _HWP_SPCH_FOOTNOTE* note;
+    const HwpNoteShape* shape;
+  };
+  /// The endnotes of `kept`, after the text, each under its own number; `kept` is emptied.
+  void FlowEndnotes(Array<KeptEndnote>* kept, int* err);
 
   /// Places the kept notes at the bottom of the column, under a separator.
   void FlushNotes(int* err);
@@ -300,9 +305,17 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
 
   int NoteMarkText(const _HWP_SPCH_FOOTNOTE* note, int ahead, uint16_t* out, bool* raised) const override;
 
+  /// A header or footer of the page's parity, else the one for both kinds of page (slots: both,
+  /// even, odd).
   _HWP_PARA_LISTS* Pick(Ref<_HWP_PARA_LISTS>* slots) const {
     _HWP_PARA_LISTS* own = slots[physical_ % 2 ? 2 : 1].get();
     return own ? own : slots[0].get();
+  }
+  /// The master of the page: an odd page takes the odd one, else as an even page does, the even
+  /// one, else the one for both.
+  _HWP_PARA_LISTS* PickMaster() const {
+    if (physical_ % 2 && masters_[2]) return masters_[2].get();
+    return masters_[1] ? masters_[1].get() : masters_[0].get();
   }
 
   /// Places a whole list (header, footer) at (x, y) without breaking it across pages; `vertical`
@@ -314,7 +327,7 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
   /// A block line placed whole where it stands: a table, or an object text stands above and below.
   void PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, int32_t top, HwpLayer layer, int* err);
 
-  /// The master page behind the text: the page parity's own, else the one for both.
+  /// The master page behind the text (`PickMaster`).
   void PlaceMaster(int* err);
 
   void FinishPage(int* err);
@@ -379,15 +392,16 @@ class _HWP_SEC_ALIGN_Hcy final : public _ALIGN_Hcy, private HwpSectionSink {
     bool block = false;                 // that line is a table or object standing apart
     int32_t table_from = 0, line_end = 0;
     int lines = 0, tables = 0, objects = 0, rules = 0;  // the page's before it
-    int note_counter = -1, endnote_counter = -1, endnotes = 0;
+    int note_counter = -1, endnote_counter = -1, endnotes = 0, section_endnotes = 0;
     Array<PendingNote> notes;  // carried into it from the column before
     int32_t notes_height = 0;
   };
   Piece piece_;
-  int area_notes_ = 0;      // footnotes placed before the current area
-  int32_t share_ = 0;       // the column height of the area's balancing pass; 0 outside one
-  int balance_passes_ = 0;  // passes the current area has taken
-  Array<_HWP_SPCH_FOOTNOTE*> endnotes_;
+  int area_notes_ = 0;                   // footnotes placed before the current area
+  int32_t share_ = 0;                    // the column height of the area's balancing pass; 0 outside one
+  int balance_passes_ = 0;               // passes the current area has taken
+  Array<KeptEndnote> endnotes_;          // for the end of the document
+  Array<KeptEndnote> section_endnotes_;  // for the end of the section
   int endnote_counter_ = -1;
 };
 

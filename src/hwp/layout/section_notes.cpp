@@ -72,8 +72,11 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* 
       endnote_counter_ = NextNoteNumber(endnote_counter_, note);
       note->shown = static_cast<uint16_t>(endnote_counter_);
       const _HWP_SPCH_SEC* def = section_->SecStyle();
-      MarkNote(line, note, def ? &def->endnote : nullptr);
-      endnotes_.Add(note, err);
+      const HwpNoteShape* shape = def ? &def->endnote : nullptr;
+      MarkNote(line, note, shape);
+      // Kept with their shape for the end of their section, or of the document.
+      const bool section_end = shape && NoteMode(*shape, kPlaceShift) == 1;
+      (section_end ? section_endnotes_ : endnotes_).Add(KeptEndnote{note, shape}, err);
       return;
     }
     // Numbered again here for the notes of table cells, which no line placing numbered before.
@@ -93,14 +96,14 @@ void _HWP_SEC_ALIGN_Hcy::KeepNotes(const _HWP_PARA* para, const _HWP_PARA_LINE* 
   });
 }
 
-void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
-  if (endnotes_.Empty() || !page_) return;
-  const _HWP_SPCH_SEC* def = section_ ? section_->SecStyle() : nullptr;
-  for (_HWP_SPCH_FOOTNOTE* note : endnotes_) {
+void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(Array<KeptEndnote>* kept, int* err) {
+  if (kept->Empty() || !page_) return;
+  for (const KeptEndnote& k : *kept) {
+    _HWP_SPCH_FOOTNOTE* note = k.note;
     HwpLayoutContext ctx = ctx_;
     ctx.sink = nullptr;
     ctx.note_number = note->shown;
-    ctx.note_shape = def ? &def->endnote : nullptr;
+    ctx.note_shape = k.shape;
     for (_HWP_PARA* p = note->list->First(); p && !*err; p = p->Next()) {
       HwpLayoutParagraph(ctx, p, column_.width, 0, err);
       const _HWP_PARA_LAYOUT* laid = _HWP_PARA_LAYOUT::Of(p);
@@ -119,7 +122,7 @@ void _HWP_SEC_ALIGN_Hcy::FlowEndnotes(int* err) {
       }
     }
   }
-  endnotes_.Clear();
+  kept->Clear();
 }
 
 void _HWP_SEC_ALIGN_Hcy::FlushNotes(int* err) {
@@ -272,7 +275,7 @@ void _HWP_SEC_ALIGN_Hcy::PlaceWholeBlock(const _HWP_PARA_LINE* line, int32_t x, 
 }
 
 void _HWP_SEC_ALIGN_Hcy::PlaceMaster(int* err) {
-  _HWP_PARA_LISTS* master = Pick(masters_);
+  _HWP_PARA_LISTS* master = PickMaster();
   if (!master || *err) return;
   const int objects = page_->objects.Size();
   // A master runs in its section's direction, over the text frame, and stops at its far side.

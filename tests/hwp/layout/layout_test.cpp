@@ -788,10 +788,10 @@ TEST(HwpPageLayout, AnAreaThatRanOverAPageIsBalancedOnItsLastPage) {
 
 // An area whose second page begins where a paragraph's objects are put beside its text: the
 // paragraph opens the second column of page 1 with a drawing 200 x 600 at that column's right,
-// and a second one, 100 x 700, that keeps clear of it moves below it (608), past the page's
-// bottom, to the top of page 2 (at 450 in the first column). The area's six lines there are
-// balanced as any others (cut at 960 / 2 + 104 = 584: four and two, the next area at 640), and
-// each drawing stands once, where it stood.
+// and a second one, 100 x 700 and 50 below the paragraph's top, that keeps clear of it moves
+// below it (608), past the page's bottom, to the top of page 2 (at 450 in the first column, its
+// offset left behind). The area's six lines there are balanced as any others (cut at 960 / 2 +
+// 104 = 584: four and two, the next area at 640), and each drawing stands once, where it stood.
 TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
   HwpFields two, one;
   two.U16((2 << 2) | (1 << 12)).U16(0).U16(0).U32(0);
@@ -799,7 +799,7 @@ TEST(HwpPageLayout, AnAreaGoingOnWhereItsObjectsArePlacedIsBalancedToo) {
   const uint32_t anchored = (2u << 3) | (2u << 8);
   HwpFields first, second;
   first.U32(anchored).U32(0).U32(400 * 12).U32(200 * 12).U32(600 * 12).Zeros(16);
-  second.U32(anchored | (1u << 13)).U32(0).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
+  second.U32(anchored | (1u << 13)).U32(50 * 12).U32(450 * 12).U32(100 * 12).U32(700 * 12).Zeros(16);
   HwpParaBuilder start = P(u"a");
   WithSection(start).Control("cold", two.bytes);
   HwpParaBuilder holder = P(u"a");
@@ -1563,6 +1563,82 @@ TEST(HwpPageLayout, SectionsKeepEachKindOfMasterTheyHaveNoneOf) {
   }
 }
 
+// The master of a page by its parity: an odd page takes the odd master, else as an even page
+// does, the even one, else the one for both kinds of page.
+TEST(HwpPageLayout, EachPageTakesTheMasterOfItsParity) {
+  constexpr uint32_t kBoth = 1u << 28, kEven = 1u << 29, kOdd = 1u << 30;
+  struct Case {
+    uint32_t masters;
+    std::u16string shown[2];  // on pages 1 and 2
+  };
+  const Case cases[] = {{kBoth, {u"both", u"both"}},
+                        {kEven, {u"even", u"even"}},
+                        {kOdd, {u"odd", u""}},
+                        {kBoth | kOdd, {u"odd", u"both"}},
+                        {kBoth | kEven, {u"even", u"even"}},
+                        {kBoth | kEven | kOdd, {u"odd", u"even"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.masters);
+    HwpFields sec;
+    sec.U32(c.masters).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    std::vector<uint8_t> children = HwpRecord(73, 2, page.bytes);
+    for (const auto& [bit, text] : {std::pair{kBoth, u"both"}, {kEven, u"even"}, {kOdd, u"odd"}})
+      if (c.masters & bit) children = Join({children, HwpList(2, 0, {}, {P(text)})});
+    HwpParaBuilder first = P(u"a");
+    first.Control("secd", sec.bytes, children, 2);
+    HwpParaBuilder second = P(u"b");
+    second.Break(4);
+    Laid laid(Info(1 << 2), Join({first.Last(false).Build(), second.Build()}));
+    ASSERT_EQ(laid.Pages(), 2);
+    for (int n = 0; n < 2; ++n) {
+      std::u16string shown;
+      for (const HwpPlacedLine& l : laid.Page(n + 1)->lines)
+        if (l.layer == HwpLayer::kMaster)
+          for (int i = 0; i < l.para->Text()->Length(); ++i)
+            shown += static_cast<char16_t>(l.para->Text()->GetAt(i));
+      EXPECT_EQ(shown.substr(0, c.shown[n].size()), c.shown[n]) << n;
+      EXPECT_EQ(shown.empty(), c.shown[n].empty()) << n;
+    }
+  }
+}
+
+// Endnotes go where the shape of their section places them: an endnote of the first section, kept
+// for the document's end, is placed after the last section's text, and not at the end of the
+// second section, whose own endnote goes there.
+TEST(HwpPageLayout, EndnotesWaitForTheEndTheirSectionGivesThem) {
+  auto section = [](uint32_t placement, std::u16string note, std::u16string body) {
+    HwpFields sec;
+    sec.U32(0).Zeros(20);
+    HwpFields page;
+    page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
+    HwpFields footnote, endnote;
+    footnote.U32(0).U16(0).U16(0).U16(')').U16(1);
+    endnote.U32(placement << 8).U16(0).U16(0).U16(')').U16(1);
+    HwpParaBuilder para = P(body);
+    para.Control("secd", sec.bytes,
+                 Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, footnote.bytes),
+                       HwpRecord(74, 2, endnote.bytes)}),
+                 2);
+    if (!note.empty())
+      para.Control("en  ", HwpFields().U16(1).Zeros(10).bytes, HwpList(2, 0, {}, {P(note)}), 17);
+    return para.Build();
+  };
+  Laid laid(Info(1 << 2), section(0, u"one", u"a"), false, nullptr,
+            {section(1, u"two", u"b"), section(0, u"", u"c")});
+  ASSERT_EQ(laid.Pages(), 3);
+  const std::u16string expected[3] = {u"", u"two", u"one"};
+  for (int n = 1; n <= 3; ++n) {
+    std::u16string notes;
+    for (const HwpPlacedLine& l : laid.Page(n)->lines)
+      if (l.layer == HwpLayer::kNote)
+        for (int i = 0; i < l.para->Text()->Length(); ++i)
+          if (l.para->Text()->GetAt(i) >= 32) notes += static_cast<char16_t>(l.para->Text()->GetAt(i));
+    EXPECT_TRUE(notes == expected[n - 1]) << n;
+  }
+}
+
 // In a header a tab past the last stop goes to the right edge: what follows it ends there.
 TEST(HwpPageLayout, HeaderTabsGoToTheRightEdge) {
   HwpParaBuilder top = P(u"a");
@@ -2102,6 +2178,27 @@ TEST(HwpPageLayout, AHeadWithoutAShapeTakesItsTextsShape) {
   EXPECT_NEAR(widths[1] * 1200.0 / 3000.0, widths[0], 2);
 }
 
+// A number whose level has no character shape of its own takes that of the paragraph's style,
+// not of its text (at 3000 here); the document's first shape where the style names none there is.
+TEST(HwpPageLayout, ANumberWithoutAShapeTakesItsStylesShape) {
+  const std::pair<int32_t, int32_t> cases[] = {{2, 2}, {9, 0}};  // the style's shape, the head's
+  for (const auto& [style_shape, head_shape] : cases) {
+    SCOPED_TRACE(style_shape);
+    HwpDocInfoBuilder info = Info();
+    info.CharShape(3000, 0).CharShape(2400, 0).Numbering(u"^1.", 1).Style(u"body", u"Normal", 0, style_shape);
+    HwpFields numbered;  // numbering 1, no border
+    numbered.U32(2u << 23).Zeros(20).U32(160).U16(0).U16(1).U16(0).Zeros(12);
+    info.ParaShapeData(numbered.bytes);
+    HwpParaBuilder para(u"text");
+    WithSection(para).ParaShape(1).Shape(0, 1);
+    Laid laid(info, para.Build());
+    ASSERT_GE(laid.Pages(), 1);
+    const _HWP_PARA_LAYOUT* layout = _HWP_PARA_LAYOUT::Of(laid.Para(0));
+    ASSERT_TRUE(layout && layout->has_head);
+    EXPECT_EQ(layout->head.shape, head_shape);
+  }
+}
+
 // A note mark in a table cell shows and takes the room of its own text, as in the body: "1)" and
 // "2)" raised, at 65 % of two characters of 45. Outside the body's text (here a header) a note
 // shows the number stored in it, "12)".
@@ -2463,20 +2560,23 @@ TEST(HwpPageLayout, ObjectsAreClippedToTheirPage) {
 
 // Two drawings anchored to the paragraph, text beside them: the first 300 x 600 at the column's
 // left, keeping 8 clear round it. The second, 300 wide, keeps clear of it when its flag says so: below it
-// where they meet, and at the top of the next page when that would pass the text's bottom.
+// where they meet, and at the top of the next page when that would pass the text's bottom, its
+// offset from the paragraph left behind.
 TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
   struct Case {
     const char* name;
-    int32_t x, height;
+    int32_t x, offset, height;
     bool keep_clear;
     int page;
     int32_t y;
   };
   const Case cases[] = {
-      {"overlapping", 200, 300, false, 1, 0},
-      {"moved below, past its wrap margin", 200, 300, true, 1, 608},
-      {"clear already", 400, 300, true, 1, 0},
-      {"past the bottom", 200, 700, true, 2, 0},
+      {"overlapping", 200, 0, 300, false, 1, 0},
+      {"overlapping below its offset", 200, 100, 300, false, 1, 100},
+      {"moved below, past its wrap margin", 200, 100, 300, true, 1, 608},
+      {"clear already", 400, 0, 300, true, 1, 0},
+      {"past the bottom", 200, 0, 700, true, 2, 0},
+      {"past the bottom from its offset", 200, 100, 700, true, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2484,7 +2584,7 @@ TEST(HwpPageLayout, ObjectsThatKeepClearMoveBelowEarlierOnes) {
     HwpFields first, second;
     first.U32(anchored).U32(0).U32(0).U32(300 * 12).U32(600 * 12).Zeros(16);
     second.U32(anchored | (c.keep_clear ? 1u << 13 : 0))
-        .U32(0)
+        .U32(c.offset * 12)
         .U32(c.x * 12)
         .U32(300 * 12)
         .U32(c.height * 12)
