@@ -323,6 +323,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   /// Puts the paragraph's list number made before at the head of the open line, as a line that
   /// it was pushed on to holds it.
   void ReopenWithNumber(_W_TEXT_PARA* para, int* err);
+  /// Records how far on from the list number just made the first line's text begins.
+  void KeepNumberLead(_W_TEXT_PARA* para);
   void NewFootnoteAutoNumber(int* err);
   void NewSymbolChar(int* err);
 
