@@ -165,6 +165,7 @@ void _W_LInfo_Align::NewLineInfo(_W_TEXT_PARA* para, int* err) {
     if (*err) return;
     if (walk_.list_first_line >= 0) pen_x_ = static_cast<float>(walk_.list_first_line);
     pen_x_ = std::max(pen_x_, static_cast<float>(after_number));
+    KeepNumberLead(para);
   } else {
     pen_x_ = static_cast<float>(walk_.list_indent >= 0 ? walk_.list_indent : std::max(left, 0));
   }
@@ -613,7 +614,7 @@ int _W_LInfo_Align::Check_LineEnd(_W_TEXT_PARA* para, bool last_line, int* err) 
     }
     ReCalcTabPos(true, true);
     item->x = pen_x_;
-    pen_x_ += item->width;
+    pen_x_ = PackedEnd(*item);
     AddLineItem(std::move(item));
   }
   value_origin_ = placing;

@@ -325,6 +325,8 @@ class _W_LInfo_Align : public _ALIGN_Hcy, public WFieldContext {
   void ReopenWithNumber(_W_TEXT_PARA* para, int* err);
   /// Where the text goes after a tab-followed number ending at `end`, past the list tab.
   int NumberTabStop(int end, int64_t first);
+  /// Records how far on from the list number just made the first line's text begins.
+  void KeepNumberLead(_W_TEXT_PARA* para);
   void NewFootnoteAutoNumber(int* err);
   void NewSymbolChar(int* err);
 

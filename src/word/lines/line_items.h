@@ -5,6 +5,7 @@
 // The line builder makes them; drawers, text positions and search read them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/objects/object.h"
@@ -281,10 +282,20 @@ class _W_LInfo_Num final : public _W_P_L_Item {
   int EndIdx() const override { return number_ ? number_->Length() : 0; }
   bool IsTextLike() const override { return true; }
   _W_TEXT_CHAR* NumberRun() const { return number_.get(); }
+  /// How far on from the item's x its text begins: its width, or for a list number the gap to
+  /// its text as well, which moves with the number wherever the line puts it.
+  float Advance() const { return std::max(width, lead); }
+
+  float lead = 0;  // from the number's x to where its paragraph's text starts
 
  private:
   Ref<_W_TEXT_CHAR> number_;
 };
+
+/// Where the item after `item` begins when a line packs its items one after another.
+inline float PackedEnd(const _W_P_L_Item& item) {
+  return item.Type() == kItemNum ? item.x + static_cast<const _W_LInfo_Num&>(item).Advance() : item.Right();
+}
 
 /// A symbol character drawn in place of its special character.
 class _W_LInfo_Symbol final : public _W_P_L_Item {

@@ -278,6 +278,16 @@ int _W_LInfo_Align::CreateBulletNumber(_W_TEXT_PARA* para, int* err) {
   return text_x;
 }
 
+void _W_LInfo_Align::KeepNumberLead(_W_TEXT_PARA* para) {
+  _W_Numbering* numbering = para->Numbering();
+  _W_P_L_Item* first = cur_line_->First();
+  if (!numbering || !first || first->Type() != kItemNum) return;
+  // Wherever the number goes, its text keeps the distance the first line gives it.
+  const float lead = std::max(0.0f, pen_x_ - first->x);
+  static_cast<_W_LInfo_Num*>(first)->lead = lead;
+  numbering->lead = static_cast<int32_t>(lead);
+}
+
 void _W_LInfo_Align::ReopenWithNumber(_W_TEXT_PARA* para, int* err) {
   *err = ERR_OK;
   // The counters have moved on for this number already: it is the one made, not a new one.
@@ -286,7 +296,8 @@ void _W_LInfo_Align::ReopenWithNumber(_W_TEXT_PARA* para, int* err) {
   Owned<_W_LInfo_Num> item = _W_LInfo_Num::New(app(), Ref<_W_TEXT_CHAR>(numbering->Char()), pen_x_, err);
   if (!item) return;
   item->generated = true;
-  pen_x_ += item->width;
+  item->lead = static_cast<float>(numbering->lead);
+  pen_x_ += item->Advance();
   const LineOrigin placing = std::exchange(value_origin_, LineOrigin{begin_run_, begin_idx_, 0, true, true});
   AddLineItem(Owned<_W_P_L_Item>(std::move(item)));
   value_origin_ = placing;

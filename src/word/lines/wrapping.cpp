@@ -98,7 +98,7 @@ void _W_LInfo_Align::MoveItem(_W_P_L_Item* item, float x, int edge, int* err) {
     return;
   }
   for (_W_P_L_Item* next = item->Next(); next; next = next->Next()) {
-    next->x = static_cast<float>(static_cast<int>(next->Prev()->Right()));
+    next->x = static_cast<float>(static_cast<int>(PackedEnd(*next->Prev())));
     if (next->Right() > right_limit_) {
       SplitItem(next, right_limit_, 0, right_limit_, err);
       return;

@@ -178,6 +178,7 @@ class _W_Numbering final : public _REF_CLASS {
 
   int32_t x = 0;      // document units, set by layout
   int32_t width = 0;  // document units
+  int32_t lead = 0;   // from x to where the paragraph's text starts on the number's line
   int32_t format = -1;
 
  private:

@@ -237,3 +237,45 @@ TEST(LineBuilderLists, TheLevelsIndentsStandOverTheStylesButNotOverTheParagraphs
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(LineBuilderLists, ANumberPushedOnToTheNextLineKeepsTheGapToItsText) {
+  // An object across the whole first line pushes the number and its text on to the next line:
+  // the text stands as far after the number there as it would have on the first line.
+  struct Case {
+    const char* name;
+    int follow, hang_twips;
+    float gap;
+  } cases[] = {
+      {"tab", 0, 720, 300},
+      {"space", 1, 720, 250},
+      {"nothing", 2, 720, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineDoc d(2000);
+    d.aligner->wrapping = true;
+    int err = ERR_OK;
+    int owner = 0;
+    d.aligner->WrapRects()->AddRect(0, 0, 2000, 20, &err, &owner);
+    AddList(d, c.follow, c.hang_twips);
+    Ref<_W_PARA_STYLE> props = d.Props();
+    props->ilfo = 1;
+    props->ilvl = 0;
+    _W_TEXT_PARA* para = d.Para(d.Text("ab\r"), props);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
+    while (line && !line->First()) line = line->NextLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line, para->Line()) << "the first line is left empty";
+    const _W_P_L_Item* number = line->First();
+    ASSERT_EQ(number->Type(), kItemNum);
+    ASSERT_NE(number->Next(), nullptr);
+    EXPECT_FLOAT_EQ(number->Next()->x - number->x, c.gap);
+  }
+}
+
+}  // namespace
+}  // namespace zq
