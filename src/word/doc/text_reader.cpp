@@ -295,8 +295,9 @@ void _W_TEXT_READER::StartRun(int cp, uint32_t fc, int width, int* err) {
 }
 
 void _W_TEXT_READER::AddBookmark(int cp, int* err) {
+  // Bookmark positions count over all stories, so notes, headers and text boxes hold marks too.
   _W_BOOKMARK* marks = doc_->Bookmarks();
-  if (kind_ != kStoryMain || !marks || !marks->Count()) return;
+  if (!marks || !marks->Count()) return;
   const WBookmark* first = marks->QueryBookmark(cp);
   if (!first) return;
   bool added = false;

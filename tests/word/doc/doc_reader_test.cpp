@@ -422,6 +422,27 @@ TEST(DocReader, BookmarksBecomeMarksInTheText) {
   EXPECT_TRUE(o.model()->BookmarkNames().FindBookmark(o.model()->Bookmarks()->At(0)->name.get()));
 }
 
+// Bookmark positions run on through the stories after the main text: a mark in a note's text
+// stands in that text.
+TEST(DocReader, ABookmarkInANoteStandsInTheNote) {
+  DocBuilder b;
+  b.Para(u"ab*\r").Footnote(2, u"note\r").Bookmark(u"inNote", 5, 7);
+  Opened o = Read(b);
+  ASSERT_TRUE(o.doc);
+  const WNoteRef* note = o.model()->Footnotes().Find(2);
+  ASSERT_TRUE(note);
+  const _W_Footnote_Item* item = o.model()->NoteAt(note->id);
+  ASSERT_TRUE(item && item->First());
+  const _W_TEXT_PARA* para = static_cast<const _W_TEXT_PARA*>(item->First());
+  EXPECT_EQ(TextOf(para), u"note\r");
+  std::vector<int> marks;
+  for (const _W_BASE_CHAR* run = para->FirstRun(); run; run = run->Next()) {
+    if (run->Type() == kRunBookmark) marks.push_back(run->cp);
+    if (run == para->LastRun()) break;
+  }
+  EXPECT_EQ(marks, std::vector<int>{5});
+}
+
 // Main text is read in slices that layout can follow; the model grows between them.
 TEST(DocReader, MainTextComesInSlices) {
   DocBuilder b;

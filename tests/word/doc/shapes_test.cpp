@@ -533,6 +533,48 @@ TEST(DocShapes, ATextBoxGrowsToFitItsText) {
   }
 }
 
+// A text box inside a group is placed by its group: even set to fit its text it keeps the size
+// its group gives it, as its authoring program saved it.
+TEST(DocShapes, ATextBoxInAGroupKeepsTheSizeItsGroupGivesIt) {
+  OfficeArtBuilder art;
+  art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3})).End();
+  Bytes drawings = art.Bytes();
+  drawings.push_back(0);
+  OfficeArtBuilder dg;
+  dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
+  dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+  dg.Begin(0xF003);
+  dg.Begin(0xF004).GroupBox(0, 0, 1000, 1000).Shape(0, 1025, 0x201).End();
+  dg.Begin(0xF004)
+      .Shape(202, 1026, 0xA02)
+      .ChildAnchor(0, 0, 1000, 100)
+      .Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}})
+      .End();
+  dg.End();
+  dg.End().End();
+  drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+  static Bytes file;
+  DocBuilder b;
+  b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+  b.ShapeAnchor(0, 1025, 0, 0, 2880, 1440, Flags(1, 1, 3, false));
+  b.Drawings(drawings);
+  b.TextBox(1026, u"one\rtwo\rthree\r\r");
+  file = b.Build();
+  int err = 0;
+  Ref<_W_DOC> doc = OpenDoc(file, &err);
+  ASSERT_EQ(err, 0);
+  ASSERT_EQ(ReadAll(doc.get()), 0);
+  ASSERT_TRUE(doc->CreateDraw(SpecRun(doc.get()), 0, &err));
+  _DRAW_ITEM* box = doc->Document()->TextBoxShapes().FindItem(1026);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->is_child);
+  const int height = box->height;
+  ASSERT_GT(height, 0);
+  ASSERT_EQ(RunTextBoxJobs(doc.get()), 0);
+  ASSERT_TRUE(doc->Document()->TextBoxAt(1026)) << "the member's text is laid out";
+  EXPECT_EQ(box->height, height);
+}
+
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
 // links back to its head ends there.
 TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
