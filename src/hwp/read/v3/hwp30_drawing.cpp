@@ -277,7 +277,9 @@ Ref<_HWP_DRAWING_ITEM> ReadGroup(Hwp30Context& ctx, const Header& h, int depth, 
   if (*err) return nullptr;
   item->width = item->initial_width = h.width;
   item->height = item->initial_height = h.height;
-  int64_t skip = 8;
+  // Its blocks stand in the order every object has them, its text box last; its own 8 bytes of
+  // data come after them, as a shape's data does.
+  int64_t skip = 0;
   if ((h.flags & kGeometry) && h.rest > 31) skip += kGeometryBytes;
   if (h.flags & kShade) skip += kHwp30ShadeBytes;
   if (h.flags & kImage) skip += kHwp30PictureFillBytes;
@@ -289,6 +291,7 @@ Ref<_HWP_DRAWING_ITEM> ReadGroup(Hwp30Context& ctx, const Header& h, int depth, 
     c.Seek(4);
     if (!*err && c.I32() > 0) SkipHwp30ParaList(ctx, depth + 1, err);
   }
+  if (!*err) ctx.in->Skip(8, err);
   Ref<_HWP_DRAWING_ITEM> first;
   _HWP_DRAWING_ITEM* tail = nullptr;
   for (bool more = true; more && !*err;) {
