@@ -100,10 +100,11 @@ void ReadHeader(Hwp30Context& ctx, Header* h, int* err) {
   if (!IdOf(h->kind) && h->kind != kGroup) Fail(err, ERR_CORRUPT);
 }
 
-// The line that the header describes: 3.0 kinds count from 0 for a solid line.
+// The line that the header describes: 3.0 kinds count from 0 for a solid line, and a dotted line
+// (2) too wide for its dots is stored as a dashed one (1).
 void LineStyle(const Header& h, HwpLineStyle* line) {
-  int kind = h.line_kind + 1;
-  if (h.line_kind == 2 && h.line_width > 141) kind = 1;
+  const int32_t stored = h.line_kind == 2 && h.line_width > 141 ? 1 : h.line_kind;
+  int kind = stored + 1;
   if (kind > 5 || kind < 0 || (h.line_attribute & kNone)) kind = 0;
   line->properties = static_cast<uint32_t>(kind);
   line->width = std::max(h.line_width, 0) * 4;

@@ -508,6 +508,20 @@ std::vector<uint8_t> DrawingHeader(uint16_t kind, bool follow, int32_t w, int32_
   return f.bytes;
 }
 
+// A 3.0 file of one drawing holding `objects`, after a drawing header of 24 + `more` bytes (a
+// longer header's further bytes are passed over).
+std::vector<uint8_t> DrawingFile(const std::vector<uint8_t>& objects, int more = 0) {
+  HwpFields header;  // its length (the bytes after it) and the value the frame takes
+  header.U32(24 + more).U32(0xFFFFFFFF).Zeros(20 + more);
+  HwpFields d;  // the extra data at the end holds the drawing header and its objects
+  d.Zeros(6).U32(static_cast<uint32_t>(header.bytes.size() + objects.size())).Zeros(4);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
+  d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
+  d.U8(3).Zeros(273);
+  const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
+  return Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build();
+}
+
 TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
   // A group of a rectangle and a closed polygon of four points (stored with the first repeated).
   HwpFields poly;
@@ -527,17 +541,7 @@ TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
       const std::vector<uint8_t> objects = Bytes({group_head, DrawingHeader(2, true, 50, 40, 8),
                                                   std::vector<uint8_t>(8, 0),  // its text-box block
                                                   DrawingHeader(5, false, 30, 30, 52), poly.bytes});
-      // The drawing header: its length (the bytes after it) and the value the frame takes; a longer
-      // header's further bytes are passed over.
-      HwpFields header;
-      header.U32(24 + more).U32(0xFFFFFFFF).Zeros(20 + more);
-      HwpFields d;  // the extra data at the end holds the drawing header and its objects
-      d.Zeros(6).U32(static_cast<uint32_t>(header.bytes.size() + objects.size())).Zeros(4);
-      const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
-      d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
-      d.U8(3).Zeros(273);
-      const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
-      Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build());
+      Read r(DrawingFile(objects, more));
       ASSERT_EQ(r.err, ERR_OK);
       const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
       ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
@@ -561,6 +565,31 @@ TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
       EXPECT_EQ(p->points[2], (HwpPoint{40 + 120, 80 + 120}));
       EXPECT_EQ(polygon->Next(), nullptr);
     }
+}
+
+// The outline of a 3.0 object is the header's line: its stored kind counts from 0 for a solid
+// line; a dotted line (2) wider than 141 is read as a dashed one (1); kinds beyond 5 and a line
+// marked as none draw no outline.
+TEST(Hwp30Reader, DrawingLinesTakeTheHeadersKind) {
+  struct Case {
+    uint32_t stored, width, attribute;
+    int kind;
+  };
+  const Case cases[] = {{0, 5, 0, 1}, {1, 5, 0, 2}, {2, 141, 0, 3},     {2, 142, 0, 2},
+                        {4, 5, 0, 5}, {5, 5, 0, 0}, {0, 5, 1u << 28, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stored << " " << c.width);
+    std::vector<uint8_t> rect = DrawingHeader(2, false, 50, 40, 8);
+    for (auto [at, v] : {std::pair{48, c.stored}, {52, c.width}, {60, c.attribute}})
+      for (int b = 0; b < 4; ++b) rect[at + b] = static_cast<uint8_t>(v >> (8 * b));
+    Read r(DrawingFile(Bytes({rect, std::vector<uint8_t>(8, 0)})));
+    ASSERT_EQ(r.err, ERR_OK);
+    const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
+    ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
+    const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(control->body.get());
+    ASSERT_TRUE(s && s->Id() == kDrawRectangle);
+    EXPECT_EQ(s->line.Kind(), c.kind);
+  }
 }
 
 // Damaged copies of a file with every kind of content read to an end, with a status or without.
