@@ -479,6 +479,12 @@ TEST(HwpShadePalette, RampEntriesAreAllSetWhateverThePositions) {
   Ref<_HWP_SHADE_Palette> p = _HWP_SHADE_Palette::New(nullptr, nullptr, &err);
   p->CreateShade(Gradient(1, {0x0000FF}), &err);
   EXPECT_EQ(err, ERR_FAILED);
+  // A segment one entry long (from 640 to 704, entry 10) holds its own start colour, not the
+  // first colour the ramp was cleared with.
+  err = ERR_OK;
+  p->CreateShade(Gradient(1, {0x0000FF, 0x00FF00, 0xFF0000, 0x808080}, {640, 704}), &err);
+  EXPECT_EQ(p->RampColour(10), 0x00FF00u);
+  EXPECT_EQ(p->RampColour(11), 0xFF0000u);
 }
 
 TEST(HwpShadePalette, KindsPlaceTheirColours) {
@@ -502,6 +508,12 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   centred.centre_y = 50;
   EXPECT_EQ(index(centred, 50, 50), 0);
   EXPECT_EQ(index(centred, 50, 0), 1023);
+  // Turned a quarter, a linear gradient runs from the left edge to the right one.
+  HwpFill turned = linear;
+  turned.angle = 90;
+  EXPECT_EQ(index(turned, 0, 50), 0);
+  EXPECT_EQ(index(turned, 100, 50), 1023);
+  EXPECT_EQ(index(turned, 50, 0), index(turned, 50, 100));
   HwpFill radial = Gradient(2, {0x0000FF, 0xFF0000});
   radial.centre_x = radial.centre_y = 50;
   EXPECT_EQ(index(radial, 50, 50), 0);
@@ -510,6 +522,12 @@ TEST(HwpShadePalette, KindsPlaceTheirColours) {
   HwpFill square = Gradient(4, {0x0000FF, 0xFF0000});
   square.centre_x = square.centre_y = 50;
   EXPECT_NEAR(index(square, 100, 50), 5000 * 1023 / 7071, 4);
+  // Turned by 45 degrees its squares stand on a corner: the middle of an edge is 3535 from the
+  // centre along the turned axes, and a corner of the box the full distance.
+  HwpFill diamond = square;
+  diamond.angle = 45;
+  EXPECT_NEAR(index(diamond, 100, 50), 3535 * 1023 / 7071, 4);
+  EXPECT_EQ(index(diamond, 100, 100), 1023);
   HwpFill conical = Gradient(3, {0x0000FF, 0xFF0000});
   conical.centre_x = conical.centre_y = 50;
   EXPECT_EQ(index(conical, 100, 50), 0);

@@ -1606,36 +1606,50 @@ TEST(HwpPageLayout, EachPageTakesTheMasterOfItsParity) {
 
 // Endnotes go where the shape of their section places them: an endnote of the first section, kept
 // for the document's end, is placed after the last section's text, and not at the end of the
-// second section, whose own endnote goes there.
+// second section, whose own endnote goes there. Each keeps the number shape of its own section
+// (its suffix here) where it is placed.
 TEST(HwpPageLayout, EndnotesWaitForTheEndTheirSectionGivesThem) {
-  auto section = [](uint32_t placement, std::u16string note, std::u16string body) {
+  auto section = [](uint32_t placement, std::u16string note, std::u16string body, char16_t suffix = ')') {
     HwpFields sec;
     sec.U32(0).Zeros(20);
     HwpFields page;
     page.U32(kText * 12).U32(kText * 12).Zeros(28).U32(0);
     HwpFields footnote, endnote;
     footnote.U32(0).U16(0).U16(0).U16(')').U16(1);
-    endnote.U32(placement << 8).U16(0).U16(0).U16(')').U16(1);
+    endnote.U32(placement << 8).U16(0).U16(0).U16(suffix).U16(1);
     HwpParaBuilder para = P(body);
     para.Control("secd", sec.bytes,
                  Join({HwpRecord(73, 2, page.bytes), HwpRecord(74, 2, footnote.bytes),
                        HwpRecord(74, 2, endnote.bytes)}),
                  2);
-    if (!note.empty())
-      para.Control("en  ", HwpFields().U16(1).Zeros(10).bytes, HwpList(2, 0, {}, {P(note)}), 17);
+    if (!note.empty()) {
+      HwpParaBuilder text = P(u"");
+      text.Control("atno", HwpFields().U32(2).U16(0).U16(0).U16(0).U16(0).bytes, {}, 18).Text(note);
+      para.Control("en  ", HwpFields().U16(1).Zeros(10).bytes, HwpList(2, 0, {}, {text}), 17);
+    }
     return para.Build();
   };
-  Laid laid(Info(1 << 2), section(0, u"one", u"a"), false, nullptr,
+  Laid laid(Info(1 << 2), section(0, u"one", u"a", u']'), false, nullptr,
             {section(1, u"two", u"b"), section(0, u"", u"c")});
   ASSERT_EQ(laid.Pages(), 3);
-  const std::u16string expected[3] = {u"", u"two", u"one"};
+  const std::u16string expected[3] = {u"", u"two", u"one"}, marks[3] = {u"", u"2)", u"1]"};
   for (int n = 1; n <= 3; ++n) {
-    std::u16string notes;
-    for (const HwpPlacedLine& l : laid.Page(n)->lines)
-      if (l.layer == HwpLayer::kNote)
-        for (int i = 0; i < l.para->Text()->Length(); ++i)
-          if (l.para->Text()->GetAt(i) >= 32) notes += static_cast<char16_t>(l.para->Text()->GetAt(i));
+    std::u16string notes, shown;
+    for (const HwpPlacedLine& l : laid.Page(n)->lines) {
+      if (l.layer != HwpLayer::kNote) continue;
+      for (int i = 0; i < l.para->Text()->Length(); ++i) {
+        const int unit = l.para->Text()->GetAt(i);
+        if (unit == 18) i += 7;  // the number's control
+        if (unit >= 32) notes += static_cast<char16_t>(unit);
+      }
+      for (const _HWP_P_L_ITEM* it = l.line->FirstItem(); it; it = it->Next())
+        if (it->Type() == kLineItemAutoNumber) {
+          const auto* mark = static_cast<const _HWP_P_L_ITEM_AUTO_NUMBER*>(it);
+          shown.append(mark->text, mark->text + mark->text_length);
+        }
+    }
     EXPECT_TRUE(notes == expected[n - 1]) << n;
+    EXPECT_TRUE(shown == marks[n - 1]) << n;
   }
 }
 

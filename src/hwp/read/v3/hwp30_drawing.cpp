@@ -100,10 +100,11 @@ void ReadHeader(Hwp30Context& ctx, Header* h, int* err) {
   if (!IdOf(h->kind) && h->kind != kGroup) Fail(err, ERR_CORRUPT);
 }
 
-// The line that the header describes: 3.0 kinds count from 0 for a solid line.
+// The line that the header describes: 3.0 kinds count from 0 for a solid line, and a dotted line
+// (2) too wide for its dots is stored as a dashed one (1).
 void LineStyle(const Header& h, HwpLineStyle* line) {
-  int kind = h.line_kind + 1;
-  if (h.line_kind == 2 && h.line_width > 141) kind = 1;
+  const int32_t stored = h.line_kind == 2 && h.line_width > 141 ? 1 : h.line_kind;
+  int kind = stored + 1;
   if (kind > 5 || kind < 0 || (h.line_attribute & kNone)) kind = 0;
   line->properties = static_cast<uint32_t>(kind);
   line->width = std::max(h.line_width, 0) * 4;
@@ -277,7 +278,9 @@ Ref<_HWP_DRAWING_ITEM> ReadGroup(Hwp30Context& ctx, const Header& h, int depth, 
   if (*err) return nullptr;
   item->width = item->initial_width = h.width;
   item->height = item->initial_height = h.height;
-  int64_t skip = 8;
+  // Its blocks stand in the order every object has them, its text box last; its own 8 bytes of
+  // data come after them, as a shape's data does.
+  int64_t skip = 0;
   if ((h.flags & kGeometry) && h.rest > 31) skip += kGeometryBytes;
   if (h.flags & kShade) skip += kHwp30ShadeBytes;
   if (h.flags & kImage) skip += kHwp30PictureFillBytes;
@@ -289,6 +292,7 @@ Ref<_HWP_DRAWING_ITEM> ReadGroup(Hwp30Context& ctx, const Header& h, int depth, 
     c.Seek(4);
     if (!*err && c.I32() > 0) SkipHwp30ParaList(ctx, depth + 1, err);
   }
+  if (!*err) ctx.in->Skip(8, err);
   Ref<_HWP_DRAWING_ITEM> first;
   _HWP_DRAWING_ITEM* tail = nullptr;
   for (bool more = true; more && !*err;) {

@@ -508,50 +508,87 @@ std::vector<uint8_t> DrawingHeader(uint16_t kind, bool follow, int32_t w, int32_
   return f.bytes;
 }
 
+// A 3.0 file of one drawing holding `objects`, after a drawing header of 24 + `more` bytes (a
+// longer header's further bytes are passed over).
+std::vector<uint8_t> DrawingFile(const std::vector<uint8_t>& objects, int more = 0) {
+  HwpFields header;  // its length (the bytes after it) and the value the frame takes
+  header.U32(24 + more).U32(0xFFFFFFFF).Zeros(20 + more);
+  HwpFields d;  // the extra data at the end holds the drawing header and its objects
+  d.Zeros(6).U32(static_cast<uint32_t>(header.bytes.size() + objects.size())).Zeros(4);
+  const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
+  d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
+  d.U8(3).Zeros(273);
+  const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
+  return Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build();
+}
+
 TEST(Hwp30Reader, DrawingObjectsOfAGroup) {
   // A group of a rectangle and a closed polygon of four points (stored with the first repeated).
   HwpFields poly;
   poly.Zeros(4).U32(5).Zeros(4);
   for (auto [x, y] : {std::pair{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}}) poly.U32(x).U32(y);
-  const std::vector<uint8_t> objects =
-      Bytes({DrawingHeader(0, false, 100, 100, 8), std::vector<uint8_t>(8, 0),
-             DrawingHeader(2, true, 50, 40, 8), std::vector<uint8_t>(8, 0),  // its text-box block
-             DrawingHeader(5, false, 30, 30, 52), poly.bytes});
-  // The drawing header: its length (the bytes after it) and the value the frame takes; a longer
-  // header's further bytes are passed over.
-  for (int more : {0, 8}) {
-    SCOPED_TRACE(more);
-    HwpFields header;
-    header.U32(24 + more).U32(0xFFFFFFFF).Zeros(20 + more);
-    HwpFields d;  // the extra data at the end holds the drawing header and its objects
-    d.Zeros(6).U32(static_cast<uint32_t>(header.bytes.size() + objects.size())).Zeros(4);
-    const std::vector<uint8_t> frame = testing::Hwp30Frame(11, 100, 100);
-    d.bytes.insert(d.bytes.end(), frame.begin(), frame.end());
-    d.U8(3).Zeros(273);
-    const std::vector<uint8_t> data = Bytes({d.bytes, header.bytes, objects, Hwp30List(30, {})});
-    Read r(Hwp30FileBuilder().Para(Hwp30ParaBuilder().Code(11, data, 4).Codes(u"\r")).Build());
+  // A group with a text box of its own has that block before its 8 bytes of data.
+  HwpFields boxed;
+  boxed.Zeros(4).U32(1);
+  const std::vector<uint8_t> groups[2] = {
+      Bytes({DrawingHeader(0, false, 100, 100, 8), std::vector<uint8_t>(8, 0)}),
+      Bytes({DrawingHeader(0, false, 100, 100, 8, 0x80000), boxed.bytes,
+             Hwp30List(30, {Hwp30ParaBuilder().Codes(u"in\r")}), std::vector<uint8_t>(8, 0)})};
+  for (int more : {0, 8})
+    for (const std::vector<uint8_t>& group_head : groups) {
+      SCOPED_TRACE(more);
+      SCOPED_TRACE(group_head.size());
+      const std::vector<uint8_t> objects = Bytes({group_head, DrawingHeader(2, true, 50, 40, 8),
+                                                  std::vector<uint8_t>(8, 0),  // its text-box block
+                                                  DrawingHeader(5, false, 30, 30, 52), poly.bytes});
+      Read r(DrawingFile(objects, more));
+      ASSERT_EQ(r.err, ERR_OK);
+      const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
+      ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
+      const auto* group = static_cast<const _HWP_DRAWING_ITEM*>(control->body.get());
+      ASSERT_TRUE(group && group->Id() == kDrawGroup);
+      const _HWP_DRAWING_ITEM* rect = static_cast<const _HWP_DRAWING_GROUP*>(group)->First();
+      ASSERT_TRUE(rect && rect->Id() == kDrawRectangle);
+      const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(rect);
+      EXPECT_EQ(s->width, 200);
+      ASSERT_EQ(s->points.Size(), 4);
+      EXPECT_EQ(s->points[0], (HwpPoint{40 + 4, 80 + 4}));  // the box shrunk by 4, from its origin
+      EXPECT_EQ(s->line.Kind(), 1);
+      EXPECT_EQ(s->line.colour, 0x0000FFu);
+      EXPECT_TRUE(s->fill.HasBrush());
+      EXPECT_EQ(s->fill.background, 0x00FF00u);
+      const _HWP_DRAWING_ITEM* polygon = rect->Next();
+      ASSERT_TRUE(polygon && polygon->Id() == kDrawPolygon);
+      const auto* p = static_cast<const _HWP_DRAWING_SHAPE*>(polygon);
+      EXPECT_TRUE(p->closed);
+      EXPECT_EQ(p->points.Size(), 4);
+      EXPECT_EQ(p->points[2], (HwpPoint{40 + 120, 80 + 120}));
+      EXPECT_EQ(polygon->Next(), nullptr);
+    }
+}
+
+// The outline of a 3.0 object is the header's line: its stored kind counts from 0 for a solid
+// line; a dotted line (2) wider than 141 is read as a dashed one (1); kinds beyond 5 and a line
+// marked as none draw no outline.
+TEST(Hwp30Reader, DrawingLinesTakeTheHeadersKind) {
+  struct Case {
+    uint32_t stored, width, attribute;
+    int kind;
+  };
+  const Case cases[] = {{0, 5, 0, 1}, {1, 5, 0, 2}, {2, 141, 0, 3},     {2, 142, 0, 2},
+                        {4, 5, 0, 5}, {5, 5, 0, 0}, {0, 5, 1u << 28, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stored << " " << c.width);
+    std::vector<uint8_t> rect = DrawingHeader(2, false, 50, 40, 8);
+    for (auto [at, v] : {std::pair{48, c.stored}, {52, c.width}, {60, c.attribute}})
+      for (int b = 0; b < 4; ++b) rect[at + b] = static_cast<uint8_t>(v >> (8 * b));
+    Read r(DrawingFile(Bytes({rect, std::vector<uint8_t>(8, 0)})));
     ASSERT_EQ(r.err, ERR_OK);
     const auto* control = static_cast<const _HWP_SPCH_OBJECT*>(r.First()->FirstChar());
     ASSERT_TRUE(control && control->Type() == static_cast<int>(kCtrlDrawing));
-    const auto* group = static_cast<const _HWP_DRAWING_ITEM*>(control->body.get());
-    ASSERT_TRUE(group && group->Id() == kDrawGroup);
-    const _HWP_DRAWING_ITEM* rect = static_cast<const _HWP_DRAWING_GROUP*>(group)->First();
-    ASSERT_TRUE(rect && rect->Id() == kDrawRectangle);
-    const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(rect);
-    EXPECT_EQ(s->width, 200);
-    ASSERT_EQ(s->points.Size(), 4);
-    EXPECT_EQ(s->points[0], (HwpPoint{40 + 4, 80 + 4}));  // the box shrunk by 4, from its origin
-    EXPECT_EQ(s->line.Kind(), 1);
-    EXPECT_EQ(s->line.colour, 0x0000FFu);
-    EXPECT_TRUE(s->fill.HasBrush());
-    EXPECT_EQ(s->fill.background, 0x00FF00u);
-    const _HWP_DRAWING_ITEM* polygon = rect->Next();
-    ASSERT_TRUE(polygon && polygon->Id() == kDrawPolygon);
-    const auto* p = static_cast<const _HWP_DRAWING_SHAPE*>(polygon);
-    EXPECT_TRUE(p->closed);
-    EXPECT_EQ(p->points.Size(), 4);
-    EXPECT_EQ(p->points[2], (HwpPoint{40 + 120, 80 + 120}));
-    EXPECT_EQ(polygon->Next(), nullptr);
+    const auto* s = static_cast<const _HWP_DRAWING_SHAPE*>(control->body.get());
+    ASSERT_TRUE(s && s->Id() == kDrawRectangle);
+    EXPECT_EQ(s->line.Kind(), c.kind);
   }
 }
 
