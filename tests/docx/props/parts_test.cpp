@@ -387,6 +387,23 @@ TEST_F(SettingsPartTest, SettingsLayoutReads) {
   EXPECT_EQ(doc_->Dop()->fFacingPages, 1);
 }
 
+// A document that says nothing of its endnotes has them at its end, as its authoring program
+// shows it; one that names a place keeps it.
+TEST_F(SettingsPartTest, EndnotesStandAtTheDocumentEndUnlessPlacedElsewhere) {
+  const struct {
+    const char* body;
+    int epc;
+  } cases[] = {
+      {"<w:defaultTabStop w:val=\"720\"/>", 3},
+      {"<w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr>", 0},
+  };
+  for (const auto& c : cases) {
+    doc_->Dop()->epc = 0;
+    ASSERT_EQ(Read(c.body), ERR_OK) << c.body;
+    EXPECT_EQ(doc_->Dop()->epc, c.epc) << c.body;
+  }
+}
+
 }  // namespace
 }  // namespace zq::testing_support
 

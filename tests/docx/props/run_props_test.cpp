@@ -46,6 +46,10 @@ TEST_F(RunPropsTest, ElementsSetTheirFieldsAndMaskBits) {
       {"<w:spacing w:val=\"-40\"/>", [](const _W_CHAR_STYLE& c) { return int{c.dxaSpace}; }, -40, kSetSpace},
       {"<w:position w:val=\"6\"/>", [](const _W_CHAR_STYLE& c) { return int{c.hpsPos}; }, 6, kSetPos},
       {"<w:w w:val=\"150\"/>", [](const _W_CHAR_STYLE& c) { return int{c.wCharScale}; }, 150, kSetCharScale},
+      // A scale stays within what the authoring program offers: a negative one would run the pen
+      // backwards, a huge one make one letter wider than any page.
+      {"<w:w w:val=\"5000\"/>", [](const _W_CHAR_STYLE& c) { return int{c.wCharScale}; }, 600, kSetCharScale},
+      {"<w:w w:val=\"-50\"/>", [](const _W_CHAR_STYLE& c) { return int{c.wCharScale}; }, 0, kSetCharScale},
       {"<w:em w:val=\"comma\"/>", [](const _W_CHAR_STYLE& c) { return int{c.kcd}; }, 3, kSetKcd},
       {"<w:eastAsianLayout w:combine=\"1\" w:combineBrackets=\"round\"/>",
        [](const _W_CHAR_STYLE& c) { return int{c.ufel}; }, 0x102, kSetUfel},

@@ -61,6 +61,25 @@ TEST_F(PaintTest, ShadingResolvesGreyPercentagesColoursAndPatterns) {
   }
 }
 
+// Shading of automatic colour is no fill: over a coloured page or cell, that colour shows
+// through, as the authoring program shows it, rather than a white box.
+TEST_F(PaintTest, AnAutomaticBackgroundLeavesWhatLiesBelowShowing) {
+  const struct {
+    const char* what;
+    int32_t back;
+    int icoBack;
+  } cases[] = {{"automatic colour", kWordColorAuto, 0}, {"palette index 0", kNotSet, 0}};
+  for (const auto& c : cases) {
+    canvas.Clear();
+    int err = 0;
+    painter.DrawHighlight(canvas.dc.get(), 0, 0, 8, 8, 2, &err);  // blue below
+    ASSERT_EQ(canvas.At(0, 0), kBlue);
+    painter.DrawShd(canvas.dc.get(), 0, 0, 8, 8, d.Shd(0, 0, c.back, 0, c.icoBack), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    EXPECT_EQ(canvas.At(0, 0), kBlue) << c.what;
+  }
+}
+
 TEST_F(PaintTest, PatternMasksMatchTheirRows) {
   uint8_t mask[64];
   int w = 0, h = 0;

@@ -10,8 +10,9 @@ using testing_support::Lines;
 using Strings = std::vector<std::string>;
 
 // A one-level decimal list "<n>." with a 300-unit indent; the number hangs `hang` twips and its
-// list tab stands at `tab` twips.
-void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0, int tab_twips = 720) {
+// list tab stands at `tab` twips. A level that states no position has no indents of its own.
+void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0, int tab_twips = 720,
+             bool states_position = true) {
   int err = ERR_OK;
   Ref<_W_LIST_SHEET> sheet = _W_LIST_SHEET::New(nullptr, 5, &err);
   Owned<_W_LIST_LEVEL> level = _W_LIST_LEVEL::New(nullptr, &err);
@@ -24,6 +25,10 @@ void AddList(LineDoc& d, int follow, int hang_twips, int jc = 0, int tab_twips =
   level->first_indent = -hang_twips;
   level->number_pos = tab_twips;
   level->position_parsed = 1;
+  if (!states_position) {
+    level->left_indent = level->first_indent = level->number_pos = 0;
+    level->position_parsed = 0;
+  }
   sheet->AddLevel(std::move(level), &err);
   Ref<_W_LIST_LFO> lfo = _W_LIST_LFO::New(nullptr, 1, &err);
   lfo->lsid = 5;
@@ -213,13 +218,16 @@ TEST(LineBuilderLists, TheLevelsIndentsStandOverTheStylesButNotOverTheParagraphs
     uint8_t own_indents;
     int left_twips;
     float first_text_x, next_line_x;
+    bool level_states_position = true;
   } cases[] = {
       {"the style's indent gives way", 0, 1440, 300, 300},
       {"the paragraph's own indent stands", 1, 480, 300, 200},
+      // "1." (200 wide) at the style's 600, the text right after it.
+      {"a level stating no indents leaves the style's", 0, 1440, 800, 600, false},
   };
   for (const Case& c : cases) {
-    LineDoc d(1000);
-    AddList(d, 0, 720);
+    LineDoc d(1600);
+    AddList(d, 0, 720, 0, 720, c.level_states_position);
     Ref<_W_PARA_STYLE> props = d.Props();
     props->ilfo = 1;
     props->ilvl = 0;
