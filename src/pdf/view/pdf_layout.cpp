@@ -22,10 +22,11 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     _pdfInternal* engine = viewer_->Engine();
     if (!engine) return Fail(err, ERR_FAILED, this);
     if (count_ < 0) {
-      const uint32_t start = SliceMillis();
+      SliceTimer timer;
+      timer.Start();
       count_ = engine->PageCount(err);
       if (*err) return this;
-      started_ = start;
+      step_ = timer;
     }
     if (next_ >= count_) {
       _ALIGN_Hcy* parent = Parent();
@@ -45,9 +46,9 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     // Each page holds the engine for a moment; let a waiting drawing in between. Page 1 ends the
     // step, so that the slice can report it.
     _DOC_READER* reader = viewer_->DocReader();
-    if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || SliceMillis() - started_ > kStepMillis) {
+    if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || step_.Over(kStepMillis)) {
       *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
-      started_ = SliceMillis();
+      step_.Start();
     }
     return this;
   }
@@ -56,7 +57,7 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
   _PDF_VIEWER* viewer_ = nullptr;
   int count_ = -1;
   int next_ = 0;
-  uint32_t started_ = 0;
+  SliceTimer step_;
 };
 
 }  // namespace
