@@ -22,16 +22,21 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     _pdfInternal* engine = viewer_->Engine();
     if (!engine) return Fail(err, ERR_FAILED, this);
     if (count_ < 0) {
-      SliceTimer timer;
-      timer.Start();
+      step_.Start();
+      timing_ = true;
       count_ = engine->PageCount(err);
       if (*err) return this;
-      step_ = timer;
     }
     if (next_ >= count_) {
       _ALIGN_Hcy* parent = Parent();
       Release(this);
       return parent;
+    }
+    // A step is timed from the call that begins it, so a last page that ends a step costs no
+    // look at the clock.
+    if (!timing_) {
+      step_.Start();
+      timing_ = true;
     }
     Owned<_PDF_VIEW_PAGE> page = Make<_PDF_VIEW_PAGE>(viewer_->app(), err);
     if (*err) return this;
@@ -48,7 +53,7 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     _DOC_READER* reader = viewer_->DocReader();
     if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || step_.Over(kStepMillis)) {
       *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
-      step_.Start();
+      timing_ = false;
     }
     return this;
   }
@@ -58,6 +63,7 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
   int count_ = -1;
   int next_ = 0;
   SliceTimer step_;
+  bool timing_ = false;  // a step has begun
 };
 
 }  // namespace
