@@ -42,6 +42,21 @@ uint32_t ext_gettickcount() {
   return static_cast<uint32_t>(ms);
 }
 
+uint64_t ext_wall_micros() {
+  timespec now;
+  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return 0;
+  return static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+int ext_processor_count() {
+  // Processors configured, not merely online: one brought online later cannot raise the bound.
+  static const int count = [] {
+    const long configured = sysconf(_SC_NPROCESSORS_CONF);
+    return configured > 0 && configured < 4096 ? static_cast<int>(configured) : 4096;
+  }();
+  return count;
+}
+
 int ext_rand() { return static_cast<int>(lrand48()); }
 
 namespace {

@@ -24,6 +24,11 @@ int vorn_unlock_mutex(Mutex* mutex);
 /// time: waiting does not advance it, busy threads advance it together. Compare differences only.
 uint32_t ext_gettickcount();
 inline void ext_tickcount_init() {}
+/// Wall-clock microseconds from an arbitrary start, never going back; read without a system call.
+uint64_t ext_wall_micros();
+/// The most processors the process's threads can run on at once (at least 1): over a stretch of
+/// wall-clock time the process clock advances by at most this many times as much.
+int ext_processor_count();
 
 // ---- random numbers, log
 

@@ -116,7 +116,8 @@ void _DRAW_PROGRESS::DoProgress(int* err) {
   stopped_.store(false);
   *err = ERR_OK;
   if (!current_) return;
-  const uint32_t start = SliceMillis();
+  SliceTimer timer;
+  timer.Start();
   if (!reader_ && viewer_) reader_ = viewer_->DocReader();
   work_counter_ = 0;
   while (current_) {
@@ -126,7 +127,7 @@ void _DRAW_PROGRESS::DoProgress(int* err) {
       return;
     }
     if (*err != ERR_OK) break;
-    if (SliceMillis() - start > static_cast<uint32_t>(kStepMillis)) break;
+    if (timer.Over(static_cast<uint32_t>(kStepMillis))) break;
     if (IsUserKilled()) {
       *err = ERR_INTERRUPTED;
       return;

@@ -131,19 +131,19 @@ void _DOC_READER::IdleProgress(int slice, int* err) {
   // The slice that lays out page 1 ends with it, so that the host hears of it at once.
   const bool before_first_page = viewer_ && viewer_->ReportedPageCount() == 0;
   int flags = 0;
-  uint32_t start = 0;
+  SliceTimer timer;
   for (int turn = 0; turn < kMaxTurns; ++turn) {
     if (stop_.load() || lock_.HasWaiters()) break;
     // Taken at the first turn: a slice that gives way at once costs no look at the clock.
-    if (turn == 0) start = SliceMillis();
+    if (turn == 0) timer.Start();
     Clean_IngBytes();
     const bool worked = RunJob(ProcessPriority(turn), &flags, err);
     Add_IngBytes();
     if (*err != ERR_OK && *err != ERR_CONTINUE) break;
-    // The clock is a system call: the page-1 check that ends the slice anyway goes first, and
-    // a turn that did nothing has spent no time worth a look.
+    // The page-1 check that ends the slice anyway goes first, and a turn that did nothing has
+    // spent no time worth a look.
     if (before_first_page && viewer_->ReportedPageCount() > 0) break;
-    if (worked && SliceMillis() - start >= budget) break;
+    if (worked && timer.Reached(budget)) break;
   }
   MarkLayoutDoneWhenStuck();
   working_.store(false);

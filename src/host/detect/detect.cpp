@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/io/byte_cursor.h"
+#include "base/io/file.h"
 #include "host/detect/openers.h"
 #include "pdf/reader/pdf_doc.h"
 
@@ -41,19 +42,24 @@ bool HasExtension(const char* path, const char* extension) {
   return true;
 }
 
-/// Reads the first bytes of the source into `head`; the rest stays zero.
-void ReadHead(const DocumentSource& source, uint8_t* head, int* err) {
+/// Reads the first bytes of the source into `head`; the rest stays zero. A path is opened here,
+/// once: `file` is the file the family goes on to read, back at its start.
+void ReadHead(void* app, const DocumentSource& source, uint8_t* head, Ref<_File>* file, int* err) {
   std::memset(head, 0, kDetectBytes);
   if (source.data) {
     std::memcpy(head, source.data, source.length < kDetectBytes ? source.length : kDetectBytes);
     return;
   }
-  FILE* file = source.path ? std::fopen(source.path, "rb") : nullptr;
-  if (!file) return Fail(err, ERR_FILE_OPEN);
-  const size_t got = std::fread(head, 1, kDetectBytes, file);
-  const bool failed = got < static_cast<size_t>(kDetectBytes) && std::ferror(file);
-  std::fclose(file);
-  if (failed) Fail(err, ERR_FILE_OPEN);
+  if (!source.path) return Fail(err, ERR_FILE_OPEN);
+  *file = F_File::Open(app, source.path, err);
+  if (*err) return;
+  int read_err = ERR_OK;
+  (*file)->Read(head, kDetectBytes, &read_err);
+  if (!read_err) (*file)->Seek(0, SEEK_FROM_START, &read_err);
+  if (read_err) {
+    file->reset();
+    Fail(err, ERR_FILE_OPEN);
+  }
 }
 
 }  // namespace
@@ -77,13 +83,16 @@ Signature DetectSignature(std::span<const uint8_t> head, const char* path) {
 Ref<HostDocument> OpenDocument(void* app, const DocumentSource& source, int* err) {
   *err = 0;
   uint8_t head[kDetectBytes];
-  ReadHead(source, head, err);
+  Ref<_File> file;
+  ReadHead(app, source, head, &file, err);
   if (*err) return nullptr;
+  DocumentSource opened = source;
+  opened.file = file.get();
   const std::span<const uint8_t> bytes(head, kDetectBytes);
   const Signature signature = DetectSignature(bytes, source.path);
   for (const Opener& opener : Openers()) {
     if (opener.signature != signature || !opener.open) continue;
-    Ref<HostDocument> doc = opener.open(app, source, bytes, err);
+    Ref<HostDocument> doc = opener.open(app, opened, bytes, err);
     // A family that ends without a reader and without a status has not recognised the file.
     if (!doc && !*err) *err = ERR_UNKNOWN_FORMAT;
     if (*err) return nullptr;

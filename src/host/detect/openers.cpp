@@ -18,6 +18,10 @@ namespace {
 
 /// The file of a source: opened on its path, or over the caller's bytes.
 Ref<_File> SourceFile(void* app, const DocumentSource& source, int* err) {
+  if (source.file) {
+    *err = ERR_OK;
+    return Ref<_File>(source.file);
+  }
   if (source.path) return F_File::Open(app, source.path, err);
   if (source.length > INT32_MAX) return Fail(err, ERR_BAD_ARGUMENT, nullptr);
   return Mem_File::Open(app, source.data, static_cast<int32_t>(source.length), false, err);

@@ -12,12 +12,16 @@
 
 namespace zq {
 
+class _File;
+
 /// Where a document comes from. A buffer is read in place and must outlive the document.
 struct DocumentSource {
   const char* path = nullptr;
   const uint8_t* data = nullptr;
   size_t length = 0;
   int encoding = 0;  // code page assumed for text without a byte-order mark
+  // The file on `path` once detection has opened it: every family reads that one, at its start.
+  _File* file = nullptr;
 };
 
 /// What a document raises during a loading turn; the handle delivers it to the host afterwards.

@@ -125,24 +125,31 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
   auto* device = static_cast<_IMAGE_DC*>(dc);
   const int first_row = band_ * band_rows_;
   const int rows = std::min(band_rows_, device_height_ - first_row);
-  Ref<_IMAGE_DC> band =
-      _IMAGE_DC::NewDC_User(app(), device->Bits() + static_cast<ptrdiff_t>(first_row) * device->WidthBytes(),
-                            device->WidthBytes(), device_width_, rows, device->ColorType(), err);
-  if (*err) return;
-  band->SetFontLib(device->FontLib());
-  band->SetDevideDPI(device->Dpi(), err);
-  if (*err) return;
-  band->SetDeviceZoom(device->Zoom(), err);
-  if (*err) return;
-  band->origin_x = job_->x_origin;
-  band->origin_y = y_origin_;
+  uint8_t* band_bits = device->Bits() + static_cast<ptrdiff_t>(first_row) * device->WidthBytes();
+  const int origin_x = job_->x_origin, origin_y = y_origin_;
+  // The engine writes a band drawn in place itself; any other band is copied in through a
+  // device of its own over the band's rows.
+  const bool in_place = InPlace(dc);
+  Ref<_IMAGE_DC> band;
+  if (!in_place) {
+    band = _IMAGE_DC::NewDC_User(app(), band_bits, device->WidthBytes(), device_width_, rows,
+                                 device->ColorType(), err);
+    if (*err) return;
+    band->SetFontLib(device->FontLib());
+    band->SetDevideDPI(device->Dpi(), err);
+    if (*err) return;
+    band->SetDeviceZoom(device->Zoom(), err);
+    if (*err) return;
+    band->origin_x = origin_x;
+    band->origin_y = origin_y;
+  }
   y_origin_ -= band_rows_;
   ++band_;
 
   // The band's box on the drawn page. In portrait mode the page is drawn turned: the device's
   // rows are the page's columns, and the turned copy puts the page's right edge at the top, so
   // the band's last row shows the lowest page column of the band.
-  int x = -band->origin_x, y = -band->origin_y, w = device_width_, h = rows;
+  int x = -origin_x, y = -origin_y, w = device_width_, h = rows;
   const bool portrait = job_->rotated;
   if (portrait) {
     x = page_width_ + job_->y_origin - first_row - rows;
@@ -151,9 +158,8 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
     h = device_width_;
   }
   const int type = device->ColorType();
-  PdfTarget target{band->Bits(), band->WidthBytes(), type == COLOR_BGRA32 || type == COLOR_BGR24,
+  PdfTarget target{band_bits, device->WidthBytes(), type == COLOR_BGRA32 || type == COLOR_BGR24,
                    type == COLOR_RGBA32 || type == COLOR_BGRA32};
-  const bool in_place = InPlace(dc);
   Owned<PdfBand> pixels;
   {
     OutsideDocumentLock outside(job_);
@@ -170,11 +176,11 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
     y_origin_ = job_->y_origin;
     return;
   }
-  if (*err) return;
+  if (*err || in_place) return;
   if (portrait)
     band->Set_PortraitPixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(),
                                     nullptr);
-  else if (!in_place)
+  else
     band->Set_PixmapFromRGB(pixels->Samples(), pixels->Width(), pixels->Height(), pixels->Stride(), nullptr);
   band_dc_ = Ref<_DC>(band.get());
 }

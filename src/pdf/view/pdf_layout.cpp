@@ -22,15 +22,21 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     _pdfInternal* engine = viewer_->Engine();
     if (!engine) return Fail(err, ERR_FAILED, this);
     if (count_ < 0) {
-      const uint32_t start = SliceMillis();
+      step_.Start();
+      timing_ = true;
       count_ = engine->PageCount(err);
       if (*err) return this;
-      started_ = start;
     }
     if (next_ >= count_) {
       _ALIGN_Hcy* parent = Parent();
       Release(this);
       return parent;
+    }
+    // A step is timed from the call that begins it, so a last page that ends a step costs no
+    // look at the clock.
+    if (!timing_) {
+      step_.Start();
+      timing_ = true;
     }
     Owned<_PDF_VIEW_PAGE> page = Make<_PDF_VIEW_PAGE>(viewer_->app(), err);
     if (*err) return this;
@@ -45,9 +51,9 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     // Each page holds the engine for a moment; let a waiting drawing in between. Page 1 ends the
     // step, so that the slice can report it.
     _DOC_READER* reader = viewer_->DocReader();
-    if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || SliceMillis() - started_ > kStepMillis) {
+    if (next_ == 1 || (reader && reader->DocLock().HasWaiters()) || step_.Over(kStepMillis)) {
       *counter = _ALIGN_PROGRESS::kWorkPerCall + 1;
-      started_ = SliceMillis();
+      timing_ = false;
     }
     return this;
   }
@@ -56,7 +62,8 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
   _PDF_VIEWER* viewer_ = nullptr;
   int count_ = -1;
   int next_ = 0;
-  uint32_t started_ = 0;
+  SliceTimer step_;
+  bool timing_ = false;  // a step has begun
 };
 
 }  // namespace
