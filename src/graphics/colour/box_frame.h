@@ -3,11 +3,9 @@
 // are both followed.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "base/numbers/std_lib.h"
 #include "graphics/colour/palette.h"
 
 namespace zq {
@@ -25,19 +23,11 @@ struct BoxFrame {
     const int x1 = hint[2], y1 = hint[3], x2 = hint[4], y2 = hint[5];
     w = _Palette::distance(x0, y0, x1, y1);
     h = _Palette::distance(x0, y0, x2, y2);
-    // The first axis's direction, 0 up and turning clockwise, turned into the box's rotation.
-    const double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
-    int dir = 0;
-    if (dx != 0 || dy != 0) {
-      int f =
-          dx == 0 ? (dy > 0 ? 900 : 2700) : static_cast<int>(std::atan(dy / dx) * 1800 / std::numbers::pi);
-      if (dx < 0) f += 1800;
-      dir = Normal(int64_t{f} + 900);
-    }
-    const double a = Normal(4500 - int64_t{dir}) * std::numbers::pi / 1800;
-    // The engine's sine turns the other way: angles run clockwise in y-down space.
-    sin = static_cast<int>(-std::sin(a) * kUnit);
-    cos = static_cast<int>(std::cos(a) * kUnit);
+    // The first axis's direction, 0 up and turning clockwise, turned into the box's rotation; the
+    // engine's sine turns the other way, as angles run clockwise in y-down space.
+    const int a = _StdLib::exp_angle(4500 - _StdLib::get_exp_angle(x0, y0, x1, y1));
+    sin = static_cast<int>(_StdLib::exp_angle2sin(a) * kUnit);
+    cos = static_cast<int>(_StdLib::exp_angle2cos(a) * kUnit);
     // A second axis on the counter-clockwise side of the first is a mirrored box.
     const int64_t cross = (int64_t{x1} - x0) * (int64_t{y2} - y0) - (int64_t{y1} - y0) * (int64_t{x2} - x0);
     vSign = cross < 0 ? -1 : 1;
@@ -48,11 +38,6 @@ struct BoxFrame {
     const int64_t dx = int64_t{x} - x0, dy = int64_t{y} - y0;
     *u = dx * cos + dy * sin;
     *v = vSign * (dy * cos - dx * sin);
-  }
-
-  static int Normal(int64_t a) {
-    const int64_t r = a % 3600;
-    return static_cast<int>(r < 0 ? r + 3600 : r);
   }
 };
 

@@ -104,6 +104,32 @@ TEST(PictureSource, OnePixelStripsAndZeroBoxes) {
   EXPECT_EQ(empty.Mark(1, 1), MARK_PICTURE);
 }
 
+TEST(PictureSource, PixelsBeforeTheOriginTakeTheNearEdge) {
+  // An edge pixel just before the box (a rounded origin, an anti-aliased edge) continues the near
+  // edge of the picture; it never shows the far edge.
+  Picture pic(2, 2, {kA, kB, kC, kD});
+  Page page(6, 6);
+  Ref<_PicturePalette> p = PictureSource(page, pic);
+  p->SetDrawXYHint(1, 1, 5, 1, 1, 5);
+  page.Fill(p.get(), pic.format.get());
+  EXPECT_EQ(page.At(1, 1), kA);
+  EXPECT_EQ(page.At(0, 1), kA);
+  EXPECT_EQ(page.At(1, 0), kA);
+  EXPECT_EQ(page.At(0, 4), kC);
+  EXPECT_EQ(page.At(4, 0), kB);
+
+  int err = 0;
+  const unsigned char mask[2] = {0, 1};  // only the left half selected
+  Ref<_MaskPalette> m = _MaskPalette::New(nullptr, page.format.get(), &err);
+  m->SetImage(mask, 2, 1, 2, kD, 0);
+  m->SetDrawXYHint(1, 0, 5, 0, 1, 1);
+  Page masked(6, 1);
+  masked.Fill(m.get(), masked.format.get());
+  EXPECT_EQ(masked.At(0, 0), kD);
+  EXPECT_EQ(masked.At(1, 0), kD);
+  EXPECT_EQ(masked.At(4, 0), 0);
+}
+
 TEST(PictureSource, CropAndStretch) {
   Picture pic(2, 1, {kA, kB});
   Page page(4, 1);

@@ -224,6 +224,40 @@ TEST(DeviceTest, AntiAliasedEdgesBlendAndUncoveredPixelsStayUntouched) {
   }
 }
 
+TEST(DeviceTest, AntiAliasedCoverageBlendsByTheAlphaTable) {
+  // A box in device pixels whose right and bottom edges cut column 10 and row 12. The scanner
+  // covers the sub-samples up to and including an edge's own, so an edge at 10 + (n - 1) / 4 covers
+  // n sub-columns of column 10; white over black then shows the alpha of the covered count.
+  struct Case {
+    float right, bottom;  // edges of the box from (2, 2)
+    int edge, corner;     // alpha of pixel (10, 5) and of the corner pixel (10, 12)
+  };
+  const Case cases[] = {
+      {10.0f, 12.0f, 31, 3},      // 4 of 16 sub-samples at the edge, 1 at the corner
+      {10.25f, 12.25f, 90, 31},   // 8 and 4
+      {10.5f, 12.5f, 165, 107},   // 12 and 9
+      {10.5f, 12.75f, 165, 165},  // 12 and 12
+  };
+  for (const Case& k : cases) {
+    Canvas c(20, 20);
+    int err = 0;
+    c.dc->SetSolidPalette(0xFFFFFF, 0);
+    Ref<_F_PATH> box = _F_PATH::New(nullptr, &err);
+    box->MoveTo(2, 2, &err);
+    box->LineTo(k.right, 2, &err);
+    box->LineTo(k.right, k.bottom, &err);
+    box->LineTo(2, k.bottom, &err);
+    box->Close(&err);
+    c.dc->DrawDeviceFill(box.get(), 1, 1, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(c.Red(9, 5), 255) << k.right << " " << k.bottom;
+    EXPECT_EQ(c.Red(10, 5), k.edge) << k.right << " " << k.bottom;
+    EXPECT_EQ(c.Red(10, 12), k.corner) << k.right << " " << k.bottom;
+    EXPECT_EQ(c.Pixel(11, 5)[3], 0) << k.right;  // no sub-sample covered: not touched at all
+    EXPECT_EQ(c.Pixel(5, 13)[3], 0) << k.bottom;
+  }
+}
+
 TEST(DeviceTest, NestedClipsIntersectAndPopByLevel) {
   Canvas c(40, 40);
   int err = 0;

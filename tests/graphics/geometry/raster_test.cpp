@@ -8,6 +8,7 @@
 #include "graphics/geometry/clip.h"
 #include "graphics/geometry/dc_path.h"
 #include "graphics/geometry/scanner.h"
+#include "graphics/geometry/xy_translate.h"
 
 namespace zq {
 namespace {
@@ -346,6 +347,32 @@ TEST(ClipTest, RectanglesPathsAndAntiAliasMasks) {
   Ref<_CLIP> clone = c->Clone(&err);
   EXPECT_TRUE(clone->HasItems());
   EXPECT_EQ(clone->level, -1);
+}
+
+TEST(ClipTest, PointMappingsScaleAndOffsetTowardZero) {
+  int err = 0;
+  Owned<_XY_TRANSLATE> none = _XY_TRANSLATE::New(nullptr, 0, 0, 1, 1, 0, 0, &err);
+  EXPECT_EQ(none->x_den, 1);
+  EXPECT_EQ(none->y_den, 1);
+  EXPECT_EQ(none->ratio, 0.0f);
+  struct Case {
+    int offset, num, den, in, out;
+  };
+  const Case cases[] = {
+      {1, 3, 2, 10, 16},                                        // 3 x 11 / 2
+      {0, 1, 2, -3, -1},                                        // truncated toward zero, not down
+      {0, -2, 3, 4, -2},                                        // a turned axis
+      {0, 100000, 1, 100000, std::numeric_limits<int>::max()},  // a product past 32 bits saturates
+      {5, 1, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 5},
+  };
+  for (const Case& c : cases) {
+    Owned<_XY_TRANSLATE> t =
+        _XY_TRANSLATE::New(nullptr, c.offset, c.offset, c.num, c.num, c.den, c.den, &err);
+    EXPECT_EQ(t->X(c.in), c.out) << c.num << "/" << c.den << " of " << c.in;
+    EXPECT_EQ(t->Y(c.in), c.out) << c.num << "/" << c.den << " of " << c.in;
+  }
+  Owned<_XY_TRANSLATE> wide = _XY_TRANSLATE::New(nullptr, 0, 0, 3, 1, 2, 1, &err, true);
+  EXPECT_FLOAT_EQ(wide->ratio, 1.5f);
 }
 
 }  // namespace
