@@ -133,6 +133,18 @@ TEST(WordSections, DocSectionTakesItsParagraphsAndEnds) {
   EXPECT_EQ(late->FirstPara(), p1);
   EXPECT_TRUE(late->complete);
 
+  // A paragraph running on past the section's end opens the next section, not this one.
+  Story odd;
+  _W_TEXT_PARA* q0 = odd.Add(0, 10);
+  _W_TEXT_PARA* q1 = odd.Add(10, 30);
+  Ref<_W_SEC_SHEET> cut = _W_SEC_SHEET::New(nullptr, &err);
+  cut->start_cp = 0;
+  cut->end_cp = 20;
+  cut->AssignPara(q0);
+  cut->AssignPara(q1);
+  EXPECT_EQ(cut->LastPara(), q0);
+  EXPECT_TRUE(cut->complete);
+
   Ref<_W_SEC_SHEET> docx = _W_SEC_SHEET::New(nullptr, &err);
   docx->AssignParas2(p1, p2);
   EXPECT_EQ(docx->start_cp, 10);

@@ -55,11 +55,13 @@ void _W_Para_Drawer::DrawFELayout(_DC* dc, const _W_LInfo_FELayout* item, int* e
   const int along = ItemLeft(item, item->width);
   const int base = WDecorator::Baseline(line);
   if (group->Type() == 2) {
-    // Two lines in one, at half size: the first raised when a second follows below it.
+    // Two lines in one, at half size: the first raised when a second follows below it. Glyphs
+    // standing on the line's centre put the two lines either side of it, each by half its height.
     const _W_FELayout_Warichu* two = static_cast<const _W_FELayout_Warichu*>(group);
     const bool second = !two->second.Empty();
-    const int raise = second ? two->height2 * 700 / 1000 : 0;
-    const int lower = line_->raw_height * 150 / 1000;
+    const bool centred = kind_ == kTextCentred;
+    const int raise = !second ? 0 : centred ? two->height1 / 2 : two->height2 * 700 / 1000;
+    const int lower = centred ? two->height2 / 2 : line_->raw_height * 150 / 1000;
     const int upper = kind_ == kTextHorizontal ? base - raise : base + raise;
     const int below = kind_ == kTextHorizontal ? base + lower : base - lower;
     const float start = static_cast<float>(along + two->ContentX());

@@ -138,9 +138,10 @@ void _W_SEC_SHEET::AssignPara(_W_BASE_PARA* para) {
     first_ = first;
   }
   last_ = para;
-  // The paragraph that reaches the section's end CP is its last: nothing more comes.
+  // The paragraph that reaches the section's end CP is its last: nothing more comes. One that
+  // runs on past the end belongs to the next section.
   if (end_cp <= para->end_cp) {
-    while (last_->Prev() && last_ != first_ && last_->Prev()->end_cp >= end_cp) last_ = last_->Prev();
+    while (last_->Prev() && last_ != first_ && last_->end_cp > end_cp) last_ = last_->Prev();
     complete = 1;
   }
 }

@@ -1106,6 +1106,48 @@ TEST_F(PageDrawerTest, TwoLinesInOneStackHalfSizeTextBetweenBrackets) {
   EXPECT_GT(canvas.InkCount(10, 173, 69, 175), 100) << "the opening bracket, at the line's size";
 }
 
+// Down a vertical line whose glyphs stand on its centre, two lines in one sit either side of
+// that centre: the first right of it by half its height, the second left of it by half its own.
+TEST_F(PageDrawerTest, TwoLinesInOneInCentredVerticalTextSitEitherSideOfTheCentre) {
+  section->SecStyle()->textFlow = 1;
+  int err = 0;
+  Ref<_W_TEXT_PARA> para = _W_TEXT_PARA::New(nullptr, Ref<_W_PARA_STYLE>(d.doc->BasePStyle()), &err);
+  Owned<_W_P_Line> line = _W_P_Line::New(nullptr, &err);
+  line->SetLineHeight(400);
+  line->ascent = 300;
+  line->raw_height = 160;
+  _W_CHAR_STYLE* big = d.Char([](_W_CHAR_STYLE& c) { c.hps = 48; });  // 200 units, 100 at half size
+  Ref<_W_FELayout_Warichu> group = _W_FELayout_Warichu::New(nullptr, 0, &err);
+  group->height1 = group->height2 = 160;
+  for (WItemChain* chain : {&group->first, &group->second}) {
+    _W_TEXT_CHAR* run = AddRun(story, big, "HH", cp);
+    cp += 2;
+    run->AddWidth(150, &err);
+    run->AddWidth(150, &err);
+    Owned<_W_LInfo_Str> text = _W_LInfo_Str::New(nullptr, run, 0, 0, kClassWord, &err);
+    text->UpdateEnd(run, 2);
+    text->width = 300;
+    chain->Append(Owned<_W_P_L_Item>(text.release()));
+  }
+  _W_TEXT_CHAR* mark = AddRun(story, big, " ", cp);
+  Owned<_W_LInfo_FELayout> item = _W_LInfo_FELayout::New(nullptr, mark, 0, 0, 2, &err);
+  item->SetLayout(group);
+  item->width = static_cast<float>(group->Width());
+  line->Items().Append(Owned<_W_P_L_Item>(item.release()));
+  para->AddLine(Owned<_W_LINE_REC>(line.release()));
+  para->height = 400;
+  story->AppendPara(para.get());
+  _W_PAGE* page = AddPage();
+  // The line's right edge is at 10 + 100 + 400, its centre 200 left of it, at 310.
+  Column(page, 1, para.get(), 0, para.get(), -1, 100, 40, 400, 400);
+  ASSERT_EQ(Draw(1), 0);
+  // Half-size glyphs are about 80 across: the first line's column at 390, the second's at 230.
+  EXPECT_GT(canvas.InkCount(340, 40, 420, 460), 100) << "the first line, right of the centre";
+  EXPECT_EQ(canvas.InkCount(430, 40, 520, 460), 0) << "and no further right";
+  EXPECT_GT(canvas.InkCount(185, 40, 235, 460), 100) << "the second line, left of it";
+  EXPECT_EQ(canvas.InkCount(270, 40, 335, 460), 0) << "the centre itself stays clear";
+}
+
 // Items after the first in a half-size line stand at their laid-out offset, which is already at
 // half size: a second word is not drawn back over the first.
 TEST_F(PageDrawerTest, TwoLinesInOneKeepsLaterItemsAtTheirOffsets) {

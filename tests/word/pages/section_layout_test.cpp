@@ -1330,7 +1330,8 @@ TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOu
   // A numbered paragraph begins on the first page's last line, where a shape across the column
   // down to the body's foot pushes its number and text on to the next line, which opens the
   // second page; a shape met later over that line has the page laid out again. The line opens
-  // with the same number, made once, and the lines show what they showed before.
+  // with the same number, made once, its text as far after it as before, and the lines show
+  // what they showed before.
   const int line_height = BaseLineHeight();
   ASSERT_GT(line_height, 0);
   const int per_page = 5400 / line_height;
@@ -1339,6 +1340,7 @@ TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOu
     int list_y = 0;  // on the first page
     float first_x = 0;
     int first_type = -1;  // of the second page's first line's first item
+    float gap = 0;        // from that item to the next
     std::string number;
   };
   auto layout = [&](int push_y, bool later, Pass* out) {
@@ -1350,8 +1352,9 @@ TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOu
     level->iStartAt = 1;
     const uint16_t number_text[] = {0, '.'};
     level->SetNumberText(number_text, 2, &err);
-    level->ixchFollow = 2;
+    level->ixchFollow = 0;  // a tab to the hanging indent: the text stands wider off than the number
     level->left_indent = 720;
+    level->first_indent = -720;
     level->number_pos = 720;
     level->position_parsed = 1;
     sheet->AddLevel(std::move(level), &err);
@@ -1395,6 +1398,8 @@ TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOu
     ASSERT_NE(top->First(), nullptr);
     out->first_x = top->First()->x;
     out->first_type = top->First()->Type();
+    ASSERT_NE(top->First()->Next(), nullptr);
+    out->gap = top->First()->Next()->x - top->First()->x;
   };
   Pass plain, once, again;
   layout(0, false, &plain);
@@ -1406,6 +1411,8 @@ TEST(WordSectionLayout, APageOpeningWithAListNumberPushedOffTheLineAboveIsLaidOu
   EXPECT_GE(again.first_x, 400) << "the page's first line wraps around the shape met later";
   EXPECT_EQ(again.first_type, kItemNum) << "the line still opens with the number";
   EXPECT_EQ(again.shown, once.shown);
+  EXPECT_FLOAT_EQ(once.gap, 300) << "the tab reaches the hanging indent";
+  EXPECT_FLOAT_EQ(again.gap, once.gap) << "the text keeps its distance from the number";
   EXPECT_EQ(once.number, "2.");
   EXPECT_EQ(again.number, "2.");
 }
