@@ -569,9 +569,9 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
     EXPECT_GT(painted, 2) << kind;
     EXPECT_TRUE(k.GuardsIntact());
   }
-  // A kind beyond the table draws the oval about the tip and is cut back as the oval is: the
+  // A kind outside the table draws the oval about the tip and is cut back as the oval is: the
   // line reaches the head (unit 12, length 24: the oval spans 12 either side of the tip at 10).
-  for (int kind : {static_cast<int>(ARROW_OVAL), 42}) {
+  for (int kind : {static_cast<int>(ARROW_OVAL), 42, -3}) {
     Canvas k(120, 40);
     k.dc->SetSolidPalette(kRed, 0);
     k.dc->DCLineStyle()->Close();
