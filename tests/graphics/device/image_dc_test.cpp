@@ -519,6 +519,20 @@ TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   EXPECT_NE(row.find('#'), std::string::npos);
   EXPECT_NE(row.find('.'), std::string::npos);
   EXPECT_TRUE(e.GuardsIntact());
+  // The pattern skipped off the device keeps its phase: -1000000000 and -4 lie a whole number of
+  // periods (6) apart, so both lines are dashed alike on the device.
+  Canvas near(100, 10);
+  near.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*near.dc->DCLineStyle(), &err);
+  Ref<_PATH> from = Poly({{-4, 5}, {1000000000, 5}}, false);
+  near.dc->DrawLine(from.get(), 0, 0, &err, 0);
+  EXPECT_EQ(row, near.Row(5, 10, 20));
+  Canvas closer(100, 10);
+  closer.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*closer.dc->DCLineStyle(), &err);
+  Ref<_PATH> start = Poly({{-4, 5}, {99, 5}}, false);
+  closer.dc->DrawLine(start.get(), 0, 0, &err, 0);
+  EXPECT_EQ(row, closer.Row(5, 10, 20));
 }
 
 TEST(DeviceTest, ArrowHeadsShortenTheLine) {
