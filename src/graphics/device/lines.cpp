@@ -31,9 +31,9 @@ int ArrowDist(int kind, int length, int unit) {
     case ARROW_TRIANGLE:
       return length;
     default:
-      // Kinds beyond the table draw the oval about the tip, so they are cut back as the oval:
+      // Kinds outside the table draw the oval about the tip, so they are cut back as the oval:
       // cutting the whole length would leave a gap between the line and its head.
-      return kind > ARROW_RECT_OUTLINE ? length / 2 - unit : length;
+      return kind > ARROW_RECT_OUTLINE || kind < 0 ? length / 2 - unit : length;
   }
 }
 

@@ -155,6 +155,21 @@ TEST(ColorCopy, OpacityBlendsAndCoverageWeights) {
   px[0] = 0;
   copy->Color2AlphaColor(white, 0, px, 0, 51, 0);
   EXPECT_EQ(px[0], 51);
+  // Darkening truncates toward zero: 10 + (0 - 10) x 100 / 255 is 10 - 3.
+  const unsigned char black[4] = {0, 0, 0, 255};
+  px[0] = 10;
+  copy->Color2AlphaColor(black, 0, px, 0, 100, 0);
+  EXPECT_EQ(px[0], 7);
+
+  // A translucent fill's edge takes the coverage and then its own opacity: half of full cover.
+  Ref<_ColorCopy> half = _ColorCopy::New(nullptr, f.get(), f.get(), 128, &err);
+  for (int coverage : {255, 254}) {
+    unsigned char a[4] = {0, 0, 0, 255}, b[4] = {0, 0, 0, 255};
+    half->Color2AlphaColor(white, 0, a, 0, coverage, 0);
+    half->RGB2AlphaColor(white, b, 0, coverage, 0);
+    EXPECT_EQ(a[0], coverage * 127 / 255) << coverage;
+    EXPECT_EQ(b[0], coverage * 127 / 255) << coverage;
+  }
 }
 
 TEST(ColorCopy, GlyphMarksAndSpans) {

@@ -553,6 +553,58 @@ TEST(DeviceTest, DashesKeepTheirPhaseAndDegeneratePatternsDrawSolid) {
   EXPECT_NE(row.find('#'), std::string::npos);
   EXPECT_NE(row.find('.'), std::string::npos);
   EXPECT_TRUE(e.GuardsIntact());
+  // The pattern skipped off the device keeps its phase: -1000000000 and -4 lie a whole number of
+  // periods (6) apart, so both lines are dashed alike on the device.
+  Canvas near(100, 10);
+  near.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*near.dc->DCLineStyle(), &err);
+  Ref<_PATH> from = Poly({{-4, 5}, {1000000000, 5}}, false);
+  near.dc->DrawLine(from.get(), 0, 0, &err, 0);
+  EXPECT_EQ(row, near.Row(5, 10, 20));
+  Canvas closer(100, 10);
+  closer.dc->SetSolidPalette(kRed, 0);
+  style->CopyTo(*closer.dc->DCLineStyle(), &err);
+  Ref<_PATH> start = Poly({{-4, 5}, {99, 5}}, false);
+  closer.dc->DrawLine(start.get(), 0, 0, &err, 0);
+  EXPECT_EQ(row, closer.Row(5, 10, 20));
+}
+
+TEST(DeviceTest, DashesRestartAtEverySubPathAndCrossAClosingCornerWithoutCaps) {
+  int err = 0;
+  // Two open lines in one path: each starts with the pattern's first dash.
+  Canvas c(60, 20);
+  c.dc->SetSolidPalette(kRed, 0);
+  _DC_LINE_STYLE* style = c.dc->DCLineStyle();
+  style->Close();
+  style->width = 1;
+  style->AddDashing(10, &err);
+  style->AddDashing(5, &err);
+  Ref<_PATH> two = _PATH::New(nullptr, &err);
+  two->MoveTo(0, 5, &err);
+  two->LineTo(12, 5, &err);
+  two->MoveTo(20, 5, &err);
+  two->LineTo(50, 5, &err);
+  c.dc->DrawLine(two.get(), 0, 0, &err, 0);
+  EXPECT_EQ(c.Row(5, 0, 50), "###########.........###########....###########.....");
+
+  // A closed 40 x 20 rectangle (perimeter 120) dashed 55 on, 20 off: the last dash runs on
+  // through the starting corner into the first, so neither carries a square cap there.
+  Canvas r(80, 60);
+  r.dc->SetSolidPalette(kRed, 0);
+  style = r.dc->DCLineStyle();
+  style->Close();
+  style->width = 8;
+  style->cap = CAP_SQUARE;
+  style->join = JOIN_BEVEL;
+  style->AddDashing(55, &err);
+  style->AddDashing(20, &err);
+  Ref<_PATH> box = Poly({{20, 20}, {60, 20}, {60, 40}, {20, 40}});
+  r.dc->DrawLine(box.get(), 0, 0, &err, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_TRUE(r.Painted(30, 20));   // the first dash along the top
+  EXPECT_TRUE(r.Painted(20, 30));   // the last dash up the left side
+  EXPECT_FALSE(r.Painted(17, 17));  // outside the corner, where square caps would reach
+  EXPECT_TRUE(r.Painted(62, 37));   // the first dash ends at 55 with its cap, down the right side
 }
 
 TEST(DeviceTest, ArrowHeadsShortenTheLine) {
@@ -603,9 +655,9 @@ TEST(DeviceTest, ArrowHeadsShortenTheLine) {
     EXPECT_GT(painted, 2) << kind;
     EXPECT_TRUE(k.GuardsIntact());
   }
-  // A kind beyond the table draws the oval about the tip and is cut back as the oval is: the
+  // A kind outside the table draws the oval about the tip and is cut back as the oval is: the
   // line reaches the head (unit 12, length 24: the oval spans 12 either side of the tip at 10).
-  for (int kind : {static_cast<int>(ARROW_OVAL), 42}) {
+  for (int kind : {static_cast<int>(ARROW_OVAL), 42, -3}) {
     Canvas k(120, 40);
     k.dc->SetSolidPalette(kRed, 0);
     k.dc->DCLineStyle()->Close();

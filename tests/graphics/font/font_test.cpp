@@ -80,6 +80,15 @@ TEST(FontList, BracketsSeparatorsAndFilesThatAreNotFonts) {
   EXPECT_STREQ(mixed->FontPathAt(0), kSans);
   unlink(junk);
 
+  // A path of 2047 bytes is one that names no file; one byte more and the list is damaged,
+  // so none of it serves.
+  for (const auto& [extra, fonts] : {std::pair{2046, 1}, std::pair{2047, 0}}) {
+    Owned<_FreetypeLib> longer = Engine(std::string(kSans) + ";/" + std::string(extra, 'a'));
+    longer->OpenFont(&err);
+    EXPECT_EQ(longer->FontCount(), fonts) << extra;
+    EXPECT_EQ(err, fonts ? ERR_OK : ERR_FONT_FILE) << extra;
+  }
+
   Owned<_FreetypeLib> none = Engine("/no/such/font.ttf");
   Owned<_FontStyle> s = Style(600);
   EXPECT_EQ(none->SetFontStyle(s.get(), &err, nullptr, nullptr), 0);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/geometry/clip.h"
 #include "graphics/geometry/dc_path.h"
@@ -193,6 +195,44 @@ TEST(ScannerTest, SquareRowsIncludeTheOutline) {
   EXPECT_FALSE(s->TestSpan(0, 11, 4, &err));
   EXPECT_TRUE(s->Test(10, 4, &err));
   EXPECT_FALSE(s->Test(11, 4, &err));
+}
+
+TEST(ScannerTest, SpansJoinOnlyWhereEntriesTouchOrEncloseInside) {
+  struct Case {
+    int gap_from, gap_to;  // the right edge of the first square, the left edge of the second
+    std::vector<std::pair<int, int>> spans;
+  };
+  const Case cases[] = {
+      {3, 4, {{0, 3}, {4, 8}}},  // neighbouring columns outside any interior stay apart
+      {5, 5, {{0, 8}}},          // a shared column joins them
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<_PATH> p = Polygon({{0, 0}, {c.gap_from, 0}, {c.gap_from, 8}, {0, 8}});
+    p->Append(*Polygon({{c.gap_to, 0}, {8, 0}, {8, 8}, {c.gap_to, 8}}), &err);
+    Ref<_DC_PATH> d = Flat(*p, 1);
+    d->Sort();
+    Owned<DC_PATH_SCANNER> s = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+    s->ScanPath(d.get(), 0);
+    std::vector<std::pair<int, int>> got;
+    int x0, x1;
+    while (s->NextHorizon(4, x0, x1, &err)) got.emplace_back(x0, x1);
+    EXPECT_EQ(got, c.spans) << c.gap_from;
+    EXPECT_FALSE(s->NextHorizon(4, x0, x1, &err));  // the row stays read to its end
+  }
+
+  // As a clip, the span 5 to 10 keeps its own columns of an anti-aliased row and clears the rest.
+  int err = 0;
+  Ref<_DC_PATH> clip = Flat(*Polygon({{5, 0}, {10, 0}, {10, 8}, {5, 8}}), 1);
+  clip->Sort();
+  Owned<DC_PATH_SCANNER> s = DC_PATH_SCANNER::NewScanner(nullptr, &err);
+  s->ScanPath(clip.get(), 0);
+  Owned<_AA_BUFFER> aa = _AA_BUFFER::New(nullptr, &err);
+  aa->Create(4 * 24, 4, &err);
+  for (int row = 0; row < 4; ++row) aa->SetBits(row, 0, 4 * 24);
+  s->ClipAALine(*aa, 4, 0, 20, &err);
+  EXPECT_EQ(err, 0);
+  for (int x = 0; x < 24; ++x) EXPECT_EQ(aa->Coverage(x), (x >= 5 && x <= 10) || x > 20 ? 16 : 0) << x;
 }
 
 TEST(ScannerTest, WindingAndEvenOddRules) {
