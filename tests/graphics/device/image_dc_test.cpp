@@ -129,6 +129,12 @@ TEST(DeviceTest, SettingsAndTheBaseDevice) {
   dc->SetDeviceZoom(1e12, &err);
   EXPECT_EQ(dc->ToDevicePixel(2000000000), INT32_MAX);  // saturates rather than wrapping
   EXPECT_EQ(dc->LineToDevicePixel2(10, 1), dc->ToDevicePixel(30));
+  // The base device holds no pixels: a box is visible only when it reaches column 0 and row 0 from
+  // the left and above. 594 units are 95 pixels, 600 are 96: from -96 they end at -1 and at 0.
+  dc->SetDeviceZoom(100, &err);
+  EXPECT_EQ(dc->TestClip(-600, -600, 600, 600), 1);
+  EXPECT_EQ(dc->TestClip(-600, -600, 594, 600), 0);
+  EXPECT_EQ(dc->TestClip(-600, -600, 600, 594), 0);
   EXPECT_EQ(dc->ColorType(), -1);
   EXPECT_EQ(dc->InsertClip(0, 0, 10, 10, &err), 1);
   Ref<_PATH> p = Rect(0, 0, 10, 10);
@@ -769,6 +775,15 @@ TEST(DeviceTest, PixelBlocksCopyIntoTheCornerInEachFormat) {
   EXPECT_EQ(t.Red(0, 0), 3);
   EXPECT_EQ(t.Red(1, 2), 11);
   EXPECT_EQ(t.Red(2, 0), 0);
+  // The object byte of a format that carries one: 255 without marks, each pixel's own with them.
+  std::vector<unsigned char> marks(10 * 10);
+  for (int i = 0; i < 100; ++i) marks[i] = static_cast<unsigned char>(i);
+  Canvas o(4, 4, COLOR_BGRO32, 0);
+  o.dc->Set_Pixmap(block.data(), 10, 10, 40, nullptr);
+  EXPECT_EQ(o.Pixel(3, 3)[3], 255);
+  o.dc->Set_Pixmap(block.data(), 10, 10, 40, marks.data());
+  EXPECT_EQ(o.Pixel(3, 2)[3], 23);  // row 2, column 3 of a 10-wide block
+  EXPECT_EQ(o.Pixel(3, 2)[2], 255);
   // Rows shorter than their pixels would be read past the block's end: nothing is copied.
   Canvas s(8, 6);
   s.dc->Set_Pixmap(block.data(), 10, 10, 39, nullptr);

@@ -254,6 +254,14 @@ TEST(PathTest, FloatPathsCompareAndScaleInFloat) {
   EXPECT_EQ(flat->YAt(2), 50.0f);
   flat->SizeTo(0, 21600);  // no width: x by 1/43200
   EXPECT_FLOAT_EQ(flat->XAt(1), 100.0f / 43200);
+
+  // Float outlines are flipped before they are turned: (w, h / 2) flips to (0, h / 2), then a
+  // quarter turn about the box's centre takes it to (w / 2, h / 2 - w / 2).
+  Ref<_F_PATH> turned = _F_PATH::New(nullptr, &err);
+  turned->MoveTo(100, 30, &err);
+  turned->Transform(0, 0, 100, 60, 90, false, true);
+  EXPECT_FLOAT_EQ(turned->XAt(0), 50.0f);
+  EXPECT_FLOAT_EQ(turned->YAt(0), -20.0f);
 }
 
 }  // namespace

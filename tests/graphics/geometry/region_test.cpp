@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/platform/memory.h"
 #include "graphics/geometry/aa_buffer.h"
 
 namespace zq {
@@ -53,6 +54,26 @@ TEST(RegionTest, CombinationsOfTwoOverlappingSquares) {
     ((*b).*c.op)(*a, &err);
     EXPECT_EQ(Bands(*b), c.yx) << c.name;
   }
+}
+
+// A combination that runs out of memory part way leaves the region as it was, whichever allocation
+// fails: the player goes on drawing with the clip it had.
+TEST(RegionTest, ACombinationCutShortLeavesTheRegionUnchanged) {
+  const std::string before = "0-100:0-100;";
+  int failed = 0;
+  for (int n = 1; n < 40; ++n) {
+    int err = 0;
+    Ref<_REGION> x = Box(0, 0, 100, 100), y = Box(50, 50, 150, 150);
+    testing::FailAllocationAfter(n);
+    x->XorRegion(*y, &err);
+    testing::FailAllocationAfter(0);
+    if (err == 0) break;
+    ++failed;
+    EXPECT_EQ(err, ERR_NO_MEMORY);
+    EXPECT_EQ(Bands(*x), before) << n;
+    EXPECT_EQ(x->right, 100) << n;
+  }
+  EXPECT_GT(failed, 2);
 }
 
 TEST(RegionTest, MirroringMapsKeepBandsAndSpansAscending) {
