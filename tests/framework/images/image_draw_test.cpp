@@ -203,6 +203,30 @@ TEST(ImageDrawTest, CutPicturesClipTheirItemsAndBlendsAreSeeThrough) {
   EXPECT_EQ(dc->calls, expected);
 }
 
+TEST(ImageDrawTest, MetafileSourceRectanglesCropByTheirShareOfThePicture) {
+  // A blit of pixels 50-149 by 0-49 of a 200 x 100 bitmap: the picture source reads its margins
+  // as shares of the picture in 1/2300, so a quarter of the width is 575 and half the height 1150.
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, false, &err);
+  Owned<_EMF_ITEM_IMAGE> blit = _EMF_ITEM_IMAGE::New(nullptr, &err);
+  blit->left = 0, blit->top = 0, blit->right = 100, blit->bottom = 100;
+  blit->image = Picture(viewer.get(), 9, 200, 100);
+  blit->rop = 0x00CC0020;
+  blit->src_x = 50, blit->src_y = 0, blit->src_w = 100, blit->src_h = 50;
+  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(blit)), &err);
+  drawing->left = drawing->top = 0;
+  drawing->right = drawing->bottom = 100;
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 100, 100, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  const std::vector<std::string> expected = {"picture 0 575 0 575 1150", "fill 0,0,100,100"};
+  EXPECT_EQ(dc->calls, expected);
+}
+
 // Keeps the last style the picture nodes set, and the runs they draw.
 class RecordingFonts final : public _FontLib {
  public:

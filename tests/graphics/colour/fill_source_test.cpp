@@ -248,6 +248,43 @@ TEST(FillSource, RadialAndOpacity) {
   EXPECT_EQ(0, memcmp(a, b, 4));
 }
 
+TEST(FillSource, PositionsFollowKindFocusAndAngle) {
+  // A 100 x 100 box: pixel (25, 75) lies at U = 2500, V = 7500 of the box's 10000.
+  constexpr int kHalfPoint = 0x8000, kFar = 0x10000;
+  struct Case {
+    int kind, angle, focus, fx, fy;
+    char circular;
+    int x, y, t;
+  } cases[] = {
+      {SHADE_FROM_FOCUS, 0, 0, 0, 0, 1, 25, 50, 5590},                    // distance from the corner
+      {SHADE_FROM_FOCUS, 0, 0, kHalfPoint, kHalfPoint, 1, 25, 50, 5000},  // doubled from the centre
+      {SHADE_FROM_FOCUS, 0, 100, kHalfPoint, kHalfPoint, 1, 0, 0, 0},     // clamped, then reversed
+      {SHADE_FROM_CENTRE, 0, 0, 0, 0, 1, 50, 50, 10000},                  // focus 0 reverses
+      {SHADE_FROM_CENTRE, 0, 100, 0, 0, 1, 25, 50, 5000},
+      {SHADE_FROM_CENTRE, 0, 0, kHalfPoint, kHalfPoint, 0, 25, 75, 5000},  // folded rectangles
+      {SHADE_FROM_CENTRE, 0, 100, kHalfPoint, kHalfPoint, 0, 0, 50, 10000},
+      {SHADE_FROM_FOCUS, 0, 0, 0, 0, 0, 25, 50, 5000},        // the larger of U and V
+      {SHADE_FROM_FOCUS, 0, 0, kFar, kFar, 0, 25, 50, 7500},  // from the far corner
+      {SHADE_LINEAR, 450, 0, 0, 0, 0, 25, 75, 5000},
+      {SHADE_LINEAR, 1350, 0, 0, 0, 0, 25, 75, 2500},
+      {SHADE_LINEAR, 3150, 50, 0, 0, 0, 25, 75, 5000},
+      {SHADE_LINEAR, 2700, 0, 0, 0, 0, 25, 75, 7500},
+      {SHADE_LINEAR, 1800, -50, 0, 0, 0, 25, 25, 5000},
+      {SHADE_LINEAR, 0, 33, 0, 0, 0, 25, 75, 5000},  // another focus: the valley
+      {9, 900, 0, 0, 0, 0, 25, 75, 2500},            // an unknown kind is linear
+  };
+  Canvas c(1);
+  int err = 0;
+  for (const Case& k : cases) {
+    Ref<_ShadePalette> s = _ShadePalette::New(nullptr, c.format.get(), &err);
+    s->SetShade(k.kind, k.angle, k.focus, k.fx, k.fy, 255, 255, k.circular);
+    s->CreateColors(nullptr, kRed, kBlue, nullptr, 0, &err);
+    s->SetDrawXYHint(0, 0, 100, 0, 0, 100);
+    s->Init(0);
+    EXPECT_EQ(s->GetShade(k.x, k.y), k.t) << k.kind << " " << k.angle << " " << k.focus << " " << k.x;
+  }
+}
+
 TEST(FillSource, StopsAreClampedAndTheTableIsAlwaysFull) {
   Canvas c(1);
   int err = 0;
