@@ -91,6 +91,7 @@ int32_t F_File::Write(const uint8_t* buffer, int32_t count, int* err) {
   if (!stream_) return Fail(err, ERR_FAILED, 0);
   if (count <= 0) return 0;
   const size_t put = std::fwrite(buffer, 1, static_cast<size_t>(count), stream_);
+  unflushed_ = true;
   if (put != static_cast<size_t>(count) || std::ferror(stream_)) {
     std::clearerr(stream_);
     *err = ERR_FAILED;
@@ -113,14 +114,16 @@ int32_t F_File::GetCurPosition(int* err) {
 
 int32_t F_File::GetFileLength(int* err) {
   if (!stream_) return Fail(err, ERR_FAILED, -1);
-  const off_t at = ftello(stream_);
-  if (at < 0 || fseeko(stream_, 0, SEEK_END) != 0) return Fail(err, ERR_FAILED, -1);
-  const off_t end = ftello(stream_);
-  if (fseeko(stream_, at, SEEK_SET) != 0 || end < 0 || end > kLargestFile) {
+  // Asked of the descriptor, so the read buffer and the position stay as they are; bytes still
+  // buffered from a write are handed down first so that they count.
+  if (unflushed_ && std::fflush(stream_) != 0) return Fail(err, ERR_FAILED, -1);
+  unflushed_ = false;
+  struct stat info;
+  if (fstat(fileno(stream_), &info) != 0 || info.st_size < 0 || info.st_size > kLargestFile) {
     return Fail(err, ERR_FAILED, -1);
   }
   *err = ERR_OK;
-  return static_cast<int32_t>(end);
+  return static_cast<int32_t>(info.st_size);
 }
 
 void F_File::destruct() {

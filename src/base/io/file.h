@@ -91,6 +91,7 @@ class F_File final : public _File {
 
  private:
   FILE* stream_ = nullptr;
+  bool unflushed_ = false;  // written since the length was last asked
 };
 
 /// A file over a byte buffer, owned or borrowed. It cannot be written.

@@ -120,6 +120,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// the idle slice marks layout done, so that loading always finishes.
   virtual bool IsAligning() { return false; }
   virtual void CreatDrawer(_DC*, int* err) { *err = ERR_FAILED; }
+  /// Whether `CreatDrawer` has a use while view drawing is off: most families measure by the
+  /// view job's device even then; one whose job only draws the view says no.
+  virtual bool NeedsDrawerWhenViewOff() const { return true; }
   virtual int LineWidthtoViewerPixel(int) { return 0; }
   virtual int DocPixeltoViewerPixel(int v) { return v; }
   virtual int crop_unit(int v) { return v; }

@@ -129,6 +129,9 @@ class ReaderDocument final : public HostDocument {
   }
 
   void CreateDrawer(int color_type, int dpi, int* err) override {
+    // View drawing is off here, so a family whose view job only draws the view gets none.
+    *err = 0;
+    if (!viewer_->ViewDrawingEnabled() && !viewer_->NeedsDrawerWhenViewOff()) return;
     drawer_dc_ = _IMAGE_DC::NewDC(app(), 0, 0, color_type, err);
     if (*err) return;
     drawer_dc_->SetDevideDPI(dpi, err);

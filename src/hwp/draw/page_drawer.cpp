@@ -127,7 +127,8 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       if (!*err) FindCellObjects(err);
       if (*err) return End(dc, err, *err);
     }
-    const uint32_t start = SliceMillis();
+    SliceTimer slice;
+    slice.Start();
     while (phase_ < static_cast<int>(kPhases.size())) {
       if (!Step(dc, err)) {
         ++phase_;
@@ -135,7 +136,7 @@ class HwpPageNode final : public _DRAW_Hcy, public HwpShapeHost, public HwpCellO
       }
       if (*err) return End(dc, err, *err);
       ++*counter;
-      if (SliceMillis() - start > static_cast<uint32_t>(_DRAW_PROGRESS::kStepMillis)) {
+      if (slice.Over(static_cast<uint32_t>(_DRAW_PROGRESS::kStepMillis))) {
         *counter = _ALIGN_PROGRESS::kWorkPerCall;
         return Fail(err, ERR_CONTINUE, this);
       }

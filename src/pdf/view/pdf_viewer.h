@@ -130,6 +130,7 @@ class _PDF_VIEWER final : public _VIEWER {
   void StopAligning(int* err) override;
   bool IsAligning() override { return align_job_ && !align_job_->IsDone() && !align_job_->IsStop(); }
   void CreatDrawer(_DC* dc, int* err) override;
+  bool NeedsDrawerWhenViewOff() const override { return false; }
   int DocPixeltoViewerPixel(int v) override { return v * 600 / 144; }
   int CapturePageFirstLine(int page, uint16_t* buffer, int capacity, int* err) override;
   void CreateFindProgress(int* err) override;

@@ -25,7 +25,8 @@ class TextAlignNode final : public _ALIGN_Hcy, private TextFlowHost {
 
   _ALIGN_Hcy* DoAlign(int* counter, int* err) override {
     *err = ERR_OK;
-    const uint32_t start = SliceMillis();
+    SliceTimer slice;
+    slice.Start();
     for (;;) {
       const TextFlowStep step = flow_->Step(*this, kLinesBetweenClockReads, err);
       if (*err) return this;
@@ -35,7 +36,7 @@ class TextAlignNode final : public _ALIGN_Hcy, private TextFlowHost {
         return parent;
       }
       if (step == TextFlowStep::kWaiting) return Fail(err, ERR_CONTINUE, this);
-      if (SliceMillis() - start > kLayoutSliceMillis) {
+      if (slice.Over(kLayoutSliceMillis)) {
         *counter = _ALIGN_PROGRESS::kWorkPerCall;
         return Fail(err, ERR_CONTINUE, this);
       }

@@ -40,7 +40,8 @@ class TextDrawNode final : public _DRAW_Hcy {
     if (!font_) return End(err, ERR_FONT_ENGINE);
     font_->SetFontStyle(style_.get(), err, nullptr, nullptr);
     if (*err) return End(err, *err);
-    const uint32_t start = SliceMillis();
+    SliceTimer slice;
+    slice.Start();
     while (state_ != kEnded) {
       switch (state_) {
         case kStartPage:
@@ -65,7 +66,7 @@ class TextDrawNode final : public _DRAW_Hcy {
         case kEnded:
           break;
       }
-      if (SliceMillis() - start > kDrawSliceMillis) {
+      if (slice.Over(kDrawSliceMillis)) {
         *counter = _ALIGN_PROGRESS::kWorkPerCall;
         return Fail(err, ERR_CONTINUE, this);
       }

@@ -44,13 +44,21 @@ TEST(FFileTest, RefusesDirectoriesAndReportsFailedWrites) {
     const uint8_t bytes[] = {9, 8, 7, 6};
     EXPECT_EQ(file->Write(bytes, 4, &err), 4);
     EXPECT_EQ(err, 0);
+    // Bytes still buffered count in the length, and asking leaves the position alone.
+    EXPECT_EQ(file->GetFileLength(&err), 4);
+    EXPECT_EQ(file->GetCurPosition(&err), 4);
+    EXPECT_EQ(file->Write(bytes, 2, &err), 2);
+    EXPECT_EQ(file->GetFileLength(&err), 6);
   }
   Ref<_File> file = F_File::Open(nullptr, path.c_str(), &err);
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->GetFileLength(&err), 4);
-  uint8_t back[4];
-  EXPECT_EQ(file->Read(back, 4, &err), 4);
+  uint8_t back[6];
+  EXPECT_EQ(file->Read(back, 2, &err), 2);
+  EXPECT_EQ(file->GetFileLength(&err), 6);
+  EXPECT_EQ(file->GetCurPosition(&err), 2);
+  EXPECT_EQ(file->Read(back + 2, 4, &err), 4);
   EXPECT_EQ(back[3], 6);
+  EXPECT_EQ(back[5], 8);
   // 2 GiB or more does not fit the engine's 32-bit positions: refused, not misread.
   std::error_code error;
   std::filesystem::resize_file(path, uint64_t{1} << 31, error);
