@@ -85,6 +85,12 @@ void CopyFlag(WParaFields& to, const WParaFields& from, uint32_t flag) {
   to.grfPap = (to.grfPap & ~flag) | (from.grfPap & flag);
 }
 
+/// Copies the named fields, which a property element states together.
+template <auto... kFields>
+void CopyFields(WParaFields& to, const WParaFields& from) {
+  ((to.*kFields = from.*kFields), ...);
+}
+
 struct StatedCopy {
   uint32_t bit;
   void (*copy)(WParaFields& to, const WParaFields& from);
@@ -94,38 +100,18 @@ constexpr StatedCopy kStatedCopies[] = {
     {kStatedContextual,
      [](WParaFields& t, const WParaFields& f) { t.fContextualSpacing = f.fContextualSpacing; }},
     {kStatedFrame,
-     [](WParaFields& t, const WParaFields& f) {
-       t.fFrame = f.fFrame;
-       t.grfPos = f.grfPos;
-       t.hRule = f.hRule;
-       t.dyaHeight = f.dyaHeight;
-       t.dxaWidth = f.dxaWidth;
-       t.pcHorz = f.pcHorz;
-       t.pcVert = f.pcVert;
-       t.wr = f.wr;
-       t.dxaAbs = f.dxaAbs;
-       t.dyaAbs = f.dyaAbs;
-     }},
+     CopyFields<&WParaFields::fFrame, &WParaFields::grfPos, &WParaFields::hRule, &WParaFields::dyaHeight,
+                &WParaFields::dxaWidth, &WParaFields::pcHorz, &WParaFields::pcVert, &WParaFields::wr,
+                &WParaFields::dxaAbs, &WParaFields::dyaAbs>},
     {kStatedLeft, [](WParaFields& t, const WParaFields& f) { t.dxaLeft = f.dxaLeft; }},
     {kStatedFirst, [](WParaFields& t, const WParaFields& f) { t.dxaLeft1 = f.dxaLeft1; }},
     {kStatedRight, [](WParaFields& t, const WParaFields& f) { t.dxaRight = f.dxaRight; }},
     {kStatedJustify, [](WParaFields& t, const WParaFields& f) { t.jc = f.jc; }},
-    {kStatedList,
-     [](WParaFields& t, const WParaFields& f) {
-       t.ilvl = f.ilvl;
-       t.ilfo = f.ilfo;
-     }},
+    {kStatedList, CopyFields<&WParaFields::ilvl, &WParaFields::ilfo>},
     {kStatedOutline, [](WParaFields& t, const WParaFields& f) { t.outlineLvl = f.outlineLvl; }},
     {kStatedPageBreak, [](WParaFields& t, const WParaFields& f) { CopyFlag(t, f, kPapPageBreakBefore); }},
-    {kStatedBorders,
-     [](WParaFields& t, const WParaFields& f) {
-       t.brcTop = f.brcTop;
-       t.brcLeft = f.brcLeft;
-       t.brcBottom = f.brcBottom;
-       t.brcRight = f.brcRight;
-       t.brcBetween = f.brcBetween;
-       t.brcBar = f.brcBar;
-     }},
+    {kStatedBorders, CopyFields<&WParaFields::brcTop, &WParaFields::brcLeft, &WParaFields::brcBottom,
+                                &WParaFields::brcRight, &WParaFields::brcBetween, &WParaFields::brcBar>},
     {kStatedShading, [](WParaFields& t, const WParaFields& f) { t.shd = f.shd; }},
     {kStatedBefore, [](WParaFields& t, const WParaFields& f) { t.dyaBefore = f.dyaBefore; }},
     {kStatedAfter, [](WParaFields& t, const WParaFields& f) { t.dyaAfter = f.dyaAfter; }},
