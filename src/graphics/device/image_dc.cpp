@@ -192,7 +192,7 @@ void _IMAGE_DC::SetColor(_Color* color) {
 }
 
 void _IMAGE_DC::Start() {
-  stopped_ = false;
+  stopped_.store(false, std::memory_order_relaxed);
   white_background_ = false;
   glyph_angle_ = 0;
   _DC::Start();

@@ -7,6 +7,7 @@
 // clamped to the clip box and to the buffer before a fill source sees them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "base/containers/array.h"
@@ -63,8 +64,9 @@ class _IMAGE_DC final : public _DC {
 
   int getDCType() override { return DC_TYPE_IMAGE; }
   void Start() override;
-  void Stop() override { stopped_ = true; }
-  bool Stopped() const { return stopped_; }
+  /// Any thread: drawing calls on this device then return at once until the next `Start`.
+  void Stop() override { stopped_.store(true, std::memory_order_relaxed); }
+  bool Stopped() const { return stopped_.load(std::memory_order_relaxed); }
 
   void SetColorType(int type, int* err) override;
   int ColorType() override { return colour_type_; }
@@ -261,8 +263,8 @@ class _IMAGE_DC final : public _DC {
   Array<RegionSpan> spans_, scratch_;
   Array<unsigned char> glyph_row_;  // one row of glyph coverage, turned or unpacked
   bool host_buffer_ = false;
-  bool shares_buffer_ = false;  // made by `NewDumyDC`: the buffer is another device's
-  bool stopped_ = false;
+  bool shares_buffer_ = false;        // made by `NewDumyDC`: the buffer is another device's
+  std::atomic<bool> stopped_{false};  // set by a stopping thread while another draws
   Mutex buffer_lock_;
   _FontLib* font_ = nullptr;
   bool white_background_ = false;
