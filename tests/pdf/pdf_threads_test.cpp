@@ -145,6 +145,10 @@ TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
   EXPECT_EQ(engine->EngineCountForTesting(), 3);
   engine->GiveEngineForTesting(second);
   engine->GiveEngineForTesting(first);
+  // A page not cached goes to the opening idle the longest, not to one its drawing just let go.
+  const int longest = engine->TakeEngineForTesting();
+  EXPECT_EQ(longest, 2);
+  engine->GiveEngineForTesting(longest);
 
   // Once memory has run out no opening is added: drawings share the first.
   {

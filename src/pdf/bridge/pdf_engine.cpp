@@ -261,7 +261,8 @@ struct PdfEngineState {
   Mutex engine_locks[4];          // the engine's own, by its lock id; this opening's clones share them
   Retired retired[kRetiredRoom];  // under the cache mutex
   int retired_count = 0;
-  bool busy = false;  // a drawing has it to itself; under the pool mutex
+  bool busy = false;        // a drawing has it to itself; under the pool mutex
+  uint64_t given_back = 0;  // when the last drawing let it go, in the pool's count; under the pool mutex
 };
 
 struct PdfBandPixels {
@@ -557,9 +558,13 @@ _pdfInternal::Borrowed _pdfInternal::TakeEngine(int index) {
     listing->busy = true;
     return {listing, true};
   }
+  // Else the opening idle the longest: one just given back may be wanted again at once by the
+  // drawing that let it go, for the next band of a page cached there.
   PdfEngineState* idle = nullptr;
-  for (int i = 0; i < engine_count_ && !idle; ++i)
-    if (!engines_[i]->busy) idle = engines_[i];
+  for (int i = 0; i < engine_count_; ++i) {
+    PdfEngineState* engine = engines_[i];
+    if (!engine->busy && (!idle || engine->given_back < idle->given_back)) idle = engine;
+  }
   if (idle) {
     idle->busy = true;
     return {idle, true};
@@ -595,6 +600,7 @@ void _pdfInternal::GiveEngine(Borrowed borrowed) {
   if (!borrowed.owned) return;
   Lock hold(pool_mutex_);
   borrowed.engine->busy = false;
+  borrowed.engine->given_back = ++give_backs_;
 }
 
 int _pdfInternal::EngineCountForTesting() {

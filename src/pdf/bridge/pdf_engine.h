@@ -204,6 +204,7 @@ class _pdfInternal final : public _BASE_CLASS {
   PdfEngineState* engines_[kMaxEngines] = {};
   int engine_count_ = 0;
   bool no_more_engines_ = false;  // memory ran out once
+  uint64_t give_backs_ = 0;       // openings given back so far
   Array<char> password_;          // the accepted one, for later openings; under the pool mutex
   Mutex cache_mutex_;
   Slot* slots_ = nullptr;  // kSlotCount of them, the first `slot_count_` in use
