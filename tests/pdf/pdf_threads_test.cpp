@@ -219,6 +219,7 @@ TEST(PdfThreads, OpeningsShareTheDocumentsTenSlots) {
 
   draw(11);
   EXPECT_FALSE(engine->IsCachedForTesting(0, false));
+  EXPECT_EQ(engine->RetiredForTesting(), 0);  // dropped, though its opening is still lent
   for (int index = 1; index < 11; ++index) EXPECT_TRUE(engine->IsCachedForTesting(index, true)) << index;
   engine->GiveEngineForTesting(second);
 

@@ -774,6 +774,7 @@ bool _pdfInternal::RetireSlot(Slot* slot) {
   PdfEngineState* const engine = slot->engine;
   if (engine) {
     if (engine->retired_count >= kRetiredRoom) return false;
+    if (engine->retired_count == 0) retiring_[retiring_count_++] = engine;
     engine->retired[engine->retired_count++] = {slot->page, slot->contents, slot->annotations};
   }
   *slot = Slot();
@@ -788,8 +789,27 @@ void _pdfInternal::DropRetired(PdfEngineState* engine) {
     count = engine->retired_count;
     std::copy_n(engine->retired, count, dropped);
     engine->retired_count = 0;
+    PdfEngineState** const end = retiring_ + retiring_count_;
+    retiring_count_ = static_cast<int>(std::remove(retiring_, end, engine) - retiring_);
   }
   for (int i = 0; i < count; ++i) DropObjects(engine->ctx, dropped[i]);
+}
+
+void _pdfInternal::DropRetiredElsewhere() {
+  // So that a page given up stays loaded no longer than the drawing that has its opening.
+  PdfEngineState* waiting[kMaxEngines];
+  int count = 0;
+  {
+    Lock cache(cache_mutex_);
+    count = retiring_count_;
+    std::copy_n(retiring_, count, waiting);
+  }
+  for (int i = 0; i < count; ++i) {
+    PdfEngineState* engine = waiting[i];
+    if (!engine->document_mutex.try_lock()) continue;  // its holder drops them at the end
+    DropRetired(engine);
+    engine->document_mutex.unlock();
+  }
 }
 
 void _pdfInternal::LoadPage(PdfEngineState* engine, int index, Slot* slot, int* err) {
@@ -930,6 +950,7 @@ bool _pdfInternal::IsPlainPage(int index, int* err) {
     plain = !*err && use.page.plain;
     Finish(engine, &use);
   }
+  DropRetiredElsewhere();
   GiveEngine(borrowed);
   return plain;
 }
@@ -937,6 +958,13 @@ bool _pdfInternal::IsPlainPage(int index, int* err) {
 int _pdfInternal::SlotCountForTesting() {
   Lock cache(cache_mutex_);
   return slot_count_;
+}
+
+int _pdfInternal::RetiredForTesting() {
+  Lock cache(cache_mutex_);
+  int count = 0;
+  for (int i = 0; i < retiring_count_; ++i) count += retiring_[i]->retired_count;
+  return count;
 }
 
 bool _pdfInternal::IsCachedForTesting(int index, bool with_lists) {
@@ -1001,9 +1029,10 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
       }
     }
     Finish(engine, &use);
-    if (*err) return nullptr;
-    if (!pixels->ctx) return Fail(err, ERR_NO_MEMORY, nullptr);
   }
+  DropRetiredElsewhere();
+  if (*err) return nullptr;
+  if (!pixels->ctx) return Fail(err, ERR_NO_MEMORY, nullptr);
 
   fz_context* clone = pixels->ctx;
   const fz_irect page_box = PageBox(bounds);

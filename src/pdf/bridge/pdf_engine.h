@@ -149,6 +149,8 @@ class _pdfInternal final : public _BASE_CLASS {
   int SlotCountForTesting();
   /// Whether page `index` is in the cache, with its lists when `with_lists`.
   bool IsCachedForTesting(int index, bool with_lists);
+  /// Pages given up by the cache and not yet dropped.
+  int RetiredForTesting();
   /// How many times a page's display lists were recorded.
   int ListsRecordedForTesting() const { return lists_recorded_.load(); }
   /// The openings made so far, the first among them.
@@ -182,6 +184,8 @@ class _pdfInternal final : public _BASE_CLASS {
   // Under the opening's document mutex.
   /// Drops what the cache gave up of this opening's.
   void DropRetired(PdfEngineState* engine);
+  /// With no mutex held: drops the retired objects of every opening whose document mutex is free.
+  void DropRetiredElsewhere();
   /// The page on `engine`, from the cache or loaded into it. What it gives stays valid until
   /// `Finish`, called in the same hold of the document mutex, failed or not.
   void FindOrLoad(PdfEngineState* engine, int index, bool with_lists, PageInUse* use, int* err);
@@ -207,7 +211,9 @@ class _pdfInternal final : public _BASE_CLASS {
   uint64_t give_backs_ = 0;       // openings given back so far
   Array<char> password_;          // the accepted one, for later openings; under the pool mutex
   Mutex cache_mutex_;
-  Slot* slots_ = nullptr;  // kSlotCount of them, the first `slot_count_` in use
+  Slot* slots_ = nullptr;                       // kSlotCount of them, the first `slot_count_` in use
+  PdfEngineState* retiring_[kMaxEngines] = {};  // the openings with retired objects
+  int retiring_count_ = 0;
   int slot_count_ = kSlotCount;
   std::atomic<int> lists_recorded_{0};
 };
