@@ -192,6 +192,14 @@ TEST(PdfThreads, APageIsRecordedOnceWhicheverOpeningIsFree) {
   // Both openings free: each page goes back to its own.
   for (int page : {2, 1, 2}) draw(page);
   EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
+
+  // Short of memory, the store and then the cached pages go, whichever opening holds them.
+  for (int i = 0; i < 100 && engine->LowMemory(1 << 20); ++i) {
+  }
+  EXPECT_FALSE(engine->IsCachedForTesting(0, false));
+  EXPECT_FALSE(engine->IsCachedForTesting(1, false));
+  draw(2);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 3);
 }
 
 // The cache's ten slots are the document's, whichever opening loaded their pages: an eleventh
