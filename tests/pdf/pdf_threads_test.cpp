@@ -162,9 +162,9 @@ TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
   for (int number : held) engine->GiveEngineForTesting(number);
 }
 
-// A page in the cache is drawn again on the opening that recorded its lists, even while another
-// drawing has that opening: its lists are recorded once, and no opening is made for it.
-TEST(PdfThreads, APageIsRecordedOnceWhicheverOpeningIsFree) {
+// A page in the cache is drawn again on the opening that recorded its lists, and is not recorded
+// again; while another drawing has that opening, it is drawn on a free one rather than sharing.
+TEST(PdfThreads, APageGoesBackToTheOpeningThatRecordedIt) {
   const std::string bytes = BuildPdf(NumberedPages(3));
   const std::vector<std::vector<uint8_t>> alone = PagesAlone(bytes, 3);
   int err = 0;
@@ -179,19 +179,25 @@ TEST(PdfThreads, APageIsRecordedOnceWhicheverOpeningIsFree) {
   };
   draw(1);
   EXPECT_EQ(engine->ListsRecordedForTesting(), 1);
+  int held = engine->TakeEngineForTesting();
+  draw(2);  // on a second opening
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
+  engine->GiveEngineForTesting(held);
 
-  const int first = engine->TakeEngineForTesting();
-  draw(1);
-  EXPECT_EQ(engine->ListsRecordedForTesting(), 1);
-  EXPECT_EQ(engine->EngineCountForTesting(), 1);
-  draw(2);  // not in the cache: a second opening records it
+  // Both free: each page goes back to its own, whichever was idle the longest.
+  for (int page : {2, 1, 2, 1}) draw(page);
   EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
   EXPECT_EQ(engine->EngineCountForTesting(), 2);
-  engine->GiveEngineForTesting(first);
 
-  // Both openings free: each page goes back to its own.
-  for (int page : {2, 1, 2}) draw(page);
-  EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
+  // Page 1's opening lent: the other one records it too.
+  const int a = engine->TakeEngineForTesting(), b = engine->TakeEngineForTesting();
+  ASSERT_TRUE(a == 0 || b == 0);
+  engine->GiveEngineForTesting(a == 0 ? b : a);
+  held = 0;
+  draw(1);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 3);
+  EXPECT_EQ(engine->EngineCountForTesting(), 2);
+  engine->GiveEngineForTesting(held);
 
   // Short of memory, the store and then the cached pages go, whichever opening holds them.
   for (int i = 0; i < 100 && engine->LowMemory(1 << 20); ++i) {
@@ -199,7 +205,7 @@ TEST(PdfThreads, APageIsRecordedOnceWhicheverOpeningIsFree) {
   EXPECT_FALSE(engine->IsCachedForTesting(0, false));
   EXPECT_FALSE(engine->IsCachedForTesting(1, false));
   draw(2);
-  EXPECT_EQ(engine->ListsRecordedForTesting(), 3);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 4);
 }
 
 // The cache's ten slots are the document's, whichever opening loaded their pages: an eleventh

@@ -540,23 +540,23 @@ void _pdfInternal::destruct() {
 
 _pdfInternal::Borrowed _pdfInternal::TakeEngine(int index) {
   Lock hold(pool_mutex_);
-  // The opening that has the page in the cache, its lists rather than the page alone: a page
-  // drawn again is not recorded again. Shared with the drawing that has it meanwhile, for a
-  // recording costs more than the locks they then share.
-  PdfEngineState* listing = nullptr;
+  // An idle opening that has the page in the cache, its lists rather than the page alone: a page
+  // drawn again is not recorded again. One that another drawing has is not shared: every
+  // allocation and glyph of the engine takes its context's locks, and two drawings on one
+  // context wait on them far longer than a second recording takes.
+  PdfEngineState* cached = nullptr;
   {
     Lock cache(cache_mutex_);
     for (int i = 0; i < slot_count_; ++i) {
       const Slot& slot = slots_[i];
-      if (slot.index != index || !slot.page) continue;
-      if (!listing || slot.contents) listing = slot.engine;
+      if (slot.index != index || !slot.page || slot.engine->busy) continue;
+      if (!cached || slot.contents) cached = slot.engine;
       if (slot.contents) break;
     }
   }
-  if (listing) {
-    if (listing->busy) return {listing, false};
-    listing->busy = true;
-    return {listing, true};
+  if (cached) {
+    cached->busy = true;
+    return {cached, true};
   }
   // Else the opening idle the longest: one just given back may be wanted again at once by the
   // drawing that let it go, for the next band of a page cached there.
