@@ -12,8 +12,9 @@
 //
 // The page cache is the document's: its slots are shared by the openings, each slot's page and
 // lists belonging to the opening that loaded them (an engine object lives in one context only).
-// A page in the cache is drawn on its opening, shared with a drawing that has it meanwhile, so
-// that its lists are recorded once for every band, zoom and thread.
+// A page in the cache is drawn on its opening while that is free, so that its lists are recorded
+// once for every band, zoom and thread; one that another drawing has is not shared, for its locks
+// would hold both drawings up far longer than a second recording takes.
 #pragma once
 
 #include <atomic>
