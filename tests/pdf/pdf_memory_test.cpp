@@ -69,6 +69,32 @@ TEST(PdfMemory, APageDrawnWholeMayRunShort) {
 namespace zq::testing {
 namespace {
 
+// A drawing that ran short while it recorded the page keeps nothing of the half-made lists: the
+// next drawing records the page again and shows all of it, the part after the shortage too.
+TEST(PdfMemory, APageCutShortWhileRecordedIsWholeNextTime) {
+  std::string contents = BlackBox(0, 100, 100, 100);
+  for (int i = 0; i < 30; ++i) contents += "0 0 1 rg " + std::to_string(110 + i) + " 110 1 1 re f\n";
+  contents += BlackBox(100, 0, 100, 100);
+  const std::string bytes = BuildPdf({{200, 200, contents}});
+  int failed = 0;
+  for (int n = 1; n < 400; ++n) {
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(bytes, &err);
+    ASSERT_EQ(err, 0);
+    LoadAll(pdf.doc.get());
+    ::zq::testing::FailAllocationAfter(n);
+    const int status = DrawPage(pdf.doc.get(), 1, 100, 200, 200).status;
+    ::zq::testing::FailAllocationAfter(0);
+    if (status == 0) continue;
+    ++failed;
+    Picture picture = DrawPage(pdf.doc.get(), 1, 100, 200, 200);
+    ASSERT_EQ(picture.status, 0) << n;
+    EXPECT_TRUE(picture.IsDark(10, 10)) << n;
+    EXPECT_TRUE(picture.IsDark(190, 190)) << n;
+  }
+  EXPECT_GT(failed, 0);
+}
+
 // Short of memory, the cached pages go; when memory ran out for good, reading ends, the cache
 // keeps one slot and what was laid out stays viewable.
 TEST(PdfMemory, LowMemoryGivesUpCachedPages) {

@@ -107,16 +107,28 @@ std::vector<PdfTestPage> NumberedPages(int count) {
   return pages;
 }
 
+/// The pages drawn alone, from a document of their own.
+std::vector<std::vector<uint8_t>> PagesAlone(const std::string& bytes, int count) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(bytes, &err);
+  EXPECT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  std::vector<std::vector<uint8_t>> pages;
+  for (int page = 1; page <= count; ++page)
+    pages.push_back(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels);
+  return pages;
+}
+
 // A drawing that finds every opening of the document in use opens the file once more, and draws
 // there what the first opening draws, for as long as memory allows.
 TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
+  const std::string bytes = BuildPdf(NumberedPages(4));
+  const std::vector<std::vector<uint8_t>> alone = PagesAlone(bytes, 4);
   int err = 0;
-  OpenedPdf pdf = OpenPdf(BuildPdf(NumberedPages(3)), &err);
+  OpenedPdf pdf = OpenPdf(bytes, &err);
   ASSERT_EQ(err, 0);
   LoadAll(pdf.doc.get());
   _pdfInternal* engine = pdf.doc->Engine();
-  std::vector<std::vector<uint8_t>> alone;
-  for (int page = 1; page <= 3; ++page) alone.push_back(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels);
   EXPECT_EQ(engine->EngineCountForTesting(), 1);
 
   const int first = engine->TakeEngineForTesting();
@@ -129,10 +141,14 @@ TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
   EXPECT_EQ(engine->EngineCountForTesting(), 2);
   const int second = engine->TakeEngineForTesting();
   EXPECT_EQ(second, 1);
-  EXPECT_EQ(DrawPage(pdf.doc.get(), 2, 100, 200, 200).pixels, alone[1]);
+  EXPECT_EQ(DrawPage(pdf.doc.get(), 4, 100, 200, 200).pixels, alone[3]);
   EXPECT_EQ(engine->EngineCountForTesting(), 3);
   engine->GiveEngineForTesting(second);
   engine->GiveEngineForTesting(first);
+  // A page not cached goes to the opening idle the longest, not to one its drawing just let go.
+  const int longest = engine->TakeEngineForTesting();
+  EXPECT_EQ(longest, 2);
+  engine->GiveEngineForTesting(longest);
 
   // Once memory has run out no opening is added: drawings share the first.
   {
@@ -144,6 +160,93 @@ TEST(PdfThreads, ADrawingThatFindsTheDocumentBusyOpensItAgain) {
   EXPECT_EQ(DrawPage(pdf.doc.get(), 3, 100, 200, 200).pixels, alone[2]);
   EXPECT_EQ(engine->EngineCountForTesting(), 3);
   for (int number : held) engine->GiveEngineForTesting(number);
+}
+
+// A page in the cache is drawn again on the opening that recorded its lists, and is not recorded
+// again; while another drawing has that opening, it is drawn on a free one rather than sharing.
+TEST(PdfThreads, APageGoesBackToTheOpeningThatRecordedIt) {
+  const std::string bytes = BuildPdf(NumberedPages(3));
+  const std::vector<std::vector<uint8_t>> alone = PagesAlone(bytes, 3);
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(bytes, &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _pdfInternal* engine = pdf.doc->Engine();
+  auto draw = [&](int page) {
+    Picture picture = DrawPage(pdf.doc.get(), page, 100, 200, 200);
+    EXPECT_EQ(picture.status, 0) << page;
+    EXPECT_EQ(picture.pixels, alone[page - 1]) << page;
+  };
+  draw(1);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 1);
+  int held = engine->TakeEngineForTesting();
+  draw(2);  // on a second opening
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
+  engine->GiveEngineForTesting(held);
+
+  // Both free: each page goes back to its own, whichever was idle the longest.
+  for (int page : {2, 1, 2, 1}) draw(page);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
+  EXPECT_EQ(engine->EngineCountForTesting(), 2);
+
+  // Page 1's opening lent: the other one records it too.
+  const int a = engine->TakeEngineForTesting(), b = engine->TakeEngineForTesting();
+  ASSERT_TRUE(a == 0 || b == 0);
+  engine->GiveEngineForTesting(a == 0 ? b : a);
+  held = 0;
+  draw(1);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 3);
+  EXPECT_EQ(engine->EngineCountForTesting(), 2);
+  engine->GiveEngineForTesting(held);
+
+  // Short of memory, the store and then the cached pages go, whichever opening holds them.
+  for (int i = 0; i < 100 && engine->LowMemory(1 << 20); ++i) {
+  }
+  EXPECT_FALSE(engine->IsCachedForTesting(0, false));
+  EXPECT_FALSE(engine->IsCachedForTesting(1, false));
+  draw(2);
+  EXPECT_EQ(engine->ListsRecordedForTesting(), 4);
+}
+
+// The cache's ten slots are the document's, whichever opening loaded their pages: an eleventh
+// page gives up the one farthest from it, and memory run out empties every opening's.
+TEST(PdfThreads, OpeningsShareTheDocumentsTenSlots) {
+  constexpr int kPages = 12;
+  const std::string bytes = BuildPdf(NumberedPages(kPages));
+  const std::vector<std::vector<uint8_t>> alone = PagesAlone(bytes, kPages);
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(bytes, &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _pdfInternal* engine = pdf.doc->Engine();
+  auto draw = [&](int page) {
+    EXPECT_EQ(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels, alone[page - 1]);
+  };
+  // Pages 1 to 5 on a second opening, 6 to 10 on the first.
+  const int first = engine->TakeEngineForTesting();
+  for (int page = 1; page <= 5; ++page) draw(page);
+  const int second = engine->TakeEngineForTesting();
+  engine->GiveEngineForTesting(first);
+  for (int page = 6; page <= 10; ++page) draw(page);
+  ASSERT_EQ(engine->EngineCountForTesting(), 2);
+  for (int index = 0; index < 10; ++index) EXPECT_TRUE(engine->IsCachedForTesting(index, true)) << index;
+
+  draw(11);
+  EXPECT_FALSE(engine->IsCachedForTesting(0, false));
+  EXPECT_EQ(engine->RetiredForTesting(), 0);  // dropped, though its opening is still lent
+  for (int index = 1; index < 11; ++index) EXPECT_TRUE(engine->IsCachedForTesting(index, true)) << index;
+  engine->GiveEngineForTesting(second);
+
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  EXPECT_EQ(engine->SlotCountForTesting(), 1);
+  for (int index = 0; index < kPages; ++index)
+    EXPECT_FALSE(engine->IsCachedForTesting(index, false)) << index;
+  for (int page : {12, 1, 12}) draw(page);
+  EXPECT_TRUE(engine->IsCachedForTesting(11, true));
+  EXPECT_FALSE(engine->IsCachedForTesting(0, false));
 }
 
 // Finished pages drawn by several threads at once are the pages drawn by one.

@@ -213,6 +213,7 @@ fz_irect PageBox(fz_rect bounds) {
 }  // namespace
 
 struct _pdfInternal::Slot {
+  PdfEngineState* engine = nullptr;  // the opening whose page and lists these are
   int index = -1;
   fz_page* page = nullptr;
   fz_rect bounds{};
@@ -224,6 +225,29 @@ struct _pdfInternal::Slot {
   bool whole_pictures = false;
 };
 
+/// A page as one hold of its opening's document mutex works on it: a copy of its slot, and what
+/// of it the cache does not keep, which the hold drops at its end.
+struct _pdfInternal::PageInUse {
+  Slot page;
+  bool own_page = false;
+  bool own_lists = false;
+};
+
+namespace {
+
+/// A page and lists that the cache gave up while their opening was in use elsewhere.
+struct Retired {
+  fz_page* page = nullptr;
+  fz_display_list* contents = nullptr;
+  fz_display_list* annotations = nullptr;
+};
+
+/// Room for every slot twice over: an opening's retired objects are dropped at the start and end
+/// of every hold of its document mutex, when it has at most as many slots as the cache.
+constexpr int kRetiredRoom = 2 * _pdfInternal::kSlotCount;
+
+}  // namespace
+
 struct PdfEngineState {
   EngineHeap heap;
   fz_alloc_context alloc;
@@ -233,23 +257,12 @@ struct PdfEngineState {
   // The engine's page-tree map would spare each page load a walk of the tree, but in this
   // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
-  Mutex document_mutex;   // the context and the document, one thread at a time
-  Mutex engine_locks[4];  // the engine's own, by its lock id; this opening's clones share them
-  _pdfInternal::Slot slots[_pdfInternal::kSlotCount];  // under the document mutex
-  int slot_count = _pdfInternal::kSlotCount;
-  // The page whose lists each slot holds, -1 for none: a hint for picking an opening, read
-  // without the document mutex.
-  std::atomic<int> listed[_pdfInternal::kSlotCount];
-  bool busy = false;  // a drawing has it to itself; under the pool mutex
-
-  PdfEngineState() {
-    for (std::atomic<int>& page : listed) page.store(-1);
-  }
-  bool Lists(int index) const {
-    for (const std::atomic<int>& page : listed)
-      if (page.load(std::memory_order_relaxed) == index) return true;
-    return false;
-  }
+  Mutex document_mutex;           // the context and the document, one thread at a time
+  Mutex engine_locks[4];          // the engine's own, by its lock id; this opening's clones share them
+  Retired retired[kRetiredRoom];  // under the cache mutex
+  int retired_count = 0;
+  bool busy = false;        // a drawing has it to itself; under the pool mutex
+  uint64_t given_back = 0;  // when the last drawing let it go, in the pool's count; under the pool mutex
 };
 
 struct PdfBandPixels {
@@ -440,6 +453,9 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   int file_err = ERR_OK;
   file_length_ = file->GetFileLength(&file_err);
   if (file_err) return Fail(err, file_err);
+  slots_ = static_cast<Slot*>(ext_alloc(app(), sizeof(Slot) * kSlotCount));
+  if (!slots_) return Fail(err, ERR_NO_MEMORY);
+  for (int i = 0; i < kSlotCount; ++i) ::new (slots_ + i) Slot();
   const uint32_t usable = get_useable_space();
   const size_t store = usable > kMinStore ? static_cast<size_t>(usable * kStoreShare) : kMinStore;
   PdfEngineState* engine = OpenEngine(store, err);
@@ -496,7 +512,13 @@ void _pdfInternal::CloseEngine(PdfEngineState* engine) {
   if (!engine) return;
   if (fz_context* ctx = engine->ctx) {
     Lock hold(engine->document_mutex);
-    for (Slot& slot : engine->slots) EmptySlot(engine, &slot);
+    DropRetired(engine);
+    if (slots_) {
+      Lock cache(cache_mutex_);
+      for (int i = 0; i < kSlotCount; ++i)
+        if (slots_[i].engine == engine) RetireSlot(slots_ + i);
+    }
+    DropRetired(engine);
     fz_drop_document(ctx, engine->doc);
     fz_drop_context(ctx);
   }
@@ -510,20 +532,38 @@ void _pdfInternal::destruct() {
   for (int i = engine_count_ - 1; i >= 0; --i) CloseEngine(engines_[i]);
   engine_count_ = 0;
   engines_[0] = nullptr;
+  ext_free(app(), slots_);  // every slot was emptied with its opening
+  slots_ = nullptr;
   password_.Clear();
   file_.reset();
 }
 
 _pdfInternal::Borrowed _pdfInternal::TakeEngine(int index) {
   Lock hold(pool_mutex_);
-  // An idle opening, the one that has the page's lists if any: pages drawn again are not recorded
-  // again.
+  // An idle opening that has the page in the cache, its lists rather than the page alone: a page
+  // drawn again is not recorded again. One that another drawing has is not shared: every
+  // allocation and glyph of the engine takes its context's locks, and two drawings on one
+  // context wait on them far longer than a second recording takes.
+  PdfEngineState* cached = nullptr;
+  {
+    Lock cache(cache_mutex_);
+    for (int i = 0; i < slot_count_; ++i) {
+      const Slot& slot = slots_[i];
+      if (slot.index != index || !slot.page || slot.engine->busy) continue;
+      if (!cached || slot.contents) cached = slot.engine;
+      if (slot.contents) break;
+    }
+  }
+  if (cached) {
+    cached->busy = true;
+    return {cached, true};
+  }
+  // Else the opening idle the longest: one just given back may be wanted again at once by the
+  // drawing that let it go, for the next band of a page cached there.
   PdfEngineState* idle = nullptr;
   for (int i = 0; i < engine_count_; ++i) {
     PdfEngineState* engine = engines_[i];
-    if (engine->busy) continue;
-    if (!idle || engine->Lists(index)) idle = engine;
-    if (engine->Lists(index)) break;
+    if (!engine->busy && (!idle || engine->given_back < idle->given_back)) idle = engine;
   }
   if (idle) {
     idle->busy = true;
@@ -560,6 +600,7 @@ void _pdfInternal::GiveEngine(Borrowed borrowed) {
   if (!borrowed.owned) return;
   Lock hold(pool_mutex_);
   borrowed.engine->busy = false;
+  borrowed.engine->given_back = ++give_backs_;
 }
 
 int _pdfInternal::EngineCountForTesting() {
@@ -640,9 +681,13 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   Lock hold(engine->document_mutex);
   fz_context* ctx = engine->ctx;
   // A page already in the cache answers at once.
-  for (int i = 0; i < engine->slot_count; ++i) {
-    if (engine->slots[i].index == index && engine->slots[i].page) {
-      const fz_irect box = PageBox(engine->slots[i].bounds);
+  bool room = false;
+  {
+    Lock cache(cache_mutex_);
+    for (int i = 0; i < slot_count_; ++i) {
+      room = room || !slots_[i].page;
+      if (slots_[i].index != index || !slots_[i].page) continue;
+      const fz_irect box = PageBox(slots_[i].bounds);
       *width = box.x1 - box.x0;
       *height = box.y1 - box.y0;
       return;
@@ -650,11 +695,12 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   }
   pdf_document* const pdf = pdf_specifics(ctx, engine->doc);  // raises nothing
   // The other types keep the page loaded for its first drawing while the cache has room.
-  for (int i = 0; i < engine->slot_count && !pdf; ++i) {
-    if (engine->slots[i].page) continue;
-    Slot* slot = FindOrLoad(engine, index, false, err);
+  if (!pdf && room) {
+    PageInUse use;
+    FindOrLoad(engine, index, false, &use, err);
+    const fz_irect box = PageBox(use.page.bounds);
+    Finish(engine, &use);
     if (*err) return;
-    const fz_irect box = PageBox(slot->bounds);
     *width = box.x1 - box.x0;
     *height = box.y1 - box.y0;
     return;
@@ -684,66 +730,161 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   *height = box.y1 - box.y0;
 }
 
-// ---- The page cache (under the document mutex) ---------------------------------------------------
+// ---- The page cache --------------------------------------------------------------------------------
 
-void _pdfInternal::EmptySlot(PdfEngineState* engine, Slot* slot) {
-  fz_context* ctx = engine->ctx;
-  engine->listed[slot - engine->slots].store(-1, std::memory_order_relaxed);
+namespace {
+
+void DropObjects(fz_context* ctx, const Retired& objects) {
   // Drawings that replay a list hold their own reference to it.
-  fz_drop_display_list(ctx, slot->contents);
-  fz_drop_display_list(ctx, slot->annotations);
-  fz_drop_page(ctx, slot->page);
-  *slot = Slot();
+  fz_drop_display_list(ctx, objects.contents);
+  fz_drop_display_list(ctx, objects.annotations);
+  fz_drop_page(ctx, objects.page);
 }
 
-_pdfInternal::Slot* _pdfInternal::FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err) {
-  *err = ERR_OK;
-  Slot* const slots = engine->slots;
-  const int slot_count = engine->slot_count;
-  Slot* slot = nullptr;
-  for (int i = 0; i < slot_count && !slot; ++i)
-    if (slots[i].index == index && slots[i].page) slot = slots + i;
-  if (!slot) {
-    // An empty slot, else the page farthest from the one asked for (the first of equals). No
-    // slot is ever held beyond the document mutex, so any slot may go: a drawing keeps its own
-    // reference to the lists it replays.
-    slot = slots;
-    for (int i = 0; i < slot_count; ++i) {
-      if (!slots[i].page) {
-        slot = slots + i;
-        break;
-      }
-      if (std::abs(slots[i].index - index) > std::abs(slot->index - index)) slot = slots + i;
+}  // namespace
+
+_pdfInternal::Slot* _pdfInternal::FindSlot(const PdfEngineState* engine, int index) {
+  for (int i = 0; i < slot_count_; ++i)
+    if (slots_[i].engine == engine && slots_[i].index == index && slots_[i].page) return slots_ + i;
+  return nullptr;
+}
+
+_pdfInternal::Slot* _pdfInternal::ChooseVictim(int index) {
+  // Each empty slot met replaces the choice; while none is empty, the page farthest from the one
+  // asked for (the first of equals). No slot is held beyond a document mutex, so any may go: a
+  // drawing keeps its own reference to the lists it replays, and a slot of an opening in use
+  // elsewhere waits among that opening's retired objects.
+  Slot* victim = nullptr;
+  bool empty = false;
+  for (int i = 0; i < slot_count_; ++i) {
+    Slot* slot = slots_ + i;
+    const bool free = !slot->engine;
+    if (!free && slot->engine->retired_count >= kRetiredRoom) continue;
+    if (free) {
+      victim = slot;
+      empty = true;
+    } else if (!empty && (!victim || std::abs(slot->index - index) > std::abs(victim->index - index))) {
+      victim = slot;
     }
-    EmptySlot(engine, slot);
-    fz_context* ctx = engine->ctx;
-    fz_page* volatile page = nullptr;
-    fz_rect bounds{};
-    fz_var(bounds);
-    const ShortageWatch watch;
-    fz_try(ctx) {
-      page = fz_load_page(ctx, engine->doc, index);
-      bounds = fz_bound_page(ctx, page);
-    }
-    fz_catch(ctx) {
-      fz_drop_page(ctx, page);
-      page = nullptr;
-      *err = ReadFailure(fz_caught(ctx));
-    }
-    if (watch.Seen()) {
-      fz_drop_page(ctx, page);
-      page = nullptr;
-      *err = ERR_NO_MEMORY;
-    }
-    if (*err) return nullptr;
-    slot->page = page;
-    slot->bounds = bounds;
-    slot->index = index;
   }
-  if (with_lists && !slot->contents) RecordLists(engine, slot, err);
-  if (*err) return nullptr;
-  if (slot->contents) engine->listed[slot - slots].store(index, std::memory_order_relaxed);
-  return slot;
+  return victim;
+}
+
+bool _pdfInternal::RetireSlot(Slot* slot) {
+  PdfEngineState* const engine = slot->engine;
+  if (engine) {
+    if (engine->retired_count >= kRetiredRoom) return false;
+    if (engine->retired_count == 0) retiring_[retiring_count_++] = engine;
+    engine->retired[engine->retired_count++] = {slot->page, slot->contents, slot->annotations};
+  }
+  *slot = Slot();
+  return true;
+}
+
+void _pdfInternal::DropRetired(PdfEngineState* engine) {
+  Retired dropped[kRetiredRoom];
+  int count = 0;
+  {
+    Lock cache(cache_mutex_);
+    count = engine->retired_count;
+    std::copy_n(engine->retired, count, dropped);
+    engine->retired_count = 0;
+    PdfEngineState** const end = retiring_ + retiring_count_;
+    retiring_count_ = static_cast<int>(std::remove(retiring_, end, engine) - retiring_);
+  }
+  for (int i = 0; i < count; ++i) DropObjects(engine->ctx, dropped[i]);
+}
+
+void _pdfInternal::DropRetiredElsewhere() {
+  // So that a page given up stays loaded no longer than the drawing that has its opening.
+  PdfEngineState* waiting[kMaxEngines];
+  int count = 0;
+  {
+    Lock cache(cache_mutex_);
+    count = retiring_count_;
+    std::copy_n(retiring_, count, waiting);
+  }
+  for (int i = 0; i < count; ++i) {
+    PdfEngineState* engine = waiting[i];
+    if (!engine->document_mutex.try_lock()) continue;  // its holder drops them at the end
+    DropRetired(engine);
+    engine->document_mutex.unlock();
+  }
+}
+
+void _pdfInternal::LoadPage(PdfEngineState* engine, int index, Slot* slot, int* err) {
+  fz_context* ctx = engine->ctx;
+  fz_page* volatile page = nullptr;
+  fz_rect bounds{};
+  fz_var(bounds);
+  const ShortageWatch watch;
+  fz_try(ctx) {
+    page = fz_load_page(ctx, engine->doc, index);
+    bounds = fz_bound_page(ctx, page);
+  }
+  fz_catch(ctx) {
+    fz_drop_page(ctx, page);
+    page = nullptr;
+    *err = ReadFailure(fz_caught(ctx));
+  }
+  if (watch.Seen()) {
+    fz_drop_page(ctx, page);
+    page = nullptr;
+    *err = ERR_NO_MEMORY;
+  }
+  if (*err) return;
+  *slot = Slot();
+  slot->engine = engine;
+  slot->index = index;
+  slot->page = page;
+  slot->bounds = bounds;
+}
+
+void _pdfInternal::FindOrLoad(PdfEngineState* engine, int index, bool with_lists, PageInUse* use, int* err) {
+  *err = ERR_OK;
+  *use = PageInUse();
+  DropRetired(engine);
+  {
+    Lock cache(cache_mutex_);
+    if (const Slot* slot = FindSlot(engine, index)) use->page = *slot;
+  }
+  // Only a holder of this document mutex adds a slot of this opening, so a page missing now is
+  // still missing when it is put in; a slot found may go meanwhile, into the retired objects.
+  const bool loaded = !use->page.page;
+  if (loaded) {
+    LoadPage(engine, index, &use->page, err);
+    if (*err) return;
+    use->own_page = true;
+  }
+  const bool recorded = with_lists && !use->page.contents;
+  if (recorded) {
+    use->own_lists = true;  // until the cache takes them
+    RecordLists(engine, &use->page, err);
+    if (*err) return;
+  }
+  if (!loaded && !recorded) return;
+  Lock cache(cache_mutex_);
+  if (Slot* slot = loaded ? nullptr : FindSlot(engine, index)) {
+    if (slot->contents) return;  // recorded by none but holders of this mutex
+    slot->contents = use->page.contents;
+    slot->annotations = use->page.annotations;
+    slot->probed = false;
+    use->own_lists = false;
+    return;
+  }
+  if (!loaded) return;  // gone meanwhile: the lists serve this hold alone
+  Slot* victim = ChooseVictim(index);
+  if (!victim || !RetireSlot(victim)) return;
+  *victim = use->page;
+  use->own_page = use->own_lists = false;
+}
+
+void _pdfInternal::Finish(PdfEngineState* engine, PageInUse* use) {
+  DropObjects(engine->ctx,
+              {use->own_page ? use->page.page : nullptr, use->own_lists ? use->page.contents : nullptr,
+               use->own_lists ? use->page.annotations : nullptr});
+  *use = PageInUse();
+  DropRetired(engine);
 }
 
 void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
@@ -777,11 +918,20 @@ void _pdfInternal::RecordLists(PdfEngineState* engine, Slot* slot, int* err) {
   if (*err) return;
   slot->contents = contents;
   slot->annotations = annotations;
+  slot->probed = false;
+  lists_recorded_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void _pdfInternal::Probe(PdfEngineState* engine, Slot* slot) {
-  if (slot->probed) return;
-  const ListKinds kinds = ProbeLists(engine->ctx, slot->contents, slot->annotations);
+void _pdfInternal::Probe(PdfEngineState* engine, PageInUse* use) {
+  Slot& page = use->page;
+  if (page.probed) return;
+  const ListKinds kinds = ProbeLists(engine->ctx, page.contents, page.annotations);
+  page.probed = true;
+  page.plain = kinds.plain;
+  page.whole_pictures = kinds.whole_pictures;
+  Lock cache(cache_mutex_);
+  Slot* slot = FindSlot(engine, page.index);
+  if (!slot || slot->contents != page.contents) return;
   slot->probed = true;
   slot->plain = kinds.plain;
   slot->whole_pictures = kinds.whole_pictures;
@@ -794,17 +944,34 @@ bool _pdfInternal::IsPlainPage(int index, int* err) {
   bool plain = false;
   {
     Lock hold(engine->document_mutex);
-    Slot* slot = FindOrLoad(engine, index, true, err);
-    if (slot) Probe(engine, slot);
-    plain = slot && slot->plain;
+    PageInUse use;
+    FindOrLoad(engine, index, true, &use, err);
+    if (!*err) Probe(engine, &use);
+    plain = !*err && use.page.plain;
+    Finish(engine, &use);
   }
+  DropRetiredElsewhere();
   GiveEngine(borrowed);
   return plain;
 }
 
 int _pdfInternal::SlotCountForTesting() {
-  Lock hold(Main()->document_mutex);
-  return Main()->slot_count;
+  Lock cache(cache_mutex_);
+  return slot_count_;
+}
+
+int _pdfInternal::RetiredForTesting() {
+  Lock cache(cache_mutex_);
+  int count = 0;
+  for (int i = 0; i < retiring_count_; ++i) count += retiring_[i]->retired_count;
+  return count;
+}
+
+bool _pdfInternal::IsCachedForTesting(int index, bool with_lists) {
+  Lock cache(cache_mutex_);
+  for (int i = 0; i < slot_count_; ++i)
+    if (slots_[i].index == index && slots_[i].page && (!with_lists || slots_[i].contents)) return true;
+  return false;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
@@ -846,23 +1013,26 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   bool whole_pictures = false;
   {
     Lock hold(engine->document_mutex);
-    Slot* slot = FindOrLoad(engine, index, true, err);
-    if (*err) return nullptr;
+    PageInUse use;
+    FindOrLoad(engine, index, true, &use, err);
     fz_context* ctx = engine->ctx;
-    // Pictures whose decoder reads them whole anyway are asked for whole, so that the store
-    // keeps one decoding for every band rather than one for each band's part.
-    Probe(engine, slot);
-    whole_pictures = slot->whole_pictures;
-    contents = fz_keep_display_list(ctx, slot->contents);
-    annotations = fz_keep_display_list(ctx, slot->annotations);
-    bounds = slot->bounds;
-    pixels->ctx = fz_clone_context(ctx);
-    if (!pixels->ctx) {
-      fz_drop_display_list(ctx, contents);
-      fz_drop_display_list(ctx, annotations);
-      return Fail(err, ERR_NO_MEMORY, nullptr);
+    if (!*err) {
+      // Pictures whose decoder reads them whole anyway are asked for whole, so that the store
+      // keeps one decoding for every band rather than one for each band's part.
+      Probe(engine, &use);
+      whole_pictures = use.page.whole_pictures;
+      bounds = use.page.bounds;
+      pixels->ctx = fz_clone_context(ctx);
+      if (pixels->ctx) {
+        contents = fz_keep_display_list(ctx, use.page.contents);
+        annotations = fz_keep_display_list(ctx, use.page.annotations);
+      }
     }
+    Finish(engine, &use);
   }
+  DropRetiredElsewhere();
+  if (*err) return nullptr;
+  if (!pixels->ctx) return Fail(err, ERR_NO_MEMORY, nullptr);
 
   fz_context* clone = pixels->ctx;
   const fz_irect page_box = PageBox(bounds);
@@ -933,15 +1103,21 @@ Owned<PdfTextPage> _pdfInternal::LoadPageText(int index, int* err) {
   if (*err) return nullptr;
   PdfEngineState* const engine = Main();
   Lock hold(engine->document_mutex);
-  Slot* slot = FindOrLoad(engine, index, false, err);
-  if (*err) return nullptr;
+  PageInUse use;
+  FindOrLoad(engine, index, false, &use, err);
+  if (*err) {
+    Finish(engine, &use);
+    return nullptr;
+  }
   fz_context* ctx = engine->ctx;
   int failure = ERR_OK;
+  const Slot& page = use.page;
   const fz_matrix ctm =
-      fz_concat(fz_translate(-slot->bounds.x0, -slot->bounds.y0), fz_scale(kPointScale, kPointScale));
-  fz_stext_page* text = ExtractText(ctx, slot->page, slot->bounds, ctm, &failure);
+      fz_concat(fz_translate(-page.bounds.x0, -page.bounds.y0), fz_scale(kPointScale, kPointScale));
+  fz_stext_page* text = ExtractText(ctx, page.page, page.bounds, ctm, &failure);
   if (!failure && !CopyText(text, out.get(), err)) failure = *err;
   if (text) fz_drop_stext_page(ctx, text);
+  Finish(engine, &use);
   if (failure) return Fail(err, failure, nullptr);
   *err = ERR_OK;
   return out;
@@ -967,16 +1143,37 @@ int _pdfInternal::CaptureFirstLine(int index, uint16_t* buffer, int capacity, in
 
 bool _pdfInternal::FreeSome(PdfEngineState* engine, uint32_t bytes) {
   if (!engine->document_mutex.try_lock()) return false;
-  fz_context* ctx = engine->ctx;
-  int phase = 0;
-  bool freed = fz_store_scavenge_external(ctx, bytes, &phase) != 0;
-  for (int i = 0; i < engine->slot_count && !freed; ++i) {
-    if (!engine->slots[i].page) continue;
-    EmptySlot(engine, engine->slots + i);
-    freed = true;
+  bool freed = false;
+  {
+    Lock cache(cache_mutex_);
+    freed = engine->retired_count > 0;
   }
+  DropRetired(engine);
+  int phase = 0;
+  if (!freed) freed = fz_store_scavenge_external(engine->ctx, bytes, &phase) != 0;
   engine->document_mutex.unlock();
   return freed;
+}
+
+bool _pdfInternal::EmptyFirstSlot() {
+  for (int i = 0;; ++i) {
+    PdfEngineState* engine = nullptr;
+    {
+      Lock cache(cache_mutex_);
+      if (i >= slot_count_) return false;
+      engine = slots_[i].engine;
+    }
+    if (!engine || !engine->document_mutex.try_lock()) continue;
+    bool emptied = false;
+    {
+      // Looked at again: the slot may have changed while the cache mutex was let go.
+      Lock cache(cache_mutex_);
+      emptied = i < slot_count_ && slots_[i].engine == engine && RetireSlot(slots_ + i);
+    }
+    DropRetired(engine);
+    engine->document_mutex.unlock();
+    if (emptied) return true;
+  }
 }
 
 bool _pdfInternal::LowMemory(uint32_t bytes) {
@@ -985,8 +1182,10 @@ bool _pdfInternal::LowMemory(uint32_t bytes) {
   if (tl_in_engine_alloc || !Main()) return false;
   if (!pool_mutex_.try_lock()) return false;
   bool freed = false;
-  // The later openings give first: the first one serves layout and the document's questions.
+  // The store first, the later openings before the first, which serves layout and the document's
+  // questions; then the first cached page in slot order.
   for (int i = engine_count_ - 1; i >= 0 && !freed; --i) freed = FreeSome(engines_[i], bytes);
+  if (!freed) freed = EmptyFirstSlot();
   pool_mutex_.unlock();
   return freed;
 }
@@ -995,14 +1194,24 @@ void _pdfInternal::LowMem_Process() {
   if (!Main()) return;
   Lock pool(pool_mutex_);
   no_more_engines_ = true;
+  {
+    // One slot from now on, so that none filled meanwhile is left outside the cache.
+    Lock cache(cache_mutex_);
+    slot_count_ = 1;
+  }
   // The openings stay, for a drawing's clone may still use one; their caches go.
   for (int e = 0; e < engine_count_; ++e) {
     PdfEngineState* engine = engines_[e];
     Lock hold(engine->document_mutex);
     int phase = 0;
     fz_store_scavenge_external(engine->ctx, kFinalScavenge, &phase);
-    for (Slot& slot : engine->slots) EmptySlot(engine, &slot);
-    engine->slot_count = 1;
+    DropRetired(engine);
+    {
+      Lock cache(cache_mutex_);
+      for (int i = 0; i < kSlotCount; ++i)
+        if (slots_[i].engine == engine) RetireSlot(slots_ + i);
+    }
+    DropRetired(engine);
   }
 }
 

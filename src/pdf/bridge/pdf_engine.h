@@ -9,6 +9,12 @@
 // every glyph drawn takes). So that drawings at once do not queue on one context's locks, a
 // drawing that finds every opening busy opens the file once more in a context of its own, up to
 // `kMaxEngines` while memory allows; the document questions, text and layout use the first.
+//
+// The page cache is the document's: its slots are shared by the openings, each slot's page and
+// lists belonging to the opening that loaded them (an engine object lives in one context only).
+// A page in the cache is drawn on its opening while that is free, so that its lists are recorded
+// once for every band, zoom and thread; one that another drawing has is not shared, for its locks
+// would hold both drawings up far longer than a second recording takes.
 #pragma once
 
 #include <atomic>
@@ -22,7 +28,7 @@
 
 namespace zq {
 
-struct PdfEngineState;  // one opening of the document: context, document, locks and page cache
+struct PdfEngineState;  // one opening of the document: context, document and locks
 struct PdfBandPixels;
 
 /// The pixels of one drawn band: RGBA, top row first. Frees the engine's pixmap and the drawing's
@@ -77,7 +83,7 @@ struct PdfTarget {
 
 class _pdfInternal final : public _BASE_CLASS {
  public:
-  /// Pages kept loaded with their display lists, in each opening.
+  /// Pages kept loaded with their display lists, for the document and all its openings.
   static constexpr int kSlotCount = 10;
   /// Openings of the document that drawings may use at once.
   static constexpr int kMaxEngines = 8;
@@ -142,6 +148,12 @@ class _pdfInternal final : public _BASE_CLASS {
   void LowMem_Process();
 
   int SlotCountForTesting();
+  /// Whether page `index` is in the cache, with its lists when `with_lists`.
+  bool IsCachedForTesting(int index, bool with_lists);
+  /// Pages given up by the cache and not yet dropped.
+  int RetiredForTesting();
+  /// How many times a page's display lists were recorded.
+  int ListsRecordedForTesting() const { return lists_recorded_.load(); }
   /// The openings made so far, the first among them.
   int EngineCountForTesting();
   /// Keeps an opening as a drawing does, until given back; the opening's number.
@@ -151,6 +163,7 @@ class _pdfInternal final : public _BASE_CLASS {
  private:
   friend struct PdfEngineState;
   struct Slot;
+  struct PageInUse;
   /// An opening for one drawing; `owned` when no other drawing uses it meanwhile.
   struct Borrowed {
     PdfEngineState* engine;
@@ -162,12 +175,28 @@ class _pdfInternal final : public _BASE_CLASS {
   Borrowed TakeEngine(int index);
   void GiveEngine(Borrowed borrowed);
   PdfEngineState* Main() const { return engines_[0]; }
-  Slot* FindOrLoad(PdfEngineState* engine, int index, bool with_lists, int* err);
+
+  // The page cache. Under the cache mutex, which is taken last and never held while the engine
+  // works: finding a slot, choosing a victim, giving a slot up.
+  Slot* FindSlot(const PdfEngineState* engine, int index);
+  Slot* ChooseVictim(int index);
+  /// Empties the slot into its opening's retired objects; false when they have no room left.
+  bool RetireSlot(Slot* slot);
+  // Under the opening's document mutex.
+  /// Drops what the cache gave up of this opening's.
+  void DropRetired(PdfEngineState* engine);
+  /// With no mutex held: drops the retired objects of every opening whose document mutex is free.
+  void DropRetiredElsewhere();
+  /// The page on `engine`, from the cache or loaded into it. What it gives stays valid until
+  /// `Finish`, called in the same hold of the document mutex, failed or not.
+  void FindOrLoad(PdfEngineState* engine, int index, bool with_lists, PageInUse* use, int* err);
+  void Finish(PdfEngineState* engine, PageInUse* use);
+  void LoadPage(PdfEngineState* engine, int index, Slot* slot, int* err);
   void RecordLists(PdfEngineState* engine, Slot* slot, int* err);
-  /// Notes what the slot's recorded lists hold, once.
-  void Probe(PdfEngineState* engine, Slot* slot);
-  void EmptySlot(PdfEngineState* engine, Slot* slot);
+  /// Notes what the page's recorded lists hold, once.
+  void Probe(PdfEngineState* engine, PageInUse* use);
   bool FreeSome(PdfEngineState* engine, uint32_t bytes);
+  bool EmptyFirstSlot();
 
   Ref<_File> file_;
   int32_t file_length_ = 0;
@@ -180,7 +209,14 @@ class _pdfInternal final : public _BASE_CLASS {
   PdfEngineState* engines_[kMaxEngines] = {};
   int engine_count_ = 0;
   bool no_more_engines_ = false;  // memory ran out once
+  uint64_t give_backs_ = 0;       // openings given back so far
   Array<char> password_;          // the accepted one, for later openings; under the pool mutex
+  Mutex cache_mutex_;
+  Slot* slots_ = nullptr;                       // kSlotCount of them, the first `slot_count_` in use
+  PdfEngineState* retiring_[kMaxEngines] = {};  // the openings with retired objects
+  int retiring_count_ = 0;
+  int slot_count_ = kSlotCount;
+  std::atomic<int> lists_recorded_{0};
 };
 
 }  // namespace zq
