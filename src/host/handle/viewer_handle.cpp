@@ -153,6 +153,8 @@ void S_VIEWER::SetBackground(int show, int* err) {
 
 void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callbacks, int* err) {
   CloseFile(err);
+  // The loading thread is woken while the document opens, so that it is awake to take its body.
+  loader_.Rouse();
   Ref<HostDocument> doc = InstallDocument(source, err);
   // A page layout the family refuses keeps the document open, without a loading thread.
   if (!doc || *err) return;

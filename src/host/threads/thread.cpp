@@ -77,6 +77,12 @@ bool Thread::Start(Body body, void* arg) {
   return true;
 }
 
+void Thread::Rouse() {
+  Lock hold(mutex_);
+  // The idle worker finds nothing to run and waits again.
+  if (has_worker_ && !busy_) changed_.NotifyAll();
+}
+
 void Thread::Join() {
   Lock hold(mutex_);
   if (has_worker_ && !pthread_equal(pthread_self(), worker_)) {

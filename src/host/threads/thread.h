@@ -22,6 +22,9 @@ class Thread {
   /// has no thread to give. Started from a body of its own (its callback reopening), the
   /// running thread leaves the work to a new one and ends by itself once its body returns.
   bool Start(Body body, void* arg);
+  /// Wakes an idle worker without giving it work, ahead of a `Start` that is about to come: a
+  /// processor that has idled long answers slowly, and the worker then starts its body sooner.
+  void Rouse();
   /// Waits for the body to end. From the body itself (its own callback closing it) it returns
   /// at once; a later Join from a thread that runs no body of this one waits for that body too,
   /// so what the body uses outlives it.

@@ -263,6 +263,49 @@ struct PdfEngineState {
   int retired_count = 0;
   bool busy = false;        // a drawing has it to itself; under the pool mutex
   uint64_t given_back = 0;  // when the last drawing let it go, in the pool's count; under the pool mutex
+  // Layout measures page after page, and a mutex let go and taken again at once would keep a
+  // drawing out for the whole layout: each page lets in first the drawings that asked before it.
+  std::atomic<uint64_t> drawings_asked{0};
+  uint64_t drawings_in = 0;  // those that have had the mutex; under the document mutex
+  int layouts_waiting = 0;   // under the document mutex
+  CondVar drawing_in;        // with the document mutex
+};
+
+/// The document mutex as a drawing takes it: ahead of layout.
+class [[nodiscard]] DrawingHold {
+ public:
+  explicit DrawingHold(PdfEngineState* engine) : engine_(engine) {
+    engine_->drawings_asked.fetch_add(1);
+    engine_->document_mutex.lock();
+    ++engine_->drawings_in;
+    if (engine_->layouts_waiting > 0) engine_->drawing_in.NotifyAll();
+  }
+  ~DrawingHold() { engine_->document_mutex.unlock(); }
+  DrawingHold(const DrawingHold&) = delete;
+  DrawingHold& operator=(const DrawingHold&) = delete;
+
+ private:
+  PdfEngineState* engine_;
+};
+
+/// The document mutex as layout takes it: after the drawings that asked for it before. Those
+/// that ask later wait for this hold, so that drawing does not hold up loading.
+class [[nodiscard]] LayoutHold {
+ public:
+  explicit LayoutHold(PdfEngineState* engine) : engine_(engine) {
+    engine_->document_mutex.lock();
+    const uint64_t asked = engine_->drawings_asked.load();
+    if (engine_->drawings_in >= asked) return;
+    ++engine_->layouts_waiting;
+    while (engine_->drawings_in < asked) engine_->drawing_in.Wait(engine_->document_mutex);
+    --engine_->layouts_waiting;
+  }
+  ~LayoutHold() { engine_->document_mutex.unlock(); }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  PdfEngineState* engine_;
 };
 
 struct PdfBandPixels {
@@ -678,7 +721,7 @@ void _pdfInternal::MeasurePage(int index, int* width, int* height, int* err) {
   *err = ERR_OK;
   *width = *height = 0;
   PdfEngineState* const engine = Main();
-  Lock hold(engine->document_mutex);
+  LayoutHold hold(engine);
   fz_context* ctx = engine->ctx;
   // A page already in the cache answers at once.
   bool room = false;
@@ -943,7 +986,7 @@ bool _pdfInternal::IsPlainPage(int index, int* err) {
   PdfEngineState* const engine = borrowed.engine;
   bool plain = false;
   {
-    Lock hold(engine->document_mutex);
+    DrawingHold hold(engine);
     PageInUse use;
     FindOrLoad(engine, index, true, &use, err);
     if (!*err) Probe(engine, &use);
@@ -1012,7 +1055,7 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   fz_rect bounds{};
   bool whole_pictures = false;
   {
-    Lock hold(engine->document_mutex);
+    DrawingHold hold(engine);
     PageInUse use;
     FindOrLoad(engine, index, true, &use, err);
     fz_context* ctx = engine->ctx;
