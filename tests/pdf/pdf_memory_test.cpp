@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "base/platform/memory.h"
@@ -93,6 +94,35 @@ TEST(PdfMemory, APageCutShortWhileRecordedIsWholeNextTime) {
     EXPECT_TRUE(picture.IsDark(190, 190)) << n;
   }
   EXPECT_GT(failed, 0);
+}
+
+// The cache fills its last empty slot first and, full, gives up the page farthest from the one
+// asked for, the first of equals in slot order; short of memory it empties its first slot.
+TEST(PdfMemory, TheCacheGivesUpPagesInItsOrder) {
+  std::vector<PdfTestPage> pages(11, {200, 200, BlackBox(0, 100, 100, 100)});
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(pages), &err);
+  ASSERT_EQ(err, 0);
+  LoadAll(pdf.doc.get());
+  _pdfInternal* engine = pdf.doc->Engine();
+  // Indexes 0-4 and 6-10, drawn in that order, fill slots 9 down to 0.
+  for (int index : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10})
+    ASSERT_EQ(DrawPage(pdf.doc.get(), index + 1, 100, 200, 200).status, 0) << index;
+  // Index 5 is as far from 0 (slot 9) as from 10 (slot 0): slot 0's page goes.
+  ASSERT_EQ(DrawPage(pdf.doc.get(), 6, 100, 200, 200).status, 0);
+  EXPECT_FALSE(engine->IsCachedForTesting(10, false));
+  EXPECT_TRUE(engine->IsCachedForTesting(0, true));
+
+  // Emptied from slot 0 on: index 5 (it took slot 0), then 9 (slot 1), then 8.
+  std::vector<int> gone;
+  for (int i = 0; i < 1000 && gone.size() < 3; ++i) {
+    if (!engine->LowMemory(1 << 20)) break;
+    for (int index = 0; index < 11; ++index) {
+      const bool counted = std::find(gone.begin(), gone.end(), index) != gone.end();
+      if (!counted && index != 10 && !engine->IsCachedForTesting(index, false)) gone.push_back(index);
+    }
+  }
+  EXPECT_EQ(gone, (std::vector<int>{5, 9, 8}));
 }
 
 // Short of memory, the cached pages go; when memory ran out for good, reading ends, the cache

@@ -136,6 +136,32 @@ TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
   EXPECT_TRUE(broken.doc->IsReadingFinished());
 }
 
+// A file cut short inside its last stream, as a download broken off: the engine repairs it by
+// skipping each stream by its stated length, and a skip past the end reads nothing there rather
+// than failing the repair, so the pages before the cut are drawn.
+TEST(PdfReader, AFileCutShortInItsLastStreamShowsThePagesBefore) {
+  std::string boxes;
+  for (int i = 0; i < 200; ++i) boxes += "0 0 0 rg " + std::to_string(i % 150) + " 10 1 1 re f\n";
+  const std::string whole = BuildPdf(
+      {{200, 200, BlackBox(0, 100, 100, 100)}, {200, 200, BlackBox(100, 0, 100, 100)}, {200, 200, boxes}});
+  const size_t last_stream = whole.find("stream\n", whole.find("9 0 obj"));
+  ASSERT_NE(last_stream, std::string::npos);
+  for (size_t into : {20u, 2000u}) {
+    SCOPED_TRACE(into);
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(whole.substr(0, last_stream + into), &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+    ASSERT_GE(pdf.doc->Viewer()->PageCount(), 2);
+    Picture first = DrawPage(pdf.doc.get(), 1, 100, 200, 200);
+    Picture second = DrawPage(pdf.doc.get(), 2, 100, 200, 200);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_TRUE(first.IsDark(10, 10));
+    EXPECT_TRUE(second.IsDark(190, 190));
+  }
+}
+
 // A memory file that counts the reads that bring bytes.
 class CountingFile final : public _File {
  public:

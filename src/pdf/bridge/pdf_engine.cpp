@@ -198,6 +198,8 @@ void StreamSeek(fz_context*, fz_stream* stm, int64_t offset, int whence) {
   if (whence == SEEK_CUR) target = stm->pos - (stm->wp - stm->rp) + offset;
   if (whence == SEEK_END) target = state->length + offset;
   // The memory file refuses a position past its end; the engine only needs to read nothing there.
+  // A repair skips each stream by its stated length, so a file cut short inside a stream still
+  // repairs, where a failed seek would refuse the whole file.
   target = std::clamp<int64_t>(target, 0, state->length);
   state->position = target;
   stm->pos = target;
