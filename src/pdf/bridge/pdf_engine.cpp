@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -126,10 +125,6 @@ void StreamSeek(fz_context*, fz_stream* stm, int64_t offset, int whence) {
 }
 
 void StreamDrop(fz_context*, void*) {}  // the bridge owns the state
-
-}  // namespace
-
-namespace {
 
 /// Opens the document over the file stream; the failure mapped as a read.
 int OpenDocument(PdfEngineState* engine, const char* type_name) {
