@@ -123,6 +123,34 @@ TEST(SmartArtDrawing, EndsWithoutTheElement) {
   }
 }
 
+TEST(SmartArtDrawing, OnlyTheWholeElementNamesTheDrawing) {
+  struct Case {
+    const char* what;
+    std::string data;
+    std::string drawing;
+    bool shape;
+    bool unsupported;
+  };
+  std::string other_root = kDrawing;
+  other_root.replace(other_root.find("<dsp:drawing>"), 13, "<d:drawing>");
+  other_root.replace(other_root.find("</dsp:drawing>"), 14, "</d:drawing>");
+  const Case cases[] = {
+      {"a longer name first",
+       DataPart(10, R"(<dsp:dataModelExtList relId="rId1"/><dsp:dataModelExt relId="rId9"/>)"), kDrawing,
+       true, false},
+      {"a root of another name", DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), other_root, true,
+       false},
+      {"a damaged element", DataPart(10, R"(<dsp:dataModelExt relId="rId9" x y=1 =>)"), kDrawing, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    Diagram d = ReadDiagram(c.data, c.drawing);
+    EXPECT_EQ(d.status == 0, c.shape) << c.what << " " << d.status;
+    EXPECT_EQ(d.parse->Shape() != nullptr, c.shape) << c.what;
+    EXPECT_EQ((d.viewer->ImageState() & IMAGE_STATE_UNSUPPORTED) != 0, c.unsupported) << c.what;
+  }
+}
+
 TEST(SmartArtDrawing, ShapesPlacedInTheirGroups) {
   Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"));
   ASSERT_EQ(d.status, 0);

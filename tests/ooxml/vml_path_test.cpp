@@ -86,13 +86,16 @@ TEST(VmlPathTest, PointListsInTwips) {
   } cases[] = {
       {"1.5pt,1.5pt,73.5pt,1.5pt", 2, {{30, 30, L}, {1470, 30, L}}},
       {"0,0,1in,2.54cm,25.4mm,-10", 3, {{0, 0, L}, {1440, 1440, L}, {1440, -10, L}}},
-      {"0,0,10,10,", 2, {{0, 0, L}, {10, 10, L}}},
+      // A comma after the last y value asks for another x: the list cannot be read.
+      {"0,0,10,10,", 0, {}},
       {"5,5 6,6", 1, {{5, 5, L}}},
-      {"1pc,10px", 1, {{240, 156, L}}},
+      {"1pc,10px", 0, {}},
+      {"1pt,10px", 1, {{20, 10, L}}},
   };
   for (const Case& c : cases) {
     int err = 0;
     ASSERT_EQ(_V_PATH_Parse::ParsePoints(c.text, nullptr, &err), c.count) << c.text;
+    if (c.count == 0) continue;  // the caller makes no path
     Ref<_PATH> path = _PATH::New(nullptr, c.count, &err);
     EXPECT_EQ(_V_PATH_Parse::ParsePoints(c.text, path.get(), &err), c.count);
     EXPECT_EQ(Points(*path), c.points) << c.text;

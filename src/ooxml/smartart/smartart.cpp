@@ -13,7 +13,6 @@ namespace zq {
 namespace {
 
 constexpr std::string_view kDataModelExt = "dsp:dataModelExt";
-constexpr std::string_view c_dsp_drawing = "dsp:drawing";
 constexpr std::string_view c_dsp_spTree = "dsp:spTree";
 constexpr std::string_view c_dsp_grpSp = "dsp:grpSp";
 constexpr std::string_view c_dsp_grpSpPr = "dsp:grpSpPr";
@@ -78,16 +77,21 @@ void _SMART_ART_FINDER::Begin(_ZIP_Stream* dataPart, int* err) {
   done_ = *err != ERR_OK;
 }
 
-void _SMART_ART_FINDER::ReadTag(int from, int to, int* err) {
+bool _SMART_ART_FINDER::ReadTag(int from, int to, int* err) {
   Ref<_XML_Parse> parser = _XML_Parse::New(app(), err);
-  if (*err) return;
+  if (*err) return true;
   Ref<_XML_Buffer_Reader> bytes = _XML_Buffer_Reader::New(app(), buffer_.Data() + from, to - from, err);
   if (!*err) parser->Begin(bytes.get(), err);
   if (!*err) parser->Parsing(err);
-  _XML_Element_Tag* tag = *err ? nullptr : AsTag(parser->CurElement());
-  if (*err != ERR_NO_MEMORY) *err = ERR_OK;  // a damaged element names nothing
-  if (!tag || !tag->IsTag(kDataModelExt) || !viewer_) return;
-  found_ = Ref<_Rship>(viewer_->Relationship(tag->AttrView("relId")));
+  if (*err) {
+    // A damaged element ends the search with its status; the diagram cannot be shown.
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    return true;
+  }
+  _XML_Element_Tag* tag = AsTag(parser->CurElement());
+  if (!tag || !tag->IsTag(kDataModelExt)) return false;  // another element with a longer name
+  if (viewer_) found_ = Ref<_Rship>(viewer_->Relationship(tag->AttrView("relId")));
+  return true;
 }
 
 int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
@@ -107,7 +111,7 @@ int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
       if (at_end) continue;
       return i;
     }
-    ReadTag(i, static_cast<int>(static_cast<const uint8_t*>(close) - b) + 1, err);
+    if (!ReadTag(i, static_cast<int>(static_cast<const uint8_t*>(close) - b) + 1, err)) continue;
     done_ = true;
     return fill_;
   }
@@ -449,7 +453,8 @@ void _SMART_ART_PARSE::Progress(int* err) {
 }
 
 _XML_Prog_Hcy* _SMART_ART_PARSE::Parse_Root(_XML_Element_Tag* tag, int* err) {
-  if (!tag->IsTag(c_dsp_drawing) || tag->IsEmptyTag()) return nullptr;
+  // The root's name is not checked: the shape tree is looked for among its children.
+  if (tag->IsEmptyTag()) return nullptr;
   root_->Close();
   return root_.get();
 }

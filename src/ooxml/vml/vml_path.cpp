@@ -24,8 +24,14 @@ struct StringChars {
 };
 
 constexpr int64_t kCoordinateLimit = INT32_MAX;
-// Point lists are in twips; a VML pixel is 0.7825 point, as for every VML length.
-constexpr xml_number::LengthScale kTwips = {1440, 15.65};
+// Point lists are in twips. They know points, inches, centimetres and millimetres; any other
+// unit leaves the list unread.
+constexpr xml_number::LengthScale kTwips = {1440, 0};
+
+constexpr bool IsPointListUnit(xml_number::LengthUnit unit) {
+  using enum xml_number::LengthUnit;
+  return unit == kPt || unit == kIn || unit == kCm || unit == kMm;
+}
 
 // The reader of one text. `x_end_` and `y_end_` say that the last x or y value was not followed
 // by a comma: a y value without one ends its command, an x value without one ends the text.
@@ -45,7 +51,6 @@ class Reader {
   int Points() {
     bool first = true;
     do {
-      if (pos_ >= text_.size() && !first) break;  // a trailing comma
       const int32_t x = Measure(&x_end_);
       if (x_end_) return 0;
       const int32_t y = Measure(&y_end_);
@@ -156,7 +161,7 @@ class Reader {
     const bool ascii = first > 0 && first < 128 && second > 0 && second < 128;
     const xml_number::LengthUnit unit =
         ascii ? xml_number::UnitOf({letters, 2}) : xml_number::LengthUnit::kOther;
-    if (unit != xml_number::LengthUnit::kOther) {
+    if (IsPointListUnit(unit)) {
       value = *xml_number::ScaleLength(value, unit, kTwips);
       pos_ += 2;
     }

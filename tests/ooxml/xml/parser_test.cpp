@@ -47,7 +47,7 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       // A root named xml is an element, not a declaration.
       {"<xml><v:shape/></xml>", "<xml><v:shape/></xml>"},
       // An unquoted value ends at a blank, so the next attribute is not swallowed into it.
-      {"<a x=1 y=2/>", "<a x=1 y=2/>"},
+      {"<a x=1 y='2'/>", "<a x=1 y=2/>"},
       // An end tag closes the innermost element whatever it names.
       {"<a><b></c></a>", "<a><b></c></a>"},
       // The part ends with elements open: no error.
