@@ -226,6 +226,24 @@ TEST(DrawingMLGeometry, CustomPathsShareOneBox) {
   EXPECT_EQ(path->FlagAt(static_cast<int>(last - 1)) & PATH_KIND_MASK, PATH_KIND_CURVE);
 }
 
+// A segment with fewer points than it needs adds nothing: its missing points would be those of
+// an earlier segment.
+TEST(DrawingMLGeometry, ASegmentShortOfPointsAddsNothing) {
+  Shape s = ReadShape(R"(<a:custGeom><a:pathLst><a:path w="100" h="100">
+      <a:moveTo><a:pt x="10" y="10"/></a:moveTo>
+      <a:cubicBezTo><a:pt x="50" y="50"/></a:cubicBezTo>
+      <a:quadBezTo><a:pt x="70" y="20"/></a:quadBezTo>
+      <a:lnTo><a:pt x="100" y="100"/></a:lnTo></a:path></a:pathLst></a:custGeom>)");
+  _GEOMETRY_STYLE* g = s.item->GeometryStyle();
+  ASSERT_TRUE(g && g->ClientPath());
+  _PATH* path = g->ClientPath();
+  ASSERT_EQ(path->Length(), 2);
+  EXPECT_EQ(path->XAt(0), 10);
+  EXPECT_EQ(path->XAt(1), 100);
+  EXPECT_EQ(path->YAt(1), 100);
+  for (int i = 0; i < path->Length(); ++i) EXPECT_NE(path->FlagAt(i) & PATH_KIND_MASK, PATH_KIND_CURVE) << i;
+}
+
 // Hostile numbers in every place of shape properties that computes with them: each is read
 // without overflow (the sanitizer builds abort on any) and leaves a usable shape.
 TEST(DrawingMLShape, HostileNumbersAreReadSafely) {
