@@ -150,7 +150,7 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   Ref<_7_TextPrty_Hcy> body = _7_TextPrty_Hcy::New(nullptr, s.viewer.get(), &err);
   ASSERT_EQ(
       testing::ReadFragment(
-          R"(<a:bodyPr lIns="91440" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="62500"/></a:bodyPr>)",
+          R"(<a:bodyPr lIns="91440" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="62500" lnSpcReduction="120000"/></a:bodyPr>)",
           [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
             body->Begin(tag, e);
             return body.get();
@@ -161,6 +161,7 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   EXPECT_EQ(body->TextStyle()->inset_top, 45000);
   EXPECT_EQ(body->TextStyle()->anchor, 4);
   EXPECT_EQ(body->TextStyle()->font_scale, 62500);
+  EXPECT_EQ(body->TextStyle()->line_reduction, 120000);  // as written; the line layout bounds it
   EXPECT_TRUE(body->TextStyle()->IsFitTextToShape());
 }
 
