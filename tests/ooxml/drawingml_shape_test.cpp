@@ -173,6 +173,8 @@ TEST(DrawingMLGeometry, GuidesConvertPerPresetFamily) {
     int out1, out2, out3;
   } cases[] = {
       {"roundRect", R"(<a:gd name="adj" fmla="val 16667"/>)", 10, 10, 3600, kNotSet, kNotSet},
+      {"roundRect", R"(<a:gd name="adj" fmla="val"/><a:gd name="adj2" fmla="val x"/>)", 10, 10, 0, 0,
+       kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 200, 100, 2700, kNotSet, kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 100, 200, 5400, kNotSet, kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 150000"/>)", 100, 100, 21600, kNotSet, kNotSet},
