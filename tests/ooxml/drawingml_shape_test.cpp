@@ -150,7 +150,7 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   Ref<_7_TextPrty_Hcy> body = _7_TextPrty_Hcy::New(nullptr, s.viewer.get(), &err);
   ASSERT_EQ(
       testing::ReadFragment(
-          R"(<a:bodyPr lIns="91440" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="62500"/></a:bodyPr>)",
+          R"(<a:bodyPr lIns="91440" anchor="ctr" anchorCtr="1"><a:normAutofit fontScale="62500" lnSpcReduction="120000"/></a:bodyPr>)",
           [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
             body->Begin(tag, e);
             return body.get();
@@ -161,6 +161,7 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   EXPECT_EQ(body->TextStyle()->inset_top, 45000);
   EXPECT_EQ(body->TextStyle()->anchor, 4);
   EXPECT_EQ(body->TextStyle()->font_scale, 62500);
+  EXPECT_EQ(body->TextStyle()->line_reduction, 120000);  // as written; the line layout bounds it
   EXPECT_TRUE(body->TextStyle()->IsFitTextToShape());
 }
 
@@ -172,6 +173,8 @@ TEST(DrawingMLGeometry, GuidesConvertPerPresetFamily) {
     int out1, out2, out3;
   } cases[] = {
       {"roundRect", R"(<a:gd name="adj" fmla="val 16667"/>)", 10, 10, 3600, kNotSet, kNotSet},
+      {"roundRect", R"(<a:gd name="adj" fmla="val"/><a:gd name="adj2" fmla="val x"/>)", 10, 10, 0, 0,
+       kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 200, 100, 2700, kNotSet, kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 25000"/>)", 100, 200, 5400, kNotSet, kNotSet},
       {"parallelogram", R"(<a:gd name="adj" fmla="val 150000"/>)", 100, 100, 21600, kNotSet, kNotSet},
@@ -224,6 +227,24 @@ TEST(DrawingMLGeometry, CustomPathsShareOneBox) {
   EXPECT_EQ(path->XAt(static_cast<int>(last)), 0);
   EXPECT_EQ(path->YAt(static_cast<int>(last - 3)), 100);
   EXPECT_EQ(path->FlagAt(static_cast<int>(last - 1)) & PATH_KIND_MASK, PATH_KIND_CURVE);
+}
+
+// A segment with fewer points than it needs adds nothing: its missing points would be those of
+// an earlier segment.
+TEST(DrawingMLGeometry, ASegmentShortOfPointsAddsNothing) {
+  Shape s = ReadShape(R"(<a:custGeom><a:pathLst><a:path w="100" h="100">
+      <a:moveTo><a:pt x="10" y="10"/></a:moveTo>
+      <a:cubicBezTo><a:pt x="50" y="50"/></a:cubicBezTo>
+      <a:quadBezTo><a:pt x="70" y="20"/></a:quadBezTo>
+      <a:lnTo><a:pt x="100" y="100"/></a:lnTo></a:path></a:pathLst></a:custGeom>)");
+  _GEOMETRY_STYLE* g = s.item->GeometryStyle();
+  ASSERT_TRUE(g && g->ClientPath());
+  _PATH* path = g->ClientPath();
+  ASSERT_EQ(path->Length(), 2);
+  EXPECT_EQ(path->XAt(0), 10);
+  EXPECT_EQ(path->XAt(1), 100);
+  EXPECT_EQ(path->YAt(1), 100);
+  for (int i = 0; i < path->Length(); ++i) EXPECT_NE(path->FlagAt(i) & PATH_KIND_MASK, PATH_KIND_CURVE) << i;
 }
 
 // Hostile numbers in every place of shape properties that computes with them: each is read

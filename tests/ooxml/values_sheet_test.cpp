@@ -115,6 +115,9 @@ TEST(SheetValueTest, PointsAndCssLengths) {
                  {"1em", 1},    {"7", 7},        {kAbsent, -7}};
   for (const auto& c : lengths)
     EXPECT_EQ(X::DpiUnit(c.text, 600, -7), c.expected) << c.text.value_or("(absent)");
+  // A centimetre is 1/2.5399 inch here: these land on the pixel, not a hair below it.
+  EXPECT_EQ(X::DpiUnit("2.5399cm", 96, -7), 96);
+  EXPECT_EQ(X::DpiUnit("25.399mm", 96, -7), 96);
 }
 
 TEST(SheetValueTest, ErrorValues) {

@@ -261,14 +261,16 @@ _XML_Prog_Hcy* _7_Geo_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _7_Geo_Hcy::Parse_ShapeGuide(_XML_Element_Tag* tag) {
   const AttrText name = AttrOf(tag, "name"), fmla = AttrOf(tag, "fmla");
-  if (!name || !fmla || fmla->substr(0, 3) != "val" || fmla->size() < 5) return;
+  if (!name || !fmla || fmla->substr(0, 3) != "val") return;
   int slot = 0;
   if (*name == "adj" || *name == "adj1") {
     slot = 1;
   } else if (name->size() == 4 && name->substr(0, 3) == "adj" && (*name)[3] >= '2' && (*name)[3] <= '9') {
     slot = (*name)[3] - '0';
   }
-  if (slot) geometry_->SetAdjust(slot, Saturate(xml_number::LeadingNumber(fmla->substr(4))));
+  // The number starts after "val" and its blank; a formula that stops before it gives 0.
+  const double value = fmla->size() > 4 ? xml_number::LeadingNumber(fmla->substr(4)) : 0;
+  if (slot) geometry_->SetAdjust(slot, Saturate(value));
 }
 
 _XML_Prog_Hcy* _7_Geo_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {

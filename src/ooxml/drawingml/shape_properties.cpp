@@ -1,7 +1,5 @@
 #include "ooxml/drawingml/shape_properties.h"
 
-#include <algorithm>
-
 #include "base/numbers/saturate.h"
 #include "drawing/style/shape_styles.h"
 #include "ooxml/drawingml/dml_names.h"
@@ -199,7 +197,7 @@ _XML_Prog_Hcy* _7_TextPrty_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
       s->mask |= TEXT_MASK_FONT_SCALE;
     }
     if (const AttrText reduction = AttrOf(tag, "lnSpcReduction")) {
-      s->line_reduction = std::clamp(_XML_Value::ToInt(reduction, 0), 0, 100000);
+      s->line_reduction = _XML_Value::ToInt(reduction, 0);
       s->mask |= TEXT_MASK_LINE_REDUCTION;
     }
   }

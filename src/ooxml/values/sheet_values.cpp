@@ -34,6 +34,8 @@ constexpr NameCode kErrors[] = {{"#NULL!", 0}, {"#DIV/0!", 7}, {"#VALUE!", kErro
                                 {"#N/A", 42}};
 
 constexpr int kPointsToTwips = 20;
+// CSS lengths of header pictures count 2.5399 centimetres (25.399 millimetres) to the inch.
+constexpr double kCssCmPerInch = 2.5399;
 constexpr int kFontThemeText = 1;  // the dark text slot: a font's automatic colour
 
 std::optional<int> HexColor(std::string_view digits) {
@@ -104,7 +106,7 @@ int _XML_X_Value::XlsFontSize(AttrText text, int dflt) { return RowUnit(text, df
 int _XML_X_Value::DpiUnit(AttrText text, int dpi, int dflt) {
   if (!text) return dflt;
   const NumberText number = SplitNumber(*text);
-  const LengthScale pixels = {static_cast<double>(dpi), dpi / 96.0};
+  const LengthScale pixels = {static_cast<double>(dpi), dpi / 96.0, dpi / kCssCmPerInch};
   return TruncateLength(ScaleLength(number.value, UnitOf(number.suffix), pixels).value_or(number.value));
 }
 
