@@ -62,6 +62,11 @@ TEST(CompoundFileTest, ReadsStreamsOnBothSidesOfTheMiniCutoff) {
     EXPECT_EQ(stream->Size(), static_cast<int32_t>(s.size));
     EXPECT_EQ(ReadWhole(stream.get(), &err), Pattern(s.size, s.size & 0xFF));
     EXPECT_EQ(err, 0);
+    // A read asking for more ends at the stream's size, not at the end of its last sector.
+    std::vector<uint8_t> more(s.size + 600);
+    stream->Seek(0, SEEK_FROM_START, &err);
+    EXPECT_EQ(stream->Read(more.data(), static_cast<int32_t>(more.size()), &err),
+              static_cast<int32_t>(s.size));
   }
   // Names match without regard to case (some writers store them in lower case), and a storage
   // is not a stream.
