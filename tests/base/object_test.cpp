@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "base/containers/array.h"
 #include "base/containers/hash_map.h"
 #include "base/io/byte_cursor.h"
@@ -60,6 +63,27 @@ TEST(ObjectTest, ReleaseCountsDownAndNeverBelowZero) {
   Counted unheld;
   EXPECT_EQ(unheld.Release(), -1);
   EXPECT_EQ(unheld.RefCount(), 0);
+  EXPECT_EQ(g_destructs, 1);
+}
+
+// Loading and drawing threads take and drop references to one object at once: no change is
+// lost, and only the last release frees it, exactly once.
+TEST(ObjectTest, CountsChangedByManyThreadsAtOnceStayExact) {
+  g_destructs = 0;
+  int err = 0;
+  Ref<Counted> shared = Make<Counted>(nullptr, &err, 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&shared] {
+      for (int i = 0; i < 20000; ++i) {
+        Ref<Counted> a = shared, b = a;  // two up, then two down
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(shared->RefCount(), 1);
+  EXPECT_EQ(g_destructs, 0);
+  shared = nullptr;
   EXPECT_EQ(g_destructs, 1);
 }
 

@@ -15,6 +15,7 @@ constexpr int32_t kMiniSectorSize = 64;
 constexpr int32_t kEntrySize = 128;
 constexpr int32_t kEndOfChain = -2;
 constexpr int32_t kUnreadable = -3;  // the link of a sector whose FAT sector could not be read
+constexpr int32_t kUnlisted = -4;    // ... of one whose FAT sector no DIFAT chain lists
 constexpr int kHeaderDifat = 109;
 constexpr int kDifatPerSector = 127;
 constexpr int kRootSearch = 40;  // the root entry is looked for among the first entries only
@@ -248,6 +249,11 @@ void _RootStorage::LoadFat(int* err) {
     int32_t fat_sector;
     if (k < kHeaderDifat) {
       fat_sector = static_cast<int32_t>(difat_header_[k]);
+    } else if (first_difat_ == kEndOfChain) {
+      // The header lists only 109 FAT sectors and no DIFAT chain lists the rest: a read that
+      // reaches a sector they describe fails there, and everything before it stays readable.
+      for (int64_t i = k * 128; i < count * 128; ++i) fat_[static_cast<int>(i)] = kUnlisted;
+      return;
     } else {
       const int64_t slot = (k - kHeaderDifat) % kDifatPerSector;
       if (slot == 0) {
@@ -281,6 +287,7 @@ ChainEnd _RootStorage::Chain(int32_t start, int64_t needed, const Array<int32_t>
   int32_t at = start;
   while (sectors->Size() < needed) {
     if (at == kEndOfChain) return ChainEnd::kEnded;
+    if (at == kUnlisted) return ChainEnd::kUnlisted;
     if (at < 0 || at >= count) return ChainEnd::kBroken;
     uint8_t& bits = seen[at >> 3];
     const uint8_t bit = static_cast<uint8_t>(1u << (at & 7));
@@ -431,7 +438,10 @@ int32_t _Stream::Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) 
     if (index >= sectors_.Size()) {
       // Past the chain's end mark the stream simply ends; a broken link, or a start beyond the
       // end, is damage.
-      if (end_ == ChainEnd::kBroken || (done == 0 && index > sectors_.Size())) Fail(err, ERR_CORRUPT);
+      if (end_ == ChainEnd::kUnlisted)
+        Fail(err, ERR_FAILED);
+      else if (end_ == ChainEnd::kBroken || (done == 0 && index > sectors_.Size()))
+        Fail(err, ERR_CORRUPT);
       break;
     }
     int32_t take = block - inner;

@@ -57,9 +57,10 @@ struct StorageEntry {
 
 /// How far a chain reached the sectors its stream's size asks for.
 enum class ChainEnd : uint8_t {
-  kWhole,   // every sector the size needs
-  kEnded,   // the chain's end mark came first
-  kBroken,  // a link that cannot be followed: outside the file, undescribed, or looping
+  kWhole,     // every sector the size needs
+  kEnded,     // the chain's end mark came first
+  kBroken,    // a link that cannot be followed: outside the file, undescribed, or looping
+  kUnlisted,  // a link in a FAT sector past the header's list, in a file without a DIFAT
 };
 
 /// One directory entry handed to a caller.

@@ -68,6 +68,13 @@ TEST(FFileTest, RefusesDirectoriesAndReportsFailedWrites) {
   }
   std::remove(path.c_str());
 
+  // A read the system refuses is a failure, not an empty read: the file is not taken as ending.
+  if (Ref<_File> refusing = F_File::Open(nullptr, "/proc/self/mem", &err)) {
+    uint8_t first[16];
+    EXPECT_EQ(refusing->Read(first, 16, &err), 0);
+    EXPECT_EQ(err, ERR_FAILED);
+  }
+
   // A full disk is a failure, not a silent short write.
   if (FILE* probe = std::fopen("/dev/full", "wb")) {
     std::fclose(probe);

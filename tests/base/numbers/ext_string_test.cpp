@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zq {
@@ -42,6 +43,22 @@ TEST(ExtStringTest, ClassesAndStrings) {
   std::vector<std::string> tokens;
   for (char* t = ext_strtok(line, ","); t; t = ext_strtok(nullptr, ",")) tokens.push_back(t);
   EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b"}));
+}
+
+// A list split on the loading thread must not lose its place when a drawing thread splits
+// another one in between.
+TEST(ExtStringTest, TokenisingOnAnotherThreadLeavesThisThreadsPlace) {
+  char mine[] = "a,b,c";
+  ASSERT_STREQ(ext_strtok(mine, ","), "a");
+  std::thread other([] {
+    char theirs[] = "x,y";
+    for (char* t = ext_strtok(theirs, ","); t; t = ext_strtok(nullptr, ",")) {
+    }
+  });
+  other.join();
+  EXPECT_STREQ(ext_strtok(nullptr, ","), "b");
+  EXPECT_STREQ(ext_strtok(nullptr, ","), "c");
+  EXPECT_EQ(ext_strtok(nullptr, ","), nullptr);
 }
 
 TEST(ExtStringTest, IntegerConversions) {

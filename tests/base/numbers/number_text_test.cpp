@@ -70,6 +70,8 @@ TEST(NumberFormatTest, Styles) {
       {10, 20, u"\u4E8C\u5341"},
       {11, 111, u"\u767E\u5341\u4E00"},
       {10, 21000, u"\u4E8C\u4E07\u5343"},  // 1 writes the unit alone
+      {10, 100000, u"100000"},             // past the largest unit: digits
+      {42, -5, u""},
       {42, 0, u""},
       {41, 10, u"\uC77C\uC601"},
       {44, 305, u"\u4E09\uF9B2\u4E94"},

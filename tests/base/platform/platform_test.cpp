@@ -352,6 +352,8 @@ TEST_F(LocalZone, FileTimesAndCalendarFields) {
   err = -1;
   EXPECT_FALSE(_DateTime::FileTime(nullptr, 0x7FFFFFFF, 0x7FFFFFFF, 31, 0, 0, 0, &err));
   EXPECT_EQ(err, 0);
+  // The year and month a file gives are moved to the platform's base without overflowing.
+  EXPECT_FALSE(_DateTime::FileTime(nullptr, INT32_MIN, INT32_MIN, 1, 0, 0, 0, &err));
   EXPECT_TRUE(_DateTime::GetDate(nullptr, &err));
 }
 

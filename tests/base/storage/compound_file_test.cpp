@@ -62,6 +62,11 @@ TEST(CompoundFileTest, ReadsStreamsOnBothSidesOfTheMiniCutoff) {
     EXPECT_EQ(stream->Size(), static_cast<int32_t>(s.size));
     EXPECT_EQ(ReadWhole(stream.get(), &err), Pattern(s.size, s.size & 0xFF));
     EXPECT_EQ(err, 0);
+    // A read asking for more ends at the stream's size, not at the end of its last sector.
+    std::vector<uint8_t> more(s.size + 600);
+    stream->Seek(0, SEEK_FROM_START, &err);
+    EXPECT_EQ(stream->Read(more.data(), static_cast<int32_t>(more.size()), &err),
+              static_cast<int32_t>(s.size));
   }
   // Names match without regard to case (some writers store them in lower case), and a storage
   // is not a stream.
@@ -141,6 +146,45 @@ TEST(CompoundFileTest, ReachesFatSectorsThroughTheDifat) {
   stream->Seek(-1000, SEEK_FROM_END, &err);
   EXPECT_EQ(stream->Read(tail, 1000, &err), 1000);
   EXPECT_TRUE(std::equal(tail, tail + 1000, data.end() - 1000));
+
+  // Without its DIFAT chain the file still opens and reads up to the sectors the 109 listed FAT
+  // sectors describe; a read that goes further fails (not damage found: a step it cannot take).
+  std::vector<uint8_t> cut = bytes;
+  CompoundFileBuilder::PutU32(cut, 68, 0xFFFFFFFE);
+  root = Open(cut, &err);
+  ASSERT_EQ(err, 0);
+  stream = root->OpenStream(u"huge", &err);
+  ASSERT_EQ(err, 0);
+  std::vector<uint8_t> head(109 * 128 * 512 - 512 * 8);
+  EXPECT_EQ(stream->Read(head.data(), static_cast<int32_t>(head.size()), &err),
+            static_cast<int32_t>(head.size()));
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), data.begin()));
+  stream->Seek(-1000, SEEK_FROM_END, &err);
+  EXPECT_EQ(stream->Read(tail, 1000, &err), 0);
+  EXPECT_EQ(err, ERR_FAILED);
+}
+
+// A file that ends inside a stream's last sector gives the bytes it still holds, then the damage.
+TEST(CompoundFileTest, AFileCutInsideAStreamsSectorKeepsTheBytesBeforeTheCut) {
+  const std::vector<uint8_t> big = Pattern(20400, 3);
+  CompoundFileBuilder builder;
+  builder.AddStream(u"Big", big);
+  std::vector<uint8_t> bytes = builder.Build();
+  // The stream's fortieth and last sector moves to a sector that the file's end cuts at 100 bytes.
+  const int32_t start = builder.StartSector(u"Big");
+  const uint32_t last = static_cast<uint32_t>(bytes.size() / 512 - 1);
+  CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(start + 38), last);
+  bytes.insert(bytes.end(), big.begin() + 39 * 512, big.begin() + 39 * 512 + 100);
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_EQ(err, 0);
+  Ref<_Stream> stream = root->OpenStream(u"Big", &err);
+  ASSERT_EQ(err, 0);
+  std::vector<uint8_t> out(big.size());
+  EXPECT_EQ(stream->Read(out.data(), static_cast<int32_t>(out.size()), &err), 39 * 512 + 100);
+  EXPECT_EQ(err, ERR_CORRUPT);
+  EXPECT_TRUE(std::equal(big.begin(), big.begin() + 39 * 512 + 100, out.begin()));
 }
 
 // Damage of every kind the reader must survive with a status, never a crash or a hang.

@@ -200,3 +200,28 @@ TEST(PropertySetTest, APropertyCutOffByTheEndCostsOnlyItself) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A set whose offset points past the stream's end is skipped: the sets listed after it are read.
+TEST(PropertySetTest, ASetPlacedBeyondTheStreamCostsOnlyItself) {
+  const std::vector<uint8_t> one = PropertySet({Text(2, "kept"), Int(16, 3, 7)});
+  std::vector<uint8_t> two(one.begin(), one.begin() + 24);
+  Put32(two, 2);
+  two.resize(two.size() + 16, 0);
+  Put32(two, 0xFFFFFF00);
+  two.resize(two.size() + 16, 0);
+  Put32(two, 68);  // the header, the count and two set entries
+  two.insert(two.end(), one.begin() + 48, one.end());
+  CompoundFileBuilder builder;
+  builder.AddStream(u"\x0005SummaryInformation", two);
+  int err = 0;
+  Ref<_Summary_Info> info = Read(builder, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(TextOf(info->Title()), u"kept");
+  EXPECT_EQ(info->char_count, 7);
+}
+
+}  // namespace
+}  // namespace zq
