@@ -1,4 +1,5 @@
 // The handle through the C interface: settings, detection, queries and page-image arguments.
+#include <cstdio>
 #include <cstring>
 
 #include "host/detect/detect.h"
@@ -148,6 +149,14 @@ TEST_F(HostTest, UnbuiltFamiliesAndForeignFilesAreUnknown) {
             &status);
   EXPECT_EQ(status, ZQ_ERR_FILE_OPEN);
   EXPECT_EQ(_PageCount(viewer_), 0);
+  // A file that opens but cannot be read (the process's own memory at address 0) gives the
+  // read's status.
+  if (FILE* unreadable = std::fopen("/proc/self/mem", "rb")) {
+    std::fclose(unreadable);
+    _OpenFile(viewer_, const_cast<char*>("/proc/self/mem"), 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+              &status);
+    EXPECT_EQ(status, ZQ_ERR_FAILED);
+  }
 }
 
 TEST_F(HostTest, OpensFromABuffer) {

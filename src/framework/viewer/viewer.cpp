@@ -472,6 +472,12 @@ _CHAR_WIDTH_ALGORISM* _VIEWER::QueryCharWidthAlgorism(int type, int* err) {
 
 // ---- Fonts ---------------------------------------------------------------------------------
 
+namespace {
+// The engine is made when the host gives its font files; until then the viewer answers as an
+// engine with no font file does.
+constexpr int kNoFontsGiven = ERR_FONT_FILE;
+}  // namespace
+
 void _VIEWER::SetFontEngine(Owned<_FontLib> engine) {
   Lock hold(font_mutex_);
   freetype_ = nullptr;
@@ -486,13 +492,14 @@ void _VIEWER::SetFontStyle(_DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int t
   if (*err) return;
   _CHAR_WIDTH_ALGORISM* policy = QueryCharWidthAlgorism(type, err);
   if (*err) return;
-  if (!font_lib_) return Fail(err, ERR_FONT_ENGINE);
+  if (!font_lib_) return Fail(err, kNoFontsGiven);
   font_lib_->SetFontStyle(font_style_.get(), err, policy, nullptr);
 }
 
 int _VIEWER::DescenderHeight(_CHAR_STYLE* style, int* err) {
   Lock hold(font_mutex_);
-  if (!style || !font_style_ || !font_lib_) return Fail(err, ERR_FAILED, 0);
+  if (!style || !font_style_) return Fail(err, ERR_FAILED, 0);
+  if (!font_lib_) return Fail(err, kNoFontsGiven, 0);
   style->ToFontStyle(this, nullptr, font_style_.get(), nullptr, 0, err, -1);
   if (*err) return 0;
   font_lib_->SetFontStyle(font_style_.get(), err, nullptr, nullptr);

@@ -53,13 +53,10 @@ void ReadHead(void* app, const DocumentSource& source, uint8_t* head, Ref<_File>
   if (!source.path) return Fail(err, ERR_FILE_OPEN);
   *file = F_File::Open(app, source.path, err);
   if (*err) return;
-  int read_err = ERR_OK;
-  (*file)->Read(head, kDetectBytes, &read_err);
-  if (!read_err) (*file)->Seek(0, SEEK_FROM_START, &read_err);
-  if (read_err) {
-    file->reset();
-    Fail(err, ERR_FILE_OPEN);
-  }
+  // A file that opened but cannot be read ends the open with the read's own status.
+  (*file)->Read(head, kDetectBytes, err);
+  if (!*err) (*file)->Seek(0, SEEK_FROM_START, err);
+  if (*err) file->reset();
 }
 
 }  // namespace

@@ -8,7 +8,10 @@ namespace {
 // A job whose start and step report given statuses and count what ran.
 class ScriptedJob final : public _IDLE_PROGRESS {
  public:
-  void DoStart(int* err) override { *err = start_result; }
+  void DoStart(int* err) override {
+    if (stop_in_start) Stop();  // as a cancel from another thread would, mid-start
+    *err = start_result;
+  }
   void DoProgress(int* err) override {
     ++steps;
     if (nested) Progress(err);  // re-entry must do nothing
@@ -22,7 +25,7 @@ class ScriptedJob final : public _IDLE_PROGRESS {
   int start_result = ERR_OK;
   int step_result = ERR_OK;
   int steps = 0, ends = 0, finished = 0;
-  bool nested = false, restart = false;
+  bool nested = false, restart = false, stop_in_start = false;
 };
 
 Ref<ScriptedJob> NewJob() {
@@ -96,6 +99,18 @@ TEST(IdleProgress, StopOnlyFromStartedOrDoing) {
   job->Progress(&err);
   EXPECT_EQ(err, ERR_OK);
   EXPECT_EQ(job->ProgressType(), PROGRESS_STOPPED);
+}
+
+TEST(IdleProgress, AStopThatComesWhileStartingIsKept) {
+  auto job = NewJob();
+  job->stop_in_start = true;
+  job->Start();
+  int err = 0;
+  job->Progress(&err);
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(job->ProgressType(), PROGRESS_STOPPED);
+  job->Progress(&err);
+  EXPECT_EQ(job->steps, 0);  // a cancelled job never steps
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/platform/memory.h"
 #include "framework/fake_family.h"
 
 namespace zq {
@@ -143,6 +144,15 @@ TEST(DrawingWhileLoading, IncompletePagesAreKeptUntilTheirPicturesAreReady) {
   EXPECT_TRUE(reader->NoteDrawnPage(again.get(), &err));
   EXPECT_FALSE(reader->NoteDrawnPage(whole.get(), &err));
   EXPECT_EQ(undrawn->RecordCount(), 0);
+
+  // A page whose record cannot be made says so: called complete, it would never come back.
+  Ref<CountJob> short_of_memory = NewJob(reader.get(), 6, 8);
+  while (reader->DrawStep(short_of_memory.get(), &err)) {
+  }
+  zq::testing::FailAllocationAfter(1);
+  reader->NoteDrawnPage(short_of_memory.get(), &err);
+  zq::testing::FailAllocationAfter(0);
+  EXPECT_EQ(err, ERR_NO_MEMORY);
 }
 
 // Counts the drawings inside a step at once and waits (bounded) until `wanted` are inside, or

@@ -113,6 +113,7 @@ TEST(FindProgress, CancelAndBeginWhileTheJobRunsDoNotDeadlock) {
   });
   for (int i = 0; i < 50; ++i) {
     Begin(f.get(), u"b", 0, &err);
+    f->FindNext(&err);  // answers from the text and end mark that the steps share
     f->FindCancel(&err);
     EXPECT_EQ(err, ERR_OK);
   }

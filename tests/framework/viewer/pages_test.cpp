@@ -68,6 +68,17 @@ TEST(UndrawnRecords, DrawableAsItemsBecomeReady) {
   EXPECT_EQ(none->Pictures(), nullptr);
   EXPECT_FALSE(none->IsReDrawable());
   EXPECT_FALSE(none->IsAllDrawable());
+
+  // An id met twice on one page is one id; a device starting its next page forgets them all.
+  auto twice = Ids({7, 9, 7});
+  EXPECT_EQ(twice->UnDrawedCount(), 2);
+  twice->SetDrawable(7);
+  twice->SetDrawable(9);
+  EXPECT_TRUE(twice->AllDrawable());
+  twice->Close();
+  EXPECT_EQ(twice->UnDrawedCount(), 0);
+  EXPECT_FALSE(twice->IsDrawable());
+  EXPECT_FALSE(twice->HasUndrawed());
 }
 
 TEST(UndrawnManager, ReplacesRecordsAndAnnouncesEveryReadyWatchedPage) {

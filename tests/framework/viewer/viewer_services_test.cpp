@@ -7,6 +7,7 @@
 #include "framework/fake_family.h"
 #include "framework/viewer/styles.h"
 #include "graphics/device/image_dc.h"
+#include "graphics/font/freetype_lib.h"
 #include "graphics/geometry/path.h"
 
 namespace zq {
@@ -187,6 +188,28 @@ TEST(ViewerServices, FontsGoToTheDevicesOwnEngineWhenItHasOne) {
   EXPECT_EQ(own->policies[0], v->QueryCharWidthAlgorism(2, &err));
   EXPECT_EQ(viewer_engine->sizes.size(), 1u);  // the shared engine was not touched
   EXPECT_EQ(_DRAW_Hcy::FontLib(v.get(), renderer.get()), own.get());
+}
+
+TEST(ViewerServices, WithoutFontFilesTheViewerAnswersAsAnEngineWithoutFonts) {
+  struct Answers {
+    int style = -1, descender = -1;
+  };
+  auto ask = [](bool engine_without_fonts) {
+    int err = 0;
+    auto v = FakeViewer::New(nullptr, &err);
+    if (engine_without_fonts) v->SetFontEngine(_FreetypeLib::NewFontLib(nullptr, &err));
+    Ref<SizedCharStyle> style = Make<SizedCharStyle>(nullptr, &err);
+    Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 4, 4, 11, &err);
+    Answers answers;
+    _DRAW_Hcy::SetFontStyle(v.get(), dc.get(), style.get(), nullptr, 1, 0, &answers.style, 0);
+    v->DescenderHeight(style.get(), &answers.descender);
+    return answers;
+  };
+  const Answers none = ask(false);  // no font path given: no engine made
+  const Answers empty = ask(true);
+  EXPECT_EQ(none.style, ERR_FONT_FILE);
+  EXPECT_EQ(none.style, empty.style);
+  EXPECT_EQ(none.descender, empty.descender);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(Viewer, RowsOfTwoPages) {
   EXPECT_EQ(v->Page_Height(5, 0), 40);
   EXPECT_EQ(v->Page_Height(3, 0), 30);
   EXPECT_EQ(v->Page_Width(3), 200);  // right edge of page 4
+  EXPECT_EQ(v->Page_Width(5), 100);  // a row not yet full ends at its last page
   EXPECT_EQ(v->TotalPageNumber(), 5);
   int w = 0, h = 0;
   EXPECT_TRUE(v->PageSize(2, &w, &h));

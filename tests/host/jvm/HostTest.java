@@ -28,6 +28,9 @@ public final class HostTest implements zqlib.Listener {
     // A callback may call the library: here one that takes the document's lock.
     zqlib.JniGetPageCount(handle);
     zqlib.JniSetPageSize(handle, 2100, 2970, false, new int[1]);
+    // Pausing and resuming take the event block's own lock: a poll must not hold it here.
+    zqlib.JniBreakLoading(handle, new int[1]);
+    zqlib.JniContinueLoading(handle, new int[1]);
   }
 
   public void onLoad(int percent, int finished, int status) {
@@ -211,6 +214,11 @@ public final class HostTest implements zqlib.Listener {
     check(bitmap.pixels.getInt((32 * 64 + 32) * 4) != 0, "thumbnail drawn");
     zqlib.JniFileThumbnail(handle, plain, 0, new Bitmap(64, 64, Bitmap.RGB_565), 64, 64, st);
     expectStatus(16, "thumbnail into RGB_565");
+    // A size beyond the bitmap would write past its pixels.
+    zqlib.JniFileThumbnail(handle, plain, 0, new Bitmap(32, 64, Bitmap.RGBA_8888), 64, 64, st);
+    expectStatus(16, "thumbnail wider than its bitmap");
+    zqlib.JniFileThumbnail(handle, plain, 0, new Bitmap(64, 32, Bitmap.RGBA_8888), 64, 64, st);
+    expectStatus(16, "thumbnail taller than its bitmap");
 
     // A callback that throws ends that poll: the exception reaches the caller, and the events
     // not yet delivered come with the next polls.
