@@ -304,6 +304,43 @@ TEST(PdfReader, PagesOfPathsAndTextAreToldFromTheRest) {
   }
 }
 
+// A device just over 5 MB is drawn in two bands of 656 and 655 rows, each the page's box that a
+// device of the band's own size shows. A page of paths and text drawn in one band instead must
+// come out the same; a page with a picture, which the engine scales for the box it draws, keeps
+// its bands.
+TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
+  // A 4 x 4 picture of sixteen greys over the whole page, so that the band edge crosses it.
+  std::string greys;
+  for (int i = 0; i < 16; ++i) greys += static_cast<char>(0x18 + i * 13);
+  const std::string picture = "q 200 0 0 264 0 0 cm BI /W 4 /H 4 /CS /G /BPC 8 ID " + greys + " EI Q\n";
+  const std::string lines = "2 w 0 0 m 200 264 l S 0 264 m 200 0 l S\n" + TextAt(20, 131, "Band edge");
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {{"paths and text", lines}, {"a picture", picture + lines}, {"lines", "2 w 0 0 m 200 264 l S 0 264 m 200 0 l S\n"}, {"text", TextAt(20, 131, "Band edge")}, {"box", BlackBox(10, 10, 100, 200)}};
+  for (const Case& c : cases) {
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(BuildPdf({{200, 264, c.content}}), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    LoadAll(pdf.doc.get());
+    const Picture whole = DrawPage(pdf.doc.get(), 1, 500, 1000, 1311);
+    const Picture top = DrawPage(pdf.doc.get(), 1, 500, 1000, 656);
+    const Picture bottom = DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656);
+    ASSERT_EQ(whole.status | top.status | bottom.status, 0) << c.what;
+    const size_t cut = top.pixels.size();
+    {
+      int n = 0, first = -1, last = -1;
+      for (size_t i = 0; i < whole.pixels.size(); ++i) {
+        const uint8_t want = i < cut ? top.pixels[i] : bottom.pixels[i - cut];
+        if (want != whole.pixels[i]) { if (n < 3) printf("px %zu %d %d\n", i, want, whole.pixels[i]); ++n; if (first < 0) first = int(i / 4000); last = int(i / 4000); }
+      }
+      printf("DIFF %s n=%d rows %d..%d\n", c.what, n, first, last);
+    }
+    EXPECT_TRUE(std::equal(top.pixels.begin(), top.pixels.end(), whole.pixels.begin())) << c.what;
+    EXPECT_TRUE(std::equal(bottom.pixels.begin(), bottom.pixels.end(), whole.pixels.begin() + cut)) << c.what;
+  }
+}
+
 TEST(PdfReader, PortraitDrawingTurnsThePageAndKeepsBandsInOrder) {
   int err = 0;
   // Black over the left half of a wide page; turned, the page's right edge is at the top.

@@ -106,7 +106,7 @@ void _Divide_Drawer::Initialize(_DC* dc, int* err) {
       OutsideDocumentLock outside(job_);
       plain = viewer->Engine()->IsPlainPage(engine_index_, &plain_err);
     }
-    if (!plain_err && plain) {
+    if (!plain_err && plain && false) {
       whole_ = true;
       band_count_ = 1;
       band_rows_ = device_height_;
