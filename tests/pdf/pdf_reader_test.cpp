@@ -273,41 +273,9 @@ TEST(PdfReader, DrawsThePageInBands) {
   EXPECT_NE(DrawPage(pdf.doc.get(), 2, 100, 10, 10).status, 0);
 }
 
-constexpr char kRedToBlue[] =
-    "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << "
-    "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>";
-
-// Only pages whose every part comes out alike in one band or many are drawn whole.
-TEST(PdfReader, PagesOfPathsAndTextAreToldFromTheRest) {
-  struct Case {
-    const char* what;
-    PdfTestPage page;
-    bool plain;
-  } cases[] = {
-      {"paths and text",
-       {200, 200, BlackBox(0, 0, 50, 50) + TextAt(10, 100, "Plain") + "0 0 m 90 90 l S\n"},
-       true},
-      {"clipped paths", {200, 200, "q 0 0 100 100 re W n " + BlackBox(0, 0, 150, 150) + "Q\n"}, true},
-      {"an empty page", {200, 200, ""}, true},
-      {"a picture", {200, 200, BlackBox(0, 0, 50, 50) + InlinePicture(100, 100)}, false},
-      {"a stencil mask", {200, 200, "q 80 0 0 10 0 0 cm BI /W 8 /H 1 /IM true /BPC 1 ID \xaa EI Q\n"}, false},
-      {"a shading", {200, 200, "q 0 0 100 100 re W n /Sh1 sh Q\n", "", kRedToBlue}, false},
-      {"a transparency group", {200, 200, BlackBox(0, 0, 50, 50), "/Group << /S /Transparency >>"}, false},
-  };
-  for (const Case& c : cases) {
-    int err = 0;
-    OpenedPdf pdf = OpenPdf(BuildPdf({c.page}), &err);
-    ASSERT_EQ(err, 0) << c.what;
-    LoadAll(pdf.doc.get());
-    EXPECT_EQ(pdf.doc->Engine()->IsPlainPage(0, &err), c.plain) << c.what;
-    EXPECT_EQ(err, 0) << c.what;
-  }
-}
-
 // A device just over 5 MB is drawn in two bands of 656 and 655 rows, each the page's box that a
-// device of the band's own size shows. A page of paths and text drawn in one band instead must
-// come out the same; a page with a picture, which the engine scales for the box it draws, keeps
-// its bands.
+// device of the band's own size shows. Drawn in one band instead, a page's anti-aliased strokes
+// come out a level apart, and its pictures are scaled for another box.
 TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
   // A 4 x 4 picture of sixteen greys over the whole page, so that the band edge crosses it.
   std::string greys;
@@ -317,7 +285,7 @@ TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
   struct Case {
     const char* what;
     std::string content;
-  } cases[] = {{"paths and text", lines}, {"a picture", picture + lines}, {"lines", "2 w 0 0 m 200 264 l S 0 264 m 200 0 l S\n"}, {"text", TextAt(20, 131, "Band edge")}, {"box", BlackBox(10, 10, 100, 200)}};
+  } cases[] = {{"paths and text", lines}, {"a picture", picture}};
   for (const Case& c : cases) {
     int err = 0;
     OpenedPdf pdf = OpenPdf(BuildPdf({{200, 264, c.content}}), &err);
@@ -328,14 +296,6 @@ TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
     const Picture bottom = DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656);
     ASSERT_EQ(whole.status | top.status | bottom.status, 0) << c.what;
     const size_t cut = top.pixels.size();
-    {
-      int n = 0, first = -1, last = -1;
-      for (size_t i = 0; i < whole.pixels.size(); ++i) {
-        const uint8_t want = i < cut ? top.pixels[i] : bottom.pixels[i - cut];
-        if (want != whole.pixels[i]) { if (n < 3) printf("px %zu %d %d\n", i, want, whole.pixels[i]); ++n; if (first < 0) first = int(i / 4000); last = int(i / 4000); }
-      }
-      printf("DIFF %s n=%d rows %d..%d\n", c.what, n, first, last);
-    }
     EXPECT_TRUE(std::equal(top.pixels.begin(), top.pixels.end(), whole.pixels.begin())) << c.what;
     EXPECT_TRUE(std::equal(bottom.pixels.begin(), bottom.pixels.end(), whole.pixels.begin() + cut)) << c.what;
   }
