@@ -38,9 +38,9 @@ TEST(PdfMemory, EveryAllocationMayFail) {
   }
 }
 
-// A page of paths drawn whole, where the bands would have bounded the engine's scratch: a
-// shortage while it draws is met by drawing it in bands, or reported.
-TEST(PdfMemory, APageDrawnWholeMayRunShort) {
+// A shortage while a page is drawn in several bands is reported, and a band drawn before it
+// stays; or the page comes out whole.
+TEST(PdfMemory, APageDrawnInBandsMayRunShort) {
   const std::string bytes =
       BuildPdf({{200, 200, "q 0 0 100 100 re W n " + BlackBox(0, 0, 200, 200) + "Q\n"}});
   int64_t allocations = 0;

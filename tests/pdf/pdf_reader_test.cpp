@@ -273,34 +273,31 @@ TEST(PdfReader, DrawsThePageInBands) {
   EXPECT_NE(DrawPage(pdf.doc.get(), 2, 100, 10, 10).status, 0);
 }
 
-constexpr char kRedToBlue[] =
-    "/Shading << /Sh1 << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << "
-    "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>";
-
-// Only pages whose every part comes out alike in one band or many are drawn whole.
-TEST(PdfReader, PagesOfPathsAndTextAreToldFromTheRest) {
+// A device just over 5 MB is drawn in two bands of 656 and 655 rows, each the page's box that a
+// device of the band's own size shows. Drawn in one band instead, a page's anti-aliased strokes
+// come out a level apart, and its pictures are scaled for another box.
+TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
+  // A 4 x 4 picture of sixteen greys over the whole page, so that the band edge crosses it.
+  std::string greys;
+  for (int i = 0; i < 16; ++i) greys += static_cast<char>(0x18 + i * 13);
+  const std::string picture = "q 200 0 0 264 0 0 cm BI /W 4 /H 4 /CS /G /BPC 8 ID " + greys + " EI Q\n";
+  const std::string lines = "2 w 0 0 m 200 264 l S 0 264 m 200 0 l S\n" + TextAt(20, 131, "Band edge");
   struct Case {
     const char* what;
-    PdfTestPage page;
-    bool plain;
-  } cases[] = {
-      {"paths and text",
-       {200, 200, BlackBox(0, 0, 50, 50) + TextAt(10, 100, "Plain") + "0 0 m 90 90 l S\n"},
-       true},
-      {"clipped paths", {200, 200, "q 0 0 100 100 re W n " + BlackBox(0, 0, 150, 150) + "Q\n"}, true},
-      {"an empty page", {200, 200, ""}, true},
-      {"a picture", {200, 200, BlackBox(0, 0, 50, 50) + InlinePicture(100, 100)}, false},
-      {"a stencil mask", {200, 200, "q 80 0 0 10 0 0 cm BI /W 8 /H 1 /IM true /BPC 1 ID \xaa EI Q\n"}, false},
-      {"a shading", {200, 200, "q 0 0 100 100 re W n /Sh1 sh Q\n", "", kRedToBlue}, false},
-      {"a transparency group", {200, 200, BlackBox(0, 0, 50, 50), "/Group << /S /Transparency >>"}, false},
-  };
+    std::string content;
+  } cases[] = {{"paths and text", lines}, {"a picture", picture}};
   for (const Case& c : cases) {
     int err = 0;
-    OpenedPdf pdf = OpenPdf(BuildPdf({c.page}), &err);
+    OpenedPdf pdf = OpenPdf(BuildPdf({{200, 264, c.content}}), &err);
     ASSERT_EQ(err, 0) << c.what;
     LoadAll(pdf.doc.get());
-    EXPECT_EQ(pdf.doc->Engine()->IsPlainPage(0, &err), c.plain) << c.what;
-    EXPECT_EQ(err, 0) << c.what;
+    const Picture whole = DrawPage(pdf.doc.get(), 1, 500, 1000, 1311);
+    const Picture top = DrawPage(pdf.doc.get(), 1, 500, 1000, 656);
+    const Picture bottom = DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656);
+    ASSERT_EQ(whole.status | top.status | bottom.status, 0) << c.what;
+    const size_t cut = top.pixels.size();
+    EXPECT_TRUE(std::equal(top.pixels.begin(), top.pixels.end(), whole.pixels.begin())) << c.what;
+    EXPECT_TRUE(std::equal(bottom.pixels.begin(), bottom.pixels.end(), whole.pixels.begin() + cut)) << c.what;
   }
 }
 

@@ -113,7 +113,6 @@ struct _pdfInternal::Slot {
   fz_display_list* annotations = nullptr;
   // What the lists hold, once looked at (ProbeLists).
   bool probed = false;
-  bool plain = false;
   bool whole_pictures = false;
 };
 

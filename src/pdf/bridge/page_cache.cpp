@@ -18,30 +18,26 @@ namespace {
 
 constexpr uint64_t kMostWholePictureBytes = 8u << 20;  // decoded, for one decoding kept for all bands
 
-/// Sees what a list holds without drawing it: a list replayed into it raises `fancy` at the
-/// first picture, shading, group, mask, tile or glyph of a font drawn by procedures, and
-/// `partial_pictures` at a picture whose decoder can stop short of the whole (or one it cannot
-/// see, inside such a glyph).
-struct PlainProbe {
+/// Sees what a list holds without drawing it: a list replayed into it raises `partial_pictures`
+/// at a picture whose decoder can stop short of the whole, or at a glyph of a font drawn by
+/// procedures, which may hold pictures it cannot see.
+struct PictureProbe {
   fz_device base;
-  bool fancy;
   bool partial_pictures;
 
-  static PlainProbe* Of(fz_device* dev) { return reinterpret_cast<PlainProbe*>(dev); }
+  static PictureProbe* Of(fz_device* dev) { return reinterpret_cast<PictureProbe*>(dev); }
   static void Text(fz_context* ctx, fz_device* dev, const fz_text* text) {
     for (const fz_text_span* span = text->head; span; span = span->next) {
       if (!fz_font_t3_procs(ctx, span->font)) continue;
-      Of(dev)->fancy = Of(dev)->partial_pictures = true;
+      Of(dev)->partial_pictures = true;
       return;
     }
   }
-  static void Raise(fz_device* dev) { Of(dev)->fancy = true; }
   /// A picture asked for whole is decoded once for all bands, where each band's part costs a
   /// decoding that starts from the top (JPEG) or decodes the whole anyway (JBIG2, JPEG 2000).
   /// Only pictures of at most three colours each, converted after scaling and thus per band's
   /// part, and of a size the store can keep.
   static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
-    Of(dev)->fancy = true;
     const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
     const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
     const bool from_the_top = type == FZ_IMAGE_JBIG2 || type == FZ_IMAGE_JPX || type == FZ_IMAGE_JPEG;
@@ -51,38 +47,29 @@ struct PlainProbe {
   }
 };
 
-fz_device* NewPlainProbe(fz_context* ctx) {
-  auto* probe = fz_new_derived_device(ctx, PlainProbe);
-  probe->fancy = false;
+fz_device* NewPictureProbe(fz_context* ctx) {
+  auto* probe = fz_new_derived_device(ctx, PictureProbe);
   probe->partial_pictures = false;
   fz_device* dev = &probe->base;
   dev->fill_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_colorspace*, const float*,
-                      float, fz_color_params) { PlainProbe::Text(c, d, t); };
+                      float, fz_color_params) { PictureProbe::Text(c, d, t); };
   dev->stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
-                        fz_colorspace*, const float*, float, fz_color_params) { PlainProbe::Text(c, d, t); };
+                        fz_colorspace*, const float*, float,
+                        fz_color_params) { PictureProbe::Text(c, d, t); };
   dev->clip_text = [](fz_context* c, fz_device* d, const fz_text* t, fz_matrix, fz_rect) {
-    PlainProbe::Text(c, d, t);
+    PictureProbe::Text(c, d, t);
   };
   dev->clip_stroke_text = [](fz_context* c, fz_device* d, const fz_text* t, const fz_stroke_state*, fz_matrix,
-                             fz_rect) { PlainProbe::Text(c, d, t); };
-  dev->fill_shade = [](fz_context*, fz_device* d, fz_shade*, fz_matrix, float, fz_color_params) {
-    PlainProbe::Raise(d);
-  };
+                             fz_rect) { PictureProbe::Text(c, d, t); };
   dev->fill_image = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, float, fz_color_params) {
-    PlainProbe::Picture(c, d, i);
+    PictureProbe::Picture(c, d, i);
   };
   dev->fill_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, fz_colorspace*, const float*,
-                            float, fz_color_params) { PlainProbe::Picture(c, d, i); };
+                            float, fz_color_params) { PictureProbe::Picture(c, d, i); };
   dev->clip_image_mask = [](fz_context* c, fz_device* d, fz_image* i, fz_matrix, fz_rect) {
-    PlainProbe::Picture(c, d, i);
+    PictureProbe::Picture(c, d, i);
   };
-  dev->begin_mask = [](fz_context*, fz_device* d, fz_rect, int, fz_colorspace*, const float*,
-                       fz_color_params) { PlainProbe::Raise(d); };
-  dev->begin_group = [](fz_context*, fz_device* d, fz_rect, fz_colorspace*, int, int, int, float) {
-    PlainProbe::Raise(d);
-  };
-  dev->begin_tile = [](fz_context*, fz_device* d, fz_rect, fz_rect, float, float, fz_matrix, int) {
-    PlainProbe::Raise(d);
+  dev->begin_tile = [](fz_context*, fz_device*, fz_rect, fz_rect, float, float, fz_matrix, int) {
     return 0;  // the tile's contents are looked at too
   };
   return dev;
@@ -90,7 +77,6 @@ fz_device* NewPlainProbe(fz_context* ctx) {
 
 /// What a page's lists hold.
 struct ListKinds {
-  bool plain = false;           // paths and text in outline fonts only (IsPlainPage)
   bool whole_pictures = false;  // every picture is one its decoder reads whole anyway
 };
 
@@ -100,12 +86,11 @@ ListKinds ProbeLists(fz_context* ctx, fz_display_list* contents, fz_display_list
   ListKinds kinds;
   fz_var(kinds);
   fz_try(ctx) {
-    dev = NewPlainProbe(ctx);
+    dev = NewPictureProbe(ctx);
     if (contents) fz_run_display_list(ctx, contents, dev, fz_identity, fz_infinite_rect, nullptr);
     if (annotations) fz_run_display_list(ctx, annotations, dev, fz_identity, fz_infinite_rect, nullptr);
     fz_close_device(ctx, dev);
-    kinds.plain = !PlainProbe::Of(dev)->fancy;
-    kinds.whole_pictures = !PlainProbe::Of(dev)->partial_pictures;
+    kinds.whole_pictures = !PictureProbe::Of(dev)->partial_pictures;
   }
   fz_always(ctx) { fz_drop_device(ctx, dev); }
   fz_catch(ctx) { kinds = ListKinds(); }
@@ -305,32 +290,12 @@ void _pdfInternal::Probe(PdfEngineState* engine, PageInUse* use) {
   if (page.probed) return;
   const ListKinds kinds = ProbeLists(engine->ctx, page.contents, page.annotations);
   page.probed = true;
-  page.plain = kinds.plain;
   page.whole_pictures = kinds.whole_pictures;
   Lock cache(cache_mutex_);
   Slot* slot = FindSlot(engine, page.index);
   if (!slot || slot->contents != page.contents) return;
   slot->probed = true;
-  slot->plain = kinds.plain;
   slot->whole_pictures = kinds.whole_pictures;
-}
-
-bool _pdfInternal::IsPlainPage(int index, int* err) {
-  *err = ERR_OK;
-  const Borrowed borrowed = TakeEngine(index);
-  PdfEngineState* const engine = borrowed.engine;
-  bool plain = false;
-  {
-    DrawingHold hold(engine);
-    PageInUse use;
-    FindOrLoad(engine, index, true, &use, err);
-    if (!*err) Probe(engine, &use);
-    plain = !*err && use.page.plain;
-    Finish(engine, &use);
-  }
-  DropRetiredElsewhere();
-  GiveEngine(borrowed);
-  return plain;
 }
 
 int _pdfInternal::SlotCountForTesting() {

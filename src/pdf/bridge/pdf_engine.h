@@ -123,12 +123,6 @@ class _pdfInternal final : public _BASE_CLASS {
   /// With a `target` the band is drawn into it, and the result's samples are the target's.
   Owned<PdfBand> DrawBand(int index, int page_width, int page_height, int x, int y, int width, int height,
                           bool anti_alias, PdfCancel* cancel, const PdfTarget* target, int* err);
-  /// Whether page `index` holds nothing but paths and text in outline fonts, which come out
-  /// alike however the page is cut into bands. Pictures, shadings, groups, masks, tiles and
-  /// glyphs drawn by the document's own procedures are drawn from the part of them a band
-  /// covers, so they would move by a pixel's fraction where a band ends. Records the page's
-  /// lists for its drawing.
-  bool IsPlainPage(int index, int* err);
 
   // ---- Text -------------------------------------------------------------------------------
 

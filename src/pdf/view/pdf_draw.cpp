@@ -96,22 +96,6 @@ void _Divide_Drawer::Initialize(_DC* dc, int* err) {
   page_width_ = dc->ToDevicePixel(page->width);
   page_height_ = dc->ToDevicePixel(page->height);
   if (page_width_ < 1 || page_height_ < 1) return Fail(err, ERR_FAILED);
-  whole_ = false;
-  if (band_count_ > 1 && InPlace(dc)) {
-    // The bands bound the engine's own pixmaps; drawn in place, a page of paths and text needs
-    // none of its size, and comes out the same drawn whole, without replaying it per band.
-    int plain_err = ERR_OK;
-    bool plain;
-    {
-      OutsideDocumentLock outside(job_);
-      plain = viewer->Engine()->IsPlainPage(engine_index_, &plain_err);
-    }
-    if (!plain_err && plain) {
-      whole_ = true;
-      band_count_ = 1;
-      band_rows_ = device_height_;
-    }
-  }
   int expected = kNotStarted;  // a stop that came meanwhile wins
   state_.compare_exchange_strong(expected, kDrawing);
 }
@@ -166,15 +150,6 @@ void _Divide_Drawer::DrawNextBand(_DC* dc, int* err) {
     pixels = job_->PdfViewer()->Engine()->DrawBand(engine_index_, page_width_, page_height_, x, y, w, h,
                                                    device->anti_alias_fill, job_->Cancel(),
                                                    in_place ? &target : nullptr, err);
-  }
-  if (*err == ERR_NO_MEMORY && whole_) {
-    // The engine's scratch for the whole page did not fit: the page is drawn in bands after all.
-    *err = ERR_OK;
-    whole_ = false;
-    BandLayout(device_width_, device_height_, &band_count_, &band_rows_);
-    band_ = 0;
-    y_origin_ = job_->y_origin;
-    return;
   }
   if (*err || in_place) return;
   if (portrait)

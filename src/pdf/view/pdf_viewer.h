@@ -76,7 +76,6 @@ class _Divide_Drawer final : public _DRAW_Hcy {
   int page_width_ = 0, page_height_ = 0;
   int page_x_ = 0, page_y_ = 0;
   bool raster_ = false;
-  bool whole_ = false;  // one band where the layout gives several: the page is plain
 };
 
 class _PDF_DRAW_PROGRESS final : public _DRAW_PROGRESS {

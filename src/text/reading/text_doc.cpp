@@ -135,7 +135,7 @@ void _TEXT_DOC::ReadingDone() {
 }
 
 void _TEXT_DOC::ReadingFail() {
-  if (state_ == kFailed || state_ == kDone || !viewer_) return;
+  if (!viewer_) return;
   state_ = kFailed;
   converter_ = nullptr;
   detector_ = nullptr;

@@ -187,6 +187,11 @@ TEST_F(TextDocTest, ControlBytesBecomeNul) {
   Loaded l = LoadBytes(std::string("a\x07z", 3));
   ASSERT_TRUE(l.doc);
   EXPECT_EQ(AllText(l.doc->TextViewer()), std::u16string(u"a\0z", 3));
+  // A control character is measured by the font like any other.
+  const _TEXT_STRING* measured = l.doc->TextViewer()->FirstRun();
+  ASSERT_TRUE(measured && measured->IsMeasured());
+  EXPECT_GT(measured->WidthAt(0), 0);
+  EXPECT_EQ(measured->WidthAt(1), measured->WidthAt(0));
   // Through a code-page table as well: NUL and other control bytes are U+0000, while a pair that
   // has no character is still the ideographic space.
   int err = 0;

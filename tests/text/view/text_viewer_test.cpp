@@ -381,27 +381,36 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
     for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
     runs.push_back(piece);
   }
-  Open(runs);
-  ASSERT_GE(viewer_->PageCount(), 5);
-  int err = 0;
-  viewer_->EventSetPage(5, &err);
-  viewer_->EventScrollPos(0, 100);
-  // 100 px at 96 dpi and zoom 75 is 833 units: the third line below the top margin of page 5.
-  const int target = 4 * 50 * 7 + 2 * 7;
-  viewer_->SetReflowWidth(400);
-  viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
-  ASSERT_EQ(err, 0);
-  Run();
-  ASSERT_EQ(viewer_->PageCount(), 1);
-  EXPECT_EQ(viewer_->CurrentPage(), 1);
-  TextPageLines* lines = viewer_->PageLines(1);
-  ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
-  TextLinePlace place;
-  ASSERT_TRUE(LineHolding(*lines, target, &place));
-  const int top = lines->top_margin + place.block_y + place.item * lines->line_height;
-  // Scroll positions are device pixels in reflow mode.
-  EXPECT_EQ(viewer_->ScrollY(), top * 96 / 600);
-  EXPECT_GT(viewer_->ScrollY(), 0);
+  const struct {
+    int scroll;
+    int target;
+  } cases[] = {
+      // 100 px at 96 dpi and zoom 75 is 833 units: the third line below the top margin of page 5.
+      {100, 4 * 50 * 7 + 2 * 7},
+      // The view's top a pixel into page 5's top margin, above every line: the nearest line is kept.
+      {1, 4 * 50 * 7},
+  };
+  for (const auto& c : cases) {
+    Open(runs);
+    ASSERT_GE(viewer_->PageCount(), 5);
+    int err = 0;
+    viewer_->EventSetPage(5, &err);
+    viewer_->EventScrollPos(0, c.scroll);
+    viewer_->SetReflowWidth(400);
+    viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
+    ASSERT_EQ(err, 0);
+    Run();
+    ASSERT_EQ(viewer_->PageCount(), 1);
+    EXPECT_EQ(viewer_->CurrentPage(), 1);
+    TextPageLines* lines = viewer_->PageLines(1);
+    ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
+    TextLinePlace place;
+    ASSERT_TRUE(LineHolding(*lines, c.target, &place));
+    const int top = lines->top_margin + place.block_y + place.item * lines->line_height;
+    // Scroll positions are device pixels in reflow mode.
+    EXPECT_EQ(viewer_->ScrollY(), top * 96 / 600) << c.scroll;
+    EXPECT_GT(viewer_->ScrollY(), 0) << c.scroll;
+  }
 }
 
 // Resumed near the end of a long text, the reflow layout reaches the end long before the text above
