@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/platform/memory.h"
+
 namespace zq {
 namespace {
 
@@ -174,6 +176,36 @@ TEST(GeometryStyleTest, DamagedArraysLeaveNoOutlineAndNoFailure) {
   EXPECT_EQ(geo->ClientPath(), kept);
   geo->SetClientPath(nullptr);
   EXPECT_FALSE(geo->ClientPath());
+}
+
+// A shortage while the outline's points are added is a shortage, not a broken outline: the reader
+// learns of it, where a silent drop would leave the shape drawn without its outline.
+TEST(GeometryStyleTest, AShortageWhileBuildingTheOutlineIsReported) {
+  // Twenty points and a close that adds a twenty-first, past the room made for the vertices.
+  Bytes vertices;
+  Put16(vertices, 20), Put16(vertices, 20), Put16(vertices, 4);
+  for (int i = 0; i < 20; ++i) Put16(vertices, i * 10), Put16(vertices, i * 3 + 1);
+  const Bytes segments = Segments({kMove, Line(19), kClose});
+  bool short_seen = false;
+  for (int n = 1; n <= 6; ++n) {
+    int err = ERR_OK;
+    Ref<_GEOMETRY_STYLE> geo = _GEOMETRY_STYLE::New(nullptr, &err);
+    ASSERT_TRUE(geo);
+    testing::FailAllocationAfter(n);
+    geo->NewClientPath(vertices, segments, &err);
+    const bool failed = testing::AllocationsBeforeFailure() == 0;
+    testing::FailAllocationAfter(0);
+    if (!failed) {
+      EXPECT_EQ(err, ERR_OK) << n;
+      ASSERT_TRUE(geo->ClientPath()) << n;
+      EXPECT_EQ(geo->ClientPath()->Length(), 21) << n;
+      continue;
+    }
+    short_seen = true;
+    EXPECT_EQ(err, ERR_NO_MEMORY) << n;
+    EXPECT_FALSE(geo->ClientPath()) << n;
+  }
+  EXPECT_TRUE(short_seen);
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ TEST(PresetTableTest, ExtremeAdjustValuesAndBoxesStayFiniteAndDrawable) {
       AllAdjust(c_AdjNotSet + 1),
       Style({INT_MAX, INT_MIN, 0, INT_MAX, -1, 1, INT_MIN, 21600, 100000, -100000}),
       Style({100000, 100000, 100000, 100000, 100000, 100000}),
+      // Lengths far outside the square: unbounded, their products in the left-up arrow's text overflow.
+      Style({18800, -1844137033, 1386438824, -92846609}),
   };
   int err = 0;
   Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, 64, 64, COLOR_RGBA32, &err);

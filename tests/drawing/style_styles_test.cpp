@@ -94,6 +94,42 @@ TEST(StyleFill, NullFillsAndPresetPatterns) {
   EXPECT_EQ(FillPatternOf(63).width, 0);  // drawn solid
 }
 
+// Pattern bitmaps: four-cell rows as binary digits, eight-cell rows as hexadecimal with column 0
+// the high bit, several numbers sharing one bitmap, and numbers outside the table drawn solid.
+TEST(StyleFill, PatternNumbersFindTheirBitmaps) {
+  struct Case {
+    int number, width, height;
+    std::vector<int> set;  // the cells in the fore colour, as row * width + column
+  } cases[] = {
+      {3, 8, 4, {0 * 8 + 4, 2 * 8 + 0}},
+      {40, 4, 4, {0 * 4 + 3, 2 * 4 + 1}},
+      {1109, 4, 4, {1, 3, 5, 7, 9, 11, 13, 15}},
+      {1002, 8, 4, {0 * 8 + 5, 2 * 8 + 1}},
+      {1101, 8, 8, {2 * 8 + 0, 2 * 8 + 4, 3 * 8 + 1, 3 * 8 + 5, 4 * 8 + 2, 4 * 8 + 6, 5 * 8 + 3, 5 * 8 + 7}},
+  };
+  for (const Case& c : cases) {
+    const FillPattern p = FillPatternOf(c.number);
+    ASSERT_EQ(p.width, c.width) << c.number;
+    ASSERT_EQ(p.height, c.height) << c.number;
+    std::vector<int> set;
+    for (int i = 0; i < p.width * p.height; ++i)
+      if (p.cells[i]) set.push_back(i);
+    EXPECT_EQ(set, c.set) << c.number;
+  }
+  // 60, 61 and 62 share one bitmap: all cells but (3, 7) and (7, 3).
+  for (int number : {60, 61, 62}) {
+    const FillPattern p = FillPatternOf(number);
+    ASSERT_EQ(p.width, 8) << number;
+    int clear = 0;
+    for (int i = 0; i < 64; ++i) clear += !p.cells[i];
+    EXPECT_EQ(clear, 2) << number;
+    EXPECT_EQ(p.cells[3 * 8 + 7], 0) << number;
+    EXPECT_EQ(p.cells[7 * 8 + 3], 0) << number;
+  }
+  for (int number : {-2, 1, 28, 34, 63, 1000, 1005, 1100, 1129})
+    EXPECT_EQ(FillPatternOf(number).width, 0) << number;
+}
+
 TEST(StyleFill, MissingPicturesMakeThePageWaitButNoPictureDoesNot) {
   Env env;
   int err = ERR_OK;
