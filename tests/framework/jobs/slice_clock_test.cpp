@@ -9,8 +9,8 @@
 namespace zq {
 namespace {
 
-// With several threads busy the process clock runs faster than the wall clock. The timer skips
-// its reads only while the budget is out of reach, so it must answer as a read of the process
+// With several threads busy the process clock runs faster than the wall clock, and the time of
+// threads running elsewhere reaches it in steps. The timer must answer as a read of the process
 // clock at every look would: never "not yet" once that clock has advanced by the budget, and
 // never "spent" before it has.
 TEST(SliceTimer, AnswersAsTheProcessClockDoesWhileThreadsSpin) {
