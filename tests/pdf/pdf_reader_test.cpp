@@ -186,17 +186,20 @@ class CountingFile final : public _File {
   }
   int32_t GetFileLength(int* err) override {
     *err = ERR_OK;
+    ++lengths;
     return static_cast<int32_t>(bytes_.size());
   }
   int reads = 0;
+  int lengths = 0;
 
  private:
   std::string bytes_;
   int position_ = 0;
 };
 
-// The engine seeks from object to object. A small file is read about once, however often the
-// engine goes back; a big one drawn page by page in any order gives every page its own content.
+// The engine seeks from object to object. The file is measured once, and a small one is read
+// about once, however often the engine goes back; a big one drawn page by page in any order gives
+// every page its own content.
 TEST(PdfReader, ServesTheEngineFromTheBytesLastRead) {
   struct Case {
     int pages;
@@ -214,6 +217,9 @@ TEST(PdfReader, ServesTheEngineFromTheBytesLastRead) {
     ASSERT_EQ(err, 0);
     Ref<_PDF_DOC> doc = _PDF_DOC::OpenFile(nullptr, file.get(), "pdf", &err);
     ASSERT_EQ(err, 0);
+    // Measured once: the length the engine opened with is what the loading percentage counts.
+    EXPECT_EQ(file->lengths, 1);
+    EXPECT_EQ(doc->TotalBytes(), static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(LoadAll(doc.get()), 0);
     ASSERT_EQ(doc->Viewer()->PageCount(), c.pages);
     // From the last page back to the first, then every seventh again.
