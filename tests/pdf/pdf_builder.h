@@ -17,7 +17,10 @@ struct PdfTestPage {
 
 constexpr char kHelvetica[] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
 
-inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::string& font = kHelvetica) {
+/// `more` are objects after the pages' own, numbered from 4 + 2 x the page count (a picture that a
+/// page's resources name).
+inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::string& font = kHelvetica,
+                            const std::vector<std::string>& more = {}) {
   std::vector<std::string> objects;  // object n is objects[n - 1]
   const int count = static_cast<int>(pages.size());
   // 1 catalog, 2 page tree, 3 font, then a page and its contents for each page.
@@ -35,6 +38,7 @@ inline std::string BuildPdf(const std::vector<PdfTestPage>& pages, const std::st
     objects.push_back("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" + p.content +
                       "\nendstream");
   }
+  objects.insert(objects.end(), more.begin(), more.end());
   std::string out = "%PDF-1.4\n";
   std::vector<size_t> offsets;
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -62,6 +66,13 @@ inline std::string TextAt(int x, int y, const std::string& text) {
 inline std::string BlackBox(int x, int y, int w, int h) {
   return "0 0 0 rg " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
          std::to_string(h) + " re f\n";
+}
+
+/// An RGB JPEG picture object of `width` x `height` pixels.
+inline std::string JpegObject(int width, int height, const std::string& jpeg) {
+  return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+         std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+         std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream";
 }
 
 // A gray 2 x 2 picture over the point box (x, y, 10, 10).

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/platform/memory.h"
+#include "graphics/image/picture_builders.h"
 #include "pdf_support.h"
 
 namespace zq::testing {
@@ -184,17 +186,20 @@ class CountingFile final : public _File {
   }
   int32_t GetFileLength(int* err) override {
     *err = ERR_OK;
+    ++lengths;
     return static_cast<int32_t>(bytes_.size());
   }
   int reads = 0;
+  int lengths = 0;
 
  private:
   std::string bytes_;
   int position_ = 0;
 };
 
-// The engine seeks from object to object. A small file is read about once, however often the
-// engine goes back; a big one drawn page by page in any order gives every page its own content.
+// The engine seeks from object to object. The file is measured once, and a small one is read
+// about once, however often the engine goes back; a big one drawn page by page in any order gives
+// every page its own content.
 TEST(PdfReader, ServesTheEngineFromTheBytesLastRead) {
   struct Case {
     int pages;
@@ -212,6 +217,9 @@ TEST(PdfReader, ServesTheEngineFromTheBytesLastRead) {
     ASSERT_EQ(err, 0);
     Ref<_PDF_DOC> doc = _PDF_DOC::OpenFile(nullptr, file.get(), "pdf", &err);
     ASSERT_EQ(err, 0);
+    // Measured once: the length the engine opened with is what the loading percentage counts.
+    EXPECT_EQ(file->lengths, 1);
+    EXPECT_EQ(doc->TotalBytes(), static_cast<int64_t>(bytes.size()));
     EXPECT_EQ(LoadAll(doc.get()), 0);
     ASSERT_EQ(doc->Viewer()->PageCount(), c.pages);
     // From the last page back to the first, then every seventh again.
@@ -298,6 +306,57 @@ TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
     const size_t cut = top.pixels.size();
     EXPECT_TRUE(std::equal(top.pixels.begin(), top.pixels.end(), whole.pixels.begin())) << c.what;
     EXPECT_TRUE(std::equal(bottom.pixels.begin(), bottom.pixels.end(), whole.pixels.begin() + cut)) << c.what;
+  }
+}
+
+// A page that is one JPEG picture, drawn in two bands. A picture of at most 8 MiB decoded is
+// decoded whole by the first band and kept for the second; each band's part decoded on its own
+// comes out scaled for that part, so the stripes' edges drift from where the page puts them by up
+// to a third of a pixel and jump at the band edge. A bigger picture is decoded band by band.
+TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
+  struct Case {
+    int width, height;
+    bool whole;
+  };
+  for (const Case& c : {Case{1400, 1800, true}, Case{1500, 1900, false}}) {
+    const uint64_t decoded = uint64_t{3} * c.width * c.height;
+    // Black and white stripes of 100 rows, black first.
+    std::vector<uint8_t> samples(decoded);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i / 3 / c.width / 100 % 2 ? 255 : 0;
+    const zq::test::Bytes jpeg = zq::test::MakeJpeg(c.width, c.height, samples);
+    const std::string picture = JpegObject(c.width, c.height, std::string(jpeg.begin(), jpeg.end()));
+    int err = 0;
+    OpenedPdf pdf =
+        OpenPdf(BuildPdf({{200, 264, "q 200 0 0 264 0 0 cm /P Do Q\n", "", "/XObject << /P 6 0 R >>"}},
+                         kHelvetica, {picture}),
+                &err);
+    ASSERT_EQ(err, 0);
+    LoadAll(pdf.doc.get());
+    // What each band alone leaves decoded.
+    uint64_t held = ext_bytes_in_use();
+    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 656).status, 0);
+    const uint64_t by_top = ext_bytes_in_use() - held;
+    held = ext_bytes_in_use();
+    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656).status, 0);
+    const uint64_t by_bottom = ext_bytes_in_use() - held;
+    if (!c.whole) {
+      EXPECT_LT(by_top, decoded) << c.width;
+      continue;
+    }
+    EXPECT_GE(by_top, decoded);
+    EXPECT_LT(by_bottom, decoded / 8);
+
+    // The page is 1320 rows high at this zoom; the edge below picture row r stands at r x 1320 / height.
+    const Picture page = DrawPage(pdf.doc.get(), 1, 500, 1000, 1311);
+    ASSERT_EQ(page.status, 0);
+    std::vector<double> edges;
+    for (int y = 1; y < page.height; ++y) {
+      const double above = page.At(500, y - 1)[0], below = page.At(500, y)[0];
+      if ((above - 127.5) * (below - 127.5) < 0) edges.push_back(y - 0.5 + (127.5 - above) / (below - above));
+    }
+    ASSERT_EQ(edges.size(), 17u);
+    for (size_t i = 0; i < edges.size(); ++i)
+      EXPECT_NEAR(edges[i], 100.0 * (i + 1) * 1320 / c.height, 0.15) << i;
   }
 }
 

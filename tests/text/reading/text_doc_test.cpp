@@ -337,6 +337,69 @@ TEST_F(TextDocTest, RunningOutOfMemoryEndsLoadingCleanly) {
   }
 }
 
+// The first conversion step fills a run past its limit and ends on a character cut by the buffer, so it
+// starts a second run: a shortage there fails the step that made the first text, before any layout
+// began. What was converted is still laid out and drawn, and the shortage is what loading reports.
+TEST_F(TextDocTest, AShortageInTheFirstConversionStepKeepsItsTextOnThePage) {
+  std::string bytes = "\xEF\xBB\xBF";
+  while (bytes.size() < _TEXT_CHAR_CONVERT::kBufferSize - 1)
+    bytes += (bytes.size() - 3) % 30 == 29 ? '\n' : 'H';
+  bytes += "\xE4\xB8\x80";  // its lead byte is the buffer's last
+  for (int i = 0; i < 400; ++i) bytes += "more words\n";
+  const size_t first_run = _TEXT_CHAR_CONVERT::kBufferSize - 4;
+  int hits = 0;
+  for (int n = 1; n < 400 && !hits; ++n) {
+    int err = 0;
+    Ref<_File> file = Mem_File::Open(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                     static_cast<int32_t>(bytes.size()), false, &err);
+    Ref<_TEXT_DOC> doc = _TEXT_DOC::OpenFile(nullptr, file.get(), -1, nullptr, &err);
+    ASSERT_EQ(err, 0);
+    doc->SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", &err);
+    ASSERT_EQ(err, 0);
+    int status = 0;
+    zq::testing::FailAllocationAfter(n);
+    for (int i = 0; i < 1000 && !doc->IsReadingFinished(); ++i) {
+      DocumentLock::Turn turn(doc->DocLock());
+      doc->IdleProgress(100, &err);
+      if (err & ~ERR_FLAG_MASK) status = err & ~ERR_FLAG_MASK;
+    }
+    const bool failed = zq::testing::AllocationsBeforeFailure() == 0;
+    zq::testing::FailAllocationAfter(0);
+    ASSERT_TRUE(failed) << n;
+    ASSERT_TRUE(doc->IsReadingFinished()) << n;
+    _TEXT_VIEWER* viewer = doc->TextViewer();
+    // Only the second run's making failed: the first holds the whole first buffer, alone.
+    if (!viewer->FirstRun() || viewer->FirstRun()->Next() || AllText(viewer).size() != first_run) continue;
+    ++hits;
+    EXPECT_EQ(status, ERR_NO_MEMORY) << n;
+    ASSERT_GE(viewer->PageCount(), 1) << n;
+    const std::vector<std::u16string> lines = PageLines(viewer, 1);
+    ASSERT_FALSE(lines.empty()) << n;
+    EXPECT_EQ(lines.front(), std::u16string(29, u'H') + u"\n") << n;
+
+    constexpr int kWidth = 816, kHeight = 1056;
+    std::vector<uint8_t> pixels(kWidth * kHeight * 4, 0);
+    Ref<_IMAGE_DC> dc =
+        _IMAGE_DC::NewDC_User(nullptr, pixels.data(), kWidth * 4, kWidth, kHeight, COLOR_RGBA32, &err);
+    Ref<_DRAW_PROGRESS> job = viewer->Create_DrawProgress(&err);
+    ASSERT_EQ(err, 0);
+    job->SetDC(dc.get());
+    job->page = 1;
+    job->zoom = 100;
+    job->Start();
+    for (int i = 0; i < 1000 && job->IsDoing(); ++i) {
+      DocumentLock::Hold hold(doc->DocLock());
+      job->Progress(&err);
+    }
+    ASSERT_TRUE(job->IsDone()) << n;
+    int dark = 0;
+    for (int y = 96; y < 112; ++y)
+      for (int x = 96; x < 400; ++x) dark += pixels[(y * kWidth + x) * 4] < 128;
+    EXPECT_GT(dark, 200) << n;  // the first line's letters
+  }
+  EXPECT_EQ(hits, 1);
+}
+
 // A run keeps its widths in 16 bits: they are the largest part of what a text document holds,
 // and a file is read and laid out whole in five and a half times its size, which 32-bit widths
 // would overrun (about six times).
