@@ -63,6 +63,10 @@ Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawi
               R"(<Relationship Id="rId9" Target="../diagrams/drawing1.xml" Type="x"/></Relationships>)");
   builder.Add("ppt/diagrams/data1.xml", data);
   builder.Add("ppt/diagrams/drawing1.xml", drawing);
+  builder.Add(
+      "ppt/diagrams/_rels/drawing1.xml.rels",
+      R"(<Relationships><Relationship Id="rIdP" Target="../media/image1.png" Type="x"/></Relationships>)");
+  builder.Add("ppt/media/image1.png", "not decoded here");
   d.bytes = builder.Build();
   int err = 0;
   Ref<_File> file =
@@ -183,6 +187,53 @@ TEST(SmartArtDrawing, ShapesPlacedInTheirGroups) {
   // The tree's box holds every child.
   EXPECT_EQ(tree->frame_width, 1500);
   EXPECT_EQ(tree->frame_height, 1500);
+}
+
+TEST(SmartArtDrawing, TheLastShapeTreeIsTheDiagram) {
+  const std::string sp = R"(<dsp:sp><dsp:spPr><a:xfrm><a:off x="%" y="0"/><a:ext cx="10" cy="10"/></a:xfrm>)"
+                         R"(</dsp:spPr></dsp:sp>)";
+  auto at = [&](const char* x) { return std::string(sp).replace(sp.find('%'), 1, x); };
+  const std::string drawing = "<dsp:drawing><dsp:spTree>" + at("100") + "</dsp:spTree><dsp:spTree>" +
+                              at("700") + at("800") + "</dsp:spTree></dsp:drawing>";
+  Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), drawing);
+  ASSERT_EQ(d.status, 0);
+  ASSERT_TRUE(d.parse->Shape() && d.parse->Shape()->IsGroup());
+  auto* tree = static_cast<_DRAW_GROUP*>(d.parse->Shape());
+  ASSERT_EQ(tree->ChildCount(), 2);
+  EXPECT_EQ(tree->ChildAt(0)->frame_x, 700);
+}
+
+// A frame shows the picture of its OLE object, the first one met anywhere in its graphic data
+// (an alternate-content wrapper among others); an object that names no picture leaves the frame
+// an empty picture frame.
+TEST(SmartArtDrawing, FramesShowTheirObjectsPicture) {
+  const struct Case {
+    const char* what;
+    const char* data;
+    bool picture;
+  } cases[] = {
+      {"a child of the data", R"(<dsp:oleObj spid="rIdP"/>)", true},
+      {"wrapped",
+       R"(<mc:AlternateContent><mc:Choice Requires="v"><dsp:oleObj spid="rIdP"><p:embed/>)"
+       R"(</dsp:oleObj></mc:Choice><mc:Fallback/></mc:AlternateContent>)",
+       true},
+      {"the first one names none", R"(<x><dsp:oleObj name="a"/></x><dsp:oleObj spid="rIdP"/>)", false},
+  };
+  for (const Case& c : cases) {
+    const std::string drawing =
+        std::string(R"(<dsp:drawing><dsp:spTree><dsp:graphicFrame><dsp:xfrm><a:off x="10" y="20"/>)"
+                    R"(<a:ext cx="30" cy="40"/></dsp:xfrm><a:graphic><a:graphicData uri="u">)") +
+        c.data + "</a:graphicData></a:graphic></dsp:graphicFrame></dsp:spTree></dsp:drawing>";
+    Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), drawing);
+    ASSERT_EQ(d.status, 0) << c.what;
+    auto* tree = static_cast<_DRAW_GROUP*>(d.parse->Shape());
+    ASSERT_TRUE(tree && tree->IsGroup() && tree->ChildCount() == 1) << c.what;
+    auto* frame = static_cast<_DRAW_ITEM*>(tree->ChildAt(0));
+    EXPECT_EQ(frame->frame_x, 10) << c.what;
+    ASSERT_TRUE(frame->FillStyle() && frame->FillStyle()->Type() == FILL_STYLE_BLIP) << c.what;
+    EXPECT_EQ(static_cast<_MS_BLIP_FILL_STYLE*>(frame->FillStyle())->blip > 0, c.picture) << c.what;
+    EXPECT_NE(d.viewer->ImageState() & IMAGE_STATE_UNSUPPORTED, 0) << c.what;
+  }
 }
 
 TEST(SmartArtDrawing, ShortageAnywhereIsAStatus) {

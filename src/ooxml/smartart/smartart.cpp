@@ -53,7 +53,8 @@ Ref<H> Prepare(void* app, _7_VIEWER* viewer, const ShapeTreeNames* names, Ref<H>
 
 const ShapeTreeNames kSmartArtNames = {c_dsp_grpSp,  c_dsp_grpSpPr,      c_dsp_sp,   c_dsp_pic,
                                        c_dsp_cxnSp,  c_dsp_graphicFrame, c_dsp_spPr, c_dsp_style,
-                                       c_dsp_txBody, c_dsp_blipFill,     c_dsp_xfrm, c_dsp_oleObj};
+                                       c_dsp_txBody, c_dsp_blipFill,     c_dsp_xfrm, c_dsp_oleObj,
+                                       true};
 
 // ---- finding the drawing part
 
@@ -326,6 +327,7 @@ void _SArt_Ole_Hcy::Close() {
   blip_.reset();
   x_ = y_ = cx_ = cy_ = 0;
   if (trans_) trans_->Close();
+  if (graphic_) graphic_->Close();
 }
 
 _XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -336,33 +338,58 @@ _XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     trans_->Begin(tag, err);
     return Begin_Child(trans_, tag, err);
   }
-  if (tag->IsTag(c_a_graphic))
-    return Begin_Child(PrepareNested(app(), &nested_[kGraphic], this, kGraphic, err), tag, err);
+  if (tag->IsTag(c_a_graphic)) {
+    Ref<_SArt_Graphic_Hcy> graphic = Prepare(app(), viewer_, names_, &graphic_, err);
+    if (graphic) graphic->Begin();
+    return Begin_Child(std::move(graphic), tag, err);
+  }
   return Start_NoDefinition(tag, err);
 }
 
-_XML_Prog_Hcy* _SArt_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (which == kGraphic && tag->IsTag(c_a_graphicData)) {
-    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
-    if (tag->IsEmptyTag()) return at;
-    return at->Child(PrepareNested(app(), &nested_[kGraphicData], this, kGraphicData, err), tag, err);
-  }
-  // An object names its picture by "spid"; without one the frame stays an empty picture frame.
-  if (which == kGraphicData && tag->IsTag(names_->oleObj) && tag->HasAttr("spid") && !blip_ && viewer_) {
-    blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
-    if (*err) return at;
-    blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
-    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  }
-  return at->Skip(tag, err);
-}
-
 void _SArt_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == graphic_.get()) {
+    if (graphic_->Blip()) blip_ = Ref<_MS_BLIP_FILL_STYLE>(graphic_->Blip());
+    graphic_->Close();
+    return;
+  }
   if (child != trans_.get()) return;
   x_ = ClampToInt(int64_t{trans_->x} - parent_x_);
   y_ = ClampToInt(int64_t{trans_->y} - parent_y_);
   cx_ = trans_->cx, cy_ = trans_->cy;
   trans_->Close();
+}
+
+// ---- the graphic of a frame
+
+void _SArt_Graphic_Hcy::Close() {
+  in_data_ = false;
+  blip_.reset();
+}
+
+bool _SArt_Graphic_Hcy::IsObject(const _XML_Element_Tag* tag) const {
+  if (!in_data_ || blip_ || tag->IsEndTag() || !tag->IsTag(names_->oleObj)) return false;
+  // User shapes take only an object of the graphic data itself, and one that names its picture.
+  return names_->object_at_any_depth || (tag->Depth() == Depth() + 2 && tag->HasAttr("spid"));
+}
+
+_XML_Prog_Hcy* _SArt_Graphic_Hcy::Progress(_XML_Element* item, int* err) {
+  _XML_Element_Tag* tag = AsTag(item);
+  if (!tag || item->Depth() <= Depth()) return _XML_Prog_Hcy::Progress(item, err);
+  *err = ERR_OK;
+  if (tag->IsTag(c_a_graphicData) && (names_->object_at_any_depth || tag->Depth() == Depth() + 1)) {
+    // Whatever the data holds, the frame shows only the object's picture.
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    in_data_ = !tag->IsClosed();
+    return this;
+  }
+  if (!IsObject(tag) || !viewer_) return this;
+  blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
+  if (*err) return this;
+  // The object names its picture by "spid", a relationship of the drawing; without one the
+  // frame stays an empty picture frame.
+  blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return Start_NoDefinition(tag, err);  // what the object holds is not read
 }
 
 void _SArt_Ole_Hcy::End(int* err) {
@@ -392,7 +419,8 @@ _XML_Prog_Hcy* _SArt_Drawing_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _SArt_Drawing_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child != tree_.get()) return;
-  if (!result_ && tree_->Group()) result_ = Ref<_DRAW_GROUP>(tree_->Group());
+  // A later shape tree replaces an earlier one.
+  if (tree_->Group()) result_ = Ref<_DRAW_GROUP>(tree_->Group());
   tree_->Close();
 }
 
