@@ -60,7 +60,8 @@ Diagram ReadDiagram(const std::string& data, const std::string& drawing = kDrawi
   builder.Add("ppt/slides/slide1.xml", "<p:sld/>");
   builder.Add("ppt/slides/_rels/slide1.xml.rels",
               R"(<Relationships><Relationship Id="rId1" Target="../diagrams/data1.xml" Type="x"/>)"
-              R"(<Relationship Id="rId9" Target="../diagrams/drawing1.xml" Type="x"/></Relationships>)");
+              R"(<Relationship Id="rId9" Target="../diagrams/drawing1.xml" Type="x"/>)"
+              R"(<Relationship Id="rId8" Target="../diagrams/drawing2.xml" Type="x"/></Relationships>)");
   builder.Add("ppt/diagrams/data1.xml", data);
   builder.Add("ppt/diagrams/drawing1.xml", drawing);
   builder.Add(
@@ -99,11 +100,18 @@ std::string DataPart(size_t padding, const std::string& tail) {
 }
 
 TEST(SmartArtDrawing, FindsTheDrawingAcrossBlocks) {
-  // Within the first block, beyond it, and split across the boundary of two blocks.
-  for (size_t padding : {size_t{10}, size_t{20000}, size_t{8192 - 30}}) {
-    Diagram d = ReadDiagram(DataPart(padding, R"(<dsp:dataModelExt relId="rId9" minVer="x"/>)"));
-    EXPECT_EQ(d.status, 0) << padding;
-    ASSERT_TRUE(d.parse->Shape()) << padding;
+  // Within the first block, beyond it, split across the boundary of two blocks, longer than a
+  // block, and behind a '<' whose blanks fill a whole block (the scan passes it over).
+  const std::string element = R"(<dsp:dataModelExt relId="rId9" minVer="x"/>)";
+  const std::string long_element =
+      R"(<dsp:dataModelExt minVer=")" + std::string(10000, 'x') + R"(" relId="rId9"/>)";
+  for (const std::string& data :
+       {DataPart(10, element), DataPart(20000, element), DataPart(8192 - 30, element),
+        DataPart(20000, long_element) + std::string(20000, ' '),
+        DataPart(10, "<" + std::string(9000, ' ') + "x/>" + element)}) {
+    Diagram d = ReadDiagram(data);
+    EXPECT_EQ(d.status, 0) << data.size();
+    ASSERT_TRUE(d.parse->Shape()) << data.size();
     EXPECT_EQ(d.viewer->CurrentRelationship(), d.host.get());  // the host's table is back
   }
 }
@@ -112,15 +120,20 @@ TEST(SmartArtDrawing, EndsWithoutTheElement) {
   struct Case {
     std::string data;
     bool unsupported;
+    bool fails = false;
   } cases[] = {
       {DataPart(100, ""), true},
       {DataPart(100, R"(<dsp:dataModelExt relId="rId7"/>)"), false},   // names no relationship
       {"<dgm:dataModel>" + std::string(9000, ' ') + "<dsp:da", true},  // a '<' near the end
       {"<a>" + std::string(20000, '<'), true},                         // no step without progress
+      // A relationship to a part the package lacks: the diagram fails, and only it.
+      {DataPart(100, R"(<dsp:dataModelExt relId="rId8"/>)"), false, true},
   };
   for (const Case& c : cases) {
     Diagram d = ReadDiagram(c.data);
-    EXPECT_EQ(d.status, 0);
+    EXPECT_EQ(d.status != 0, c.fails) << d.status;
+    EXPECT_NE(d.status, ERR_CONTINUE);
+    EXPECT_EQ(d.viewer->CurrentRelationship(), d.host.get());
     EXPECT_FALSE(d.parse->Shape());
     EXPECT_LT(d.steps, 100);
     EXPECT_EQ((d.viewer->ImageState() & IMAGE_STATE_UNSUPPORTED) != 0, c.unsupported);

@@ -78,11 +78,40 @@ void _SMART_ART_FINDER::Begin(_ZIP_Stream* dataPart, int* err) {
   done_ = *err != ERR_OK;
 }
 
-bool _SMART_ART_FINDER::ReadTag(int from, int to, int* err) {
+namespace {
+
+/// The data part from a place in the finder's buffer on: the rest of the buffer, then the part's
+/// own reader. An element longer than the whole buffer is parsed from it.
+class BufferThenPart final : public _XML_Reader {
+ public:
+  void Construct(std::span<const uint8_t> head, _XML_Reader* rest, int* err) {
+    head_ = head;
+    rest_ = rest;
+  }
+  int32_t Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) override {
+    *err = ERR_OK;
+    const int32_t from_head =
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), head_.size()));
+    std::memcpy(buffer + offset, head_.data(), static_cast<size_t>(from_head));
+    head_ = head_.subspan(static_cast<size_t>(from_head));
+    int32_t got = from_head;
+    if (got < count) got += rest_->Read(buffer, offset + got, count - got, err);
+    position_ += got;
+    return got;
+  }
+  int64_t CurPosition() const override { return position_; }
+
+ private:
+  std::span<const uint8_t> head_;
+  _XML_Reader* rest_ = nullptr;  // the finder's, which outlives this
+  int64_t position_ = 0;
+};
+
+}  // namespace
+
+bool _SMART_ART_FINDER::ReadTag(_XML_Reader* bytes, int* err) {
   Ref<_XML_Parse> parser = _XML_Parse::New(app(), err);
-  if (*err) return true;
-  Ref<_XML_Buffer_Reader> bytes = _XML_Buffer_Reader::New(app(), buffer_.Data() + from, to - from, err);
-  if (!*err) parser->Begin(bytes.get(), err);
+  if (!*err) parser->Begin(bytes, err);
   if (!*err) parser->Parsing(err);
   if (*err) {
     // A damaged element ends the search with its status; the diagram cannot be shown.
@@ -107,14 +136,24 @@ int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
       return i;              // wait for the next block
     }
     if (std::memcmp(b + j, kDataModelExt.data(), static_cast<size_t>(n)) != 0) continue;
-    const void* close = std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n));
-    if (!close) {
-      if (at_end) continue;
-      return i;
+    const auto* close =
+        static_cast<const uint8_t*>(std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n)));
+    const bool longer_than_buffer = !close && !at_end && i == 0 && fill_ == kBlock;
+    if (!close && !at_end && !longer_than_buffer) return i;  // wait for the rest of the element
+    // Whole in the buffer, cut off by the end of the part, or read on from the part itself.
+    const std::span<const uint8_t> head(b + i, static_cast<size_t>((close ? close + 1 - b : fill_) - i));
+    Ref<_XML_Reader> bytes;
+    if (longer_than_buffer)
+      bytes = Make<BufferThenPart>(app(), err, head, reader_.get());
+    else
+      bytes = _XML_Buffer_Reader::New(app(), head.data(), static_cast<int64_t>(head.size()), err);
+    if (*err || ReadTag(bytes.get(), err)) {
+      done_ = true;
+      return fill_;
     }
-    if (!ReadTag(i, static_cast<int>(static_cast<const uint8_t*>(close) - b) + 1, err)) continue;
-    done_ = true;
-    return fill_;
+    // Another element: the scan goes on behind it. Of one longer than the buffer, the buffer is
+    // spent, and what the parser read ahead of the element's end is passed over.
+    if (longer_than_buffer) return fill_;
   }
   return fill_;
 }
@@ -451,8 +490,7 @@ void _SMART_ART_PARSE::Begin(_Rship* dataRelationship, int* err) {
 void _SMART_ART_PARSE::StartDrawing(int* err) {
   _ZIP_Stream* part = viewer_->RelationshipStream(finder_->Found());
   finder_->Close();
-  if (!part) return;  // the drawing part is missing: no shape
-  drawing_->Begin(part, err);
+  drawing_->Begin(part, err);  // a drawing part the package lacks fails the diagram
   if (!*err) state_ = kReading;
 }
 

@@ -37,8 +37,9 @@ class _SMART_ART_FINDER final : public _REF_CLASS {
  private:
   /// Scans the buffer; answers the index from which bytes must be kept for the next step.
   int Scan(bool at_end, int* err);
-  /// Reads the element found at `from`; false when it is not the one looked for, so the scan goes on.
-  bool ReadTag(int from, int to, int* err);
+  /// Reads the element that `bytes` begin with; false when it is not the one looked for, so the
+  /// scan goes on.
+  bool ReadTag(_XML_Reader* bytes, int* err);
 
   _7_VIEWER* viewer_ = nullptr;
   Ref<_ZIP_Stream_Reader> reader_;
