@@ -249,6 +249,79 @@ TEST(SmartArtDrawing, FramesShowTheirObjectsPicture) {
   }
 }
 
+std::string InTree(const std::string& shapes) {
+  return "<dsp:drawing><dsp:spTree>" + shapes + "</dsp:spTree></dsp:drawing>";
+}
+
+std::string PlacedShape(const std::string& xfrm) {
+  return "<dsp:sp><dsp:spPr><a:xfrm>" + xfrm + "</a:xfrm></dsp:spPr></dsp:sp>";
+}
+
+_DRAW_GROUP* TreeOf(const Diagram& d) {
+  _DRAW_BASE* shape = d.parse->Shape();
+  return shape && shape->IsGroup() ? static_cast<_DRAW_GROUP*>(shape) : nullptr;
+}
+
+// What a transform leaves out is 0: a shape given only its size stands at its parent's child
+// origin with that size, and a group without a transform places its children as its parent would.
+TEST(SmartArtDrawing, WhatTheTransformLeavesOutIsZero) {
+  const std::string drawing =
+      InTree(R"(<dsp:grpSp><dsp:grpSpPr><a:xfrm><a:off x="500" y="500"/><a:ext cx="1000" cy="1000"/>)"
+             R"(<a:chOff x="500" y="500"/><a:chExt cx="1000" cy="1000"/></a:xfrm></dsp:grpSpPr>)"
+             R"(<dsp:grpSp><dsp:grpSpPr><a:noFill/></dsp:grpSpPr>)" +
+             PlacedShape(R"(<a:off x="1200" y="1300"/><a:ext cx="10" cy="10"/>)") + "</dsp:grpSp>" +
+             PlacedShape(R"(<a:ext cx="300" cy="400"/>)") + "</dsp:grpSp>");
+  Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), drawing);
+  ASSERT_EQ(d.status, 0);
+  _DRAW_GROUP* tree = TreeOf(d);
+  ASSERT_TRUE(tree && tree->ChildCount() == 1);
+  auto* outer = static_cast<_DRAW_GROUP*>(tree->ChildAt(0));
+  ASSERT_TRUE(outer->IsGroup() && outer->ChildCount() == 2);
+  auto* inner = static_cast<_DRAW_GROUP*>(outer->ChildAt(0));
+  ASSERT_TRUE(inner->IsGroup() && inner->ChildCount() == 1);
+  // The inner group stands at the outer one's child origin, so its shape lands where a direct
+  // child of the outer group at (1200, 1300) would: 700 and 800 in.
+  EXPECT_EQ(inner->frame_x, -500);
+  EXPECT_EQ(inner->frame_y, -500);
+  EXPECT_EQ(int64_t{inner->frame_x} + inner->ChildAt(0)->frame_x, 700);
+  EXPECT_EQ(int64_t{inner->frame_y} + inner->ChildAt(0)->frame_y, 800);
+  _DRAW_BASE* sized = outer->ChildAt(1);
+  EXPECT_EQ(sized->frame_x, -500);
+  EXPECT_EQ(sized->frame_width, 300);
+  EXPECT_EQ(sized->frame_height, 400);
+}
+
+// Empty shape and group elements are passed over rather than ending their group or the diagram,
+// and a group whose child extent is zero keeps its children unscaled rather than shrinking them
+// to nothing.
+TEST(SmartArtDrawing, DegenerateElementsCostThemselvesOnly) {
+  const std::string shape = PlacedShape(R"(<a:off x="100" y="100"/><a:ext cx="200" cy="200"/>)");
+  const struct Case {
+    const char* what;
+    std::string drawing;
+    int children;  // of the tree
+    int width;     // of the last shape found
+  } cases[] = {
+      {"empty elements", InTree("<dsp:grpSp/><dsp:sp/><dsp:graphicFrame/>" + shape), 1, 200},
+      {"a zero child extent",
+       InTree(R"(<dsp:grpSp><dsp:grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1000" cy="1000"/>)"
+              R"(<a:chOff x="0" y="0"/><a:chExt cx="0" cy="0"/></a:xfrm></dsp:grpSpPr>)" +
+              shape + "</dsp:grpSp>"),
+       1, 200},
+  };
+  for (const Case& c : cases) {
+    Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), c.drawing);
+    EXPECT_EQ(d.status, 0) << c.what;
+    _DRAW_GROUP* tree = TreeOf(d);
+    EXPECT_TRUE(tree && tree->ChildCount() == c.children) << c.what;
+    if (!tree || tree->ChildCount() != c.children) continue;
+    _DRAW_BASE* last = tree->ChildAt(tree->ChildCount() - 1);
+    while (last->IsGroup() && static_cast<_DRAW_GROUP*>(last)->ChildCount() > 0)
+      last = static_cast<_DRAW_GROUP*>(last)->ChildAt(static_cast<_DRAW_GROUP*>(last)->ChildCount() - 1);
+    EXPECT_EQ(last->frame_width, c.width) << c.what;
+  }
+}
+
 TEST(SmartArtDrawing, ShortageAnywhereIsAStatus) {
   const std::string data = DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)");
   for (int64_t n = 1; n < 400; ++n) {

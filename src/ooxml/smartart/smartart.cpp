@@ -229,14 +229,25 @@ _XML_Prog_Hcy* _SArt_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   return Start_NoDefinition(tag, err);
 }
 
+namespace {
+
+/// The box of a shape or group from its properties, in its parent's child coordinates. What the
+/// transform leaves out is 0, so a group without one stands at its parent's child origin.
+void PlaceFromProperties(_DRAW_BASE* shape, const _A_ShapePrty_Hcy& properties, int parent_x, int parent_y) {
+  const _7_Trans_Hcy* t = properties.Transform();
+  const int x = t ? t->x : 0, y = t ? t->y : 0;
+  shape->SetFrame(ClampToInt(int64_t{x} - parent_x), ClampToInt(int64_t{y} - parent_y), t ? t->cx : 0,
+                  t ? t->cy : 0);
+}
+
+}  // namespace
+
 void _SArt_GroupShape_Hcy::Update_Properties() {
-  const _7_Trans_Hcy* t = properties_->Transform();
-  if (!t || !(t->set & (_7_Trans_Hcy::kOffset | _7_Trans_Hcy::kExtent))) return;
   origin_x_ = properties_->CoordOriginX();
   origin_y_ = properties_->CoordOriginY();
-  group_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
-                   t->cy);
-  if (t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
+  PlaceFromProperties(group_.get(), *properties_, parent_x_, parent_y_);
+  const _7_Trans_Hcy* t = properties_->Transform();
+  if (t && t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
   group_->Move(-origin_x_, -origin_y_);  // children linked before the properties
 }
 
@@ -331,10 +342,7 @@ _XML_Prog_Hcy* _SArt_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _SArt_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == properties_.get()) {
-    if (const _7_Trans_Hcy* t = properties_->Transform(); t && (t->set & _7_Trans_Hcy::kOffset)) {
-      shape_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
-                       t->cy);
-    }
+    PlaceFromProperties(shape_.get(), *properties_, parent_x_, parent_y_);
     properties_->Close();
   } else if (child == style_.get()) {
     if (style_->FontColour() != _A_ShapeStyle_Hcy::kNoFontColour) font_colour_ = style_->FontColour();
