@@ -14,7 +14,8 @@ using namespace _CHART_CStr;
 
 const ShapeTreeNames kUserShapeNames = {c_cdr_grpSp,  c_cdr_grpSpPr,      c_cdr_sp,   c_cdr_pic,
                                         c_cdr_cxnSp,  c_cdr_graphicFrame, c_cdr_spPr, c_cdr_style,
-                                        c_cdr_txBody, c_cdr_blipFill,     c_cdr_xfrm, c_cdr_oleObj};
+                                        c_cdr_txBody, c_cdr_blipFill,     c_cdr_xfrm, c_cdr_oleObj,
+                                        false};
 
 namespace {
 

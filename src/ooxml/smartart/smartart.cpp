@@ -53,7 +53,8 @@ Ref<H> Prepare(void* app, _7_VIEWER* viewer, const ShapeTreeNames* names, Ref<H>
 
 const ShapeTreeNames kSmartArtNames = {c_dsp_grpSp,  c_dsp_grpSpPr,      c_dsp_sp,   c_dsp_pic,
                                        c_dsp_cxnSp,  c_dsp_graphicFrame, c_dsp_spPr, c_dsp_style,
-                                       c_dsp_txBody, c_dsp_blipFill,     c_dsp_xfrm, c_dsp_oleObj};
+                                       c_dsp_txBody, c_dsp_blipFill,     c_dsp_xfrm, c_dsp_oleObj,
+                                       true};
 
 // ---- finding the drawing part
 
@@ -77,11 +78,40 @@ void _SMART_ART_FINDER::Begin(_ZIP_Stream* dataPart, int* err) {
   done_ = *err != ERR_OK;
 }
 
-bool _SMART_ART_FINDER::ReadTag(int from, int to, int* err) {
+namespace {
+
+/// The data part from a place in the finder's buffer on: the rest of the buffer, then the part's
+/// own reader. An element longer than the whole buffer is parsed from it.
+class BufferThenPart final : public _XML_Reader {
+ public:
+  void Construct(std::span<const uint8_t> head, _XML_Reader* rest, int* err) {
+    head_ = head;
+    rest_ = rest;
+  }
+  int32_t Read(uint8_t* buffer, int32_t offset, int32_t count, int* err) override {
+    *err = ERR_OK;
+    const int32_t from_head =
+        static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), head_.size()));
+    std::memcpy(buffer + offset, head_.data(), static_cast<size_t>(from_head));
+    head_ = head_.subspan(static_cast<size_t>(from_head));
+    int32_t got = from_head;
+    if (got < count) got += rest_->Read(buffer, offset + got, count - got, err);
+    position_ += got;
+    return got;
+  }
+  int64_t CurPosition() const override { return position_; }
+
+ private:
+  std::span<const uint8_t> head_;
+  _XML_Reader* rest_ = nullptr;  // the finder's, which outlives this
+  int64_t position_ = 0;
+};
+
+}  // namespace
+
+bool _SMART_ART_FINDER::ReadTag(_XML_Reader* bytes, int* err) {
   Ref<_XML_Parse> parser = _XML_Parse::New(app(), err);
-  if (*err) return true;
-  Ref<_XML_Buffer_Reader> bytes = _XML_Buffer_Reader::New(app(), buffer_.Data() + from, to - from, err);
-  if (!*err) parser->Begin(bytes.get(), err);
+  if (!*err) parser->Begin(bytes, err);
   if (!*err) parser->Parsing(err);
   if (*err) {
     // A damaged element ends the search with its status; the diagram cannot be shown.
@@ -106,14 +136,24 @@ int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
       return i;              // wait for the next block
     }
     if (std::memcmp(b + j, kDataModelExt.data(), static_cast<size_t>(n)) != 0) continue;
-    const void* close = std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n));
-    if (!close) {
-      if (at_end) continue;
-      return i;
+    const auto* close =
+        static_cast<const uint8_t*>(std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n)));
+    const bool longer_than_buffer = !close && !at_end && i == 0 && fill_ == kBlock;
+    if (!close && !at_end && !longer_than_buffer) return i;  // wait for the rest of the element
+    // Whole in the buffer, cut off by the end of the part, or read on from the part itself.
+    const std::span<const uint8_t> head(b + i, static_cast<size_t>((close ? close + 1 - b : fill_) - i));
+    Ref<_XML_Reader> bytes;
+    if (longer_than_buffer)
+      bytes = Make<BufferThenPart>(app(), err, head, reader_.get());
+    else
+      bytes = _XML_Buffer_Reader::New(app(), head.data(), static_cast<int64_t>(head.size()), err);
+    if (*err || ReadTag(bytes.get(), err)) {
+      done_ = true;
+      return fill_;
     }
-    if (!ReadTag(i, static_cast<int>(static_cast<const uint8_t*>(close) - b) + 1, err)) continue;
-    done_ = true;
-    return fill_;
+    // Another element: the scan goes on behind it. Of one longer than the buffer, the buffer is
+    // spent, and what the parser read ahead of the element's end is passed over.
+    if (longer_than_buffer) return fill_;
   }
   return fill_;
 }
@@ -189,14 +229,25 @@ _XML_Prog_Hcy* _SArt_GroupShape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   return Start_NoDefinition(tag, err);
 }
 
+namespace {
+
+/// The box of a shape or group from its properties, in its parent's child coordinates. What the
+/// transform leaves out is 0, so a group without one stands at its parent's child origin.
+void PlaceFromProperties(_DRAW_BASE* shape, const _A_ShapePrty_Hcy& properties, int parent_x, int parent_y) {
+  const _7_Trans_Hcy* t = properties.Transform();
+  const int x = t ? t->x : 0, y = t ? t->y : 0;
+  shape->SetFrame(ClampToInt(int64_t{x} - parent_x), ClampToInt(int64_t{y} - parent_y), t ? t->cx : 0,
+                  t ? t->cy : 0);
+}
+
+}  // namespace
+
 void _SArt_GroupShape_Hcy::Update_Properties() {
-  const _7_Trans_Hcy* t = properties_->Transform();
-  if (!t || !(t->set & (_7_Trans_Hcy::kOffset | _7_Trans_Hcy::kExtent))) return;
   origin_x_ = properties_->CoordOriginX();
   origin_y_ = properties_->CoordOriginY();
-  group_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
-                   t->cy);
-  if (t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
+  PlaceFromProperties(group_.get(), *properties_, parent_x_, parent_y_);
+  const _7_Trans_Hcy* t = properties_->Transform();
+  if (t && t->Has(_7_Trans_Hcy::kChildExtent)) child_cx_ = t->ch_cx, child_cy_ = t->ch_cy;
   group_->Move(-origin_x_, -origin_y_);  // children linked before the properties
 }
 
@@ -291,10 +342,7 @@ _XML_Prog_Hcy* _SArt_Shape_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _SArt_Shape_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child == properties_.get()) {
-    if (const _7_Trans_Hcy* t = properties_->Transform(); t && (t->set & _7_Trans_Hcy::kOffset)) {
-      shape_->SetFrame(ClampToInt(int64_t{t->x} - parent_x_), ClampToInt(int64_t{t->y} - parent_y_), t->cx,
-                       t->cy);
-    }
+    PlaceFromProperties(shape_.get(), *properties_, parent_x_, parent_y_);
     properties_->Close();
   } else if (child == style_.get()) {
     if (style_->FontColour() != _A_ShapeStyle_Hcy::kNoFontColour) font_colour_ = style_->FontColour();
@@ -326,6 +374,7 @@ void _SArt_Ole_Hcy::Close() {
   blip_.reset();
   x_ = y_ = cx_ = cy_ = 0;
   if (trans_) trans_->Close();
+  if (graphic_) graphic_->Close();
 }
 
 _XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
@@ -336,33 +385,58 @@ _XML_Prog_Hcy* _SArt_Ole_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
     trans_->Begin(tag, err);
     return Begin_Child(trans_, tag, err);
   }
-  if (tag->IsTag(c_a_graphic))
-    return Begin_Child(PrepareNested(app(), &nested_[kGraphic], this, kGraphic, err), tag, err);
+  if (tag->IsTag(c_a_graphic)) {
+    Ref<_SArt_Graphic_Hcy> graphic = Prepare(app(), viewer_, names_, &graphic_, err);
+    if (graphic) graphic->Begin();
+    return Begin_Child(std::move(graphic), tag, err);
+  }
   return Start_NoDefinition(tag, err);
 }
 
-_XML_Prog_Hcy* _SArt_Ole_Hcy::ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) {
-  if (which == kGraphic && tag->IsTag(c_a_graphicData)) {
-    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
-    if (tag->IsEmptyTag()) return at;
-    return at->Child(PrepareNested(app(), &nested_[kGraphicData], this, kGraphicData, err), tag, err);
-  }
-  // An object names its picture by "spid"; without one the frame stays an empty picture frame.
-  if (which == kGraphicData && tag->IsTag(names_->oleObj) && tag->HasAttr("spid") && !blip_ && viewer_) {
-    blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
-    if (*err) return at;
-    blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
-    if (*err != ERR_NO_MEMORY) *err = ERR_OK;
-  }
-  return at->Skip(tag, err);
-}
-
 void _SArt_Ole_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
+  if (child == graphic_.get()) {
+    if (graphic_->Blip()) blip_ = Ref<_MS_BLIP_FILL_STYLE>(graphic_->Blip());
+    graphic_->Close();
+    return;
+  }
   if (child != trans_.get()) return;
   x_ = ClampToInt(int64_t{trans_->x} - parent_x_);
   y_ = ClampToInt(int64_t{trans_->y} - parent_y_);
   cx_ = trans_->cx, cy_ = trans_->cy;
   trans_->Close();
+}
+
+// ---- the graphic of a frame
+
+void _SArt_Graphic_Hcy::Close() {
+  in_data_ = false;
+  blip_.reset();
+}
+
+bool _SArt_Graphic_Hcy::IsObject(const _XML_Element_Tag* tag) const {
+  if (!in_data_ || blip_ || tag->IsEndTag() || !tag->IsTag(names_->oleObj)) return false;
+  // User shapes take only an object of the graphic data itself, and one that names its picture.
+  return names_->object_at_any_depth || (tag->Depth() == Depth() + 2 && tag->HasAttr("spid"));
+}
+
+_XML_Prog_Hcy* _SArt_Graphic_Hcy::Progress(_XML_Element* item, int* err) {
+  _XML_Element_Tag* tag = AsTag(item);
+  if (!tag || item->Depth() <= Depth()) return _XML_Prog_Hcy::Progress(item, err);
+  *err = ERR_OK;
+  if (tag->IsTag(c_a_graphicData) && (names_->object_at_any_depth || tag->Depth() == Depth() + 1)) {
+    // Whatever the data holds, the frame shows only the object's picture.
+    if (viewer_) viewer_->AddImageState(IMAGE_STATE_UNSUPPORTED);
+    in_data_ = !tag->IsClosed();
+    return this;
+  }
+  if (!IsObject(tag) || !viewer_) return this;
+  blip_ = _MS_BLIP_FILL_STYLE::New(app(), err);
+  if (*err) return this;
+  // The object names its picture by "spid", a relationship of the drawing; without one the
+  // frame stays an empty picture frame.
+  blip_->blip = viewer_->RelationBlipID(tag->AttrView("spid"), err);
+  if (*err != ERR_NO_MEMORY) *err = ERR_OK;
+  return Start_NoDefinition(tag, err);  // what the object holds is not read
 }
 
 void _SArt_Ole_Hcy::End(int* err) {
@@ -392,7 +466,8 @@ _XML_Prog_Hcy* _SArt_Drawing_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
 
 void _SArt_Drawing_Hcy::Update_Child(_XML_Prog_Hcy* child, int* err) {
   if (child != tree_.get()) return;
-  if (!result_ && tree_->Group()) result_ = Ref<_DRAW_GROUP>(tree_->Group());
+  // A later shape tree replaces an earlier one.
+  if (tree_->Group()) result_ = Ref<_DRAW_GROUP>(tree_->Group());
   tree_->Close();
 }
 
@@ -423,8 +498,7 @@ void _SMART_ART_PARSE::Begin(_Rship* dataRelationship, int* err) {
 void _SMART_ART_PARSE::StartDrawing(int* err) {
   _ZIP_Stream* part = viewer_->RelationshipStream(finder_->Found());
   finder_->Close();
-  if (!part) return;  // the drawing part is missing: no shape
-  drawing_->Begin(part, err);
+  drawing_->Begin(part, err);  // a drawing part the package lacks fails the diagram
   if (!*err) state_ = kReading;
 }
 

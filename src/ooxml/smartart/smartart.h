@@ -9,7 +9,6 @@
 
 #include "base/containers/array.h"
 #include "drawing/model/draw_object.h"
-#include "ooxml/drawingml/nested.h"
 #include "ooxml/drawingml/shape_properties.h"
 #include "ooxml/package/entry_reader.h"
 #include "ooxml/viewer/ooxml_viewer.h"
@@ -38,8 +37,9 @@ class _SMART_ART_FINDER final : public _REF_CLASS {
  private:
   /// Scans the buffer; answers the index from which bytes must be kept for the next step.
   int Scan(bool at_end, int* err);
-  /// Reads the element found at `from`; false when it is not the one looked for, so the scan goes on.
-  bool ReadTag(int from, int to, int* err);
+  /// Reads the element that `bytes` begin with; false when it is not the one looked for, so the
+  /// scan goes on.
+  bool ReadTag(_XML_Reader* bytes, int* err);
 
   _7_VIEWER* viewer_ = nullptr;
   Ref<_ZIP_Stream_Reader> reader_;
@@ -56,6 +56,9 @@ class _SArt_Ole_Hcy;
 /// a chart ("cdr:") share one grammar, so one set of handlers reads both.
 struct ShapeTreeNames {
   std::string_view grpSp, grpSpPr, sp, pic, cxnSp, graphicFrame, spPr, style, txBody, blipFill, xfrm, oleObj;
+  /// Where a frame's object is met: anywhere inside its graphic data, the first one taken
+  /// (SmartArt); or only as a child of the graphic data, the first that names its picture.
+  bool object_at_any_depth;
 };
 extern const ShapeTreeNames kSmartArtNames;
 
@@ -120,8 +123,29 @@ class _SArt_Shape_Hcy final : public _XML_Prog_Hcy {
   Ref<_FILL_STYLE> picture_fill_;
 };
 
+/// "a:graphic" inside a graphic frame: the picture of the frame's OLE object. Every element inside
+/// is looked at here, so that an object wrapped in other elements of the graphic data is found.
+class _SArt_Graphic_Hcy final : public _XML_Prog_Hcy {
+ public:
+  void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
+  void SetNames(const ShapeTreeNames* names) { names_ = names; }
+  void Begin() { Close(); }
+  void Close() override;
+  _XML_Prog_Hcy* Progress(_XML_Element* item, int* err) override;
+  /// The object's picture fill; null when no object was met.
+  _MS_BLIP_FILL_STYLE* Blip() const { return blip_.get(); }
+
+ private:
+  bool IsObject(const _XML_Element_Tag* tag) const;
+
+  _7_VIEWER* viewer_ = nullptr;
+  const ShapeTreeNames* names_ = &kSmartArtNames;
+  bool in_data_ = false;  // inside "a:graphicData"
+  Ref<_MS_BLIP_FILL_STYLE> blip_;
+};
+
 /// "dsp:graphicFrame": a placed frame whose OLE object shows its picture.
-class _SArt_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
+class _SArt_Ole_Hcy final : public _XML_Prog_Hcy {
  public:
   void Construct(_7_VIEWER* viewer, int* err) { viewer_ = viewer; }
   void SetNames(const ShapeTreeNames* names) { names_ = names; }
@@ -133,17 +157,15 @@ class _SArt_Ole_Hcy final : public _XML_Prog_Hcy, protected NestedOwner {
   _XML_Prog_Hcy* Parse(_XML_Element_Tag* tag, int* err) override;
   void Update_Child(_XML_Prog_Hcy* child, int* err) override;
   void End(int* err) override;
-  _XML_Prog_Hcy* ParseNested(_7_Nested_Hcy* at, int which, _XML_Element_Tag* tag, int* err) override;
 
  private:
-  enum { kGraphic, kGraphicData, kLevels };
   _7_VIEWER* viewer_ = nullptr;
   const ShapeTreeNames* names_ = &kSmartArtNames;
   Ref<_DRAW_ITEM> shape_;
   int parent_x_ = 0, parent_y_ = 0;
   int x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
   Ref<_7_Trans_Hcy> trans_;
-  Ref<_7_Nested_Hcy> nested_[kLevels];
+  Ref<_SArt_Graphic_Hcy> graphic_;
   Ref<_MS_BLIP_FILL_STYLE> blip_;
 };
 

@@ -166,7 +166,8 @@ class _7_VIEWER : public _MS_VIEWER, public _ColorSource {
     *err = ERR_OK;
     return nullptr;
   }
-  /// The id of the next shape a drawing part creates; -1 where shapes carry no id.
+  /// The id of the next shape the shared readers make (diagram drawings, charts and their user
+  /// shapes); -1 where the family does not number them with its own shapes.
   virtual int NextShapeID() { return -1; }
   /// The parts that handlers meet inside the part being read (charts), read in the package
   /// reader's steps where it steps them.

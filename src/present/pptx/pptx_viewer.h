@@ -37,7 +37,9 @@ class _7_P_VIEWER final : public PptViewer<_7_VIEWER> {
   /// Scheme colours stay tokens: each slide maps them in its own way.
   int ThemeColor(int n) override { return kThemeColorToken | n; }
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override;
-  int NextShapeID() override { return ++last_shape_id_; }
+  /// The id of the next shape of a page part. Shapes the shared readers make (diagram drawings,
+  /// charts) carry none: the base's `NextShapeID` stays.
+  int NextPageShapeID() { return ++last_shape_id_; }
 
   // ---- Drawing
 

@@ -58,7 +58,7 @@ Ref<_DRAW_ITEM> NewItem(void* app, _7_P_VIEWER* viewer, bool styled, int* err) {
   transform->mirror_first = true;
   item->SetGeometryStyle(geometry.get());
   item->SetTransformStyle(transform.get());
-  item->id = viewer->NextShapeID();
+  item->id = viewer->NextPageShapeID();
   if (!styled) return item;
   Ref<_MS_LINE_STYLE> line = _MS_LINE_STYLE::New(app, viewer, err);
   Ref<_MS_FILL_STYLE> fill = *err ? nullptr : _MS_FILL_STYLE::New(app, err);
@@ -469,7 +469,7 @@ void _P_GroupShape_Hcy::BeginGroup(int level, int ox, int oy, bool master, int* 
   if (*err) return;
   transform->mirror_first = true;
   group_->SetTransformStyle(transform.get());
-  group_->id = viewer_->NextShapeID();
+  group_->id = viewer_->NextPageShapeID();
   level_ = level;
   parent_x_ = ox, parent_y_ = oy;
   master_ = master;

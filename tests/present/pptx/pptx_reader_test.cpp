@@ -223,6 +223,9 @@ TEST(PptxReader, DiagramShapesKeepTheirPlaceInTheFrame) {
   ASSERT_EQ(group->ChildCount(), 1);
   EXPECT_EQ(group->ChildAt(0)->x, 600);  // within the frame, not stretched to it
   EXPECT_EQ(group->ChildAt(0)->width, 600);
+  // Only word-processing documents number a diagram's shapes with their own.
+  EXPECT_EQ(group->id, -1);
+  EXPECT_EQ(group->ChildAt(0)->id, -1);
 }
 
 // A chart part is read in steps of its own while the slide waits; a shape after the chart's frame
