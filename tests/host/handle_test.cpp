@@ -57,6 +57,24 @@ TEST_F(HostTest, PortraitPresentationTurnsLandscapePagesOnce) {
   EXPECT_EQ(status, 0);
   EXPECT_LT(width, height);
   EXPECT_LE(height, 200);
+
+  // Fitted into an image of the presented size, the turned page fills that image within its
+  // stride: an image of the page's own orientation would run past the host's rows.
+  constexpr int kWide = 60, kHigh = 100;
+  constexpr uint32_t kUntouched = 0x5A5A5A5A;
+  for (const bool with_format : {true, false}) {
+    SCOPED_TRACE(with_format);
+    std::vector<uint32_t> image(kWide * kHigh + kWide, kUntouched);
+    if (with_format) {
+      _RendePage_withSize(viewer_, 2, kWide, kHigh, ZQ_COLOR_RGBA32, 1, 0, 0, kWide, kHigh, image.data(),
+                          kWide * 4, &status);
+    } else {
+      _Create_PageImage3(viewer_, 2, kWide, kHigh, 0, 0, kWide, kHigh, kWide * 4, image.data(), &status);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(image[kWide * kHigh - 1], kUntouched);  // the last row is drawn
+    EXPECT_EQ(image[kWide * kHigh], kUntouched);      // and nothing after it
+  }
 }
 
 TEST_F(HostTest, QueriesWithoutADocument) {
