@@ -450,6 +450,42 @@ TEST(CompoundFileTest, TheChainsNotTheCappedSizesSayWhereAStreamLies) {
   }
 }
 
+// The root entry is looked for among the first forty entries only.
+TEST(CompoundFileTest, TheRootEntryIsOneOfTheFirstForty) {
+  for (const int root_at : {39, 40}) {
+    SCOPED_TRACE(root_at);
+    CompoundFileBuilder builder;
+    for (int i = 1; i <= root_at; ++i) {
+      const std::string name = "s" + std::to_string(i);
+      builder.AddStream(std::u16string(name.begin(), name.end()), name);
+    }
+    std::vector<uint8_t> bytes = builder.Build();
+    // Entry `root_at` becomes the root, out of every tree; entry 0 loses its name and so its role.
+    auto u32 = [&](size_t at) {
+      return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) | uint32_t(bytes[at + 3]) << 24;
+    };
+    const size_t old_root = builder.DirectoryEntryOffset(0), root = builder.DirectoryEntryOffset(root_at);
+    for (int i = 0; i <= root_at; ++i) {
+      for (size_t link : {68, 72, 76}) {
+        const size_t at = builder.DirectoryEntryOffset(i) + link;
+        if (u32(at) == static_cast<uint32_t>(root_at)) CompoundFileBuilder::PutU32(bytes, at, 0xFFFFFFFF);
+      }
+    }
+    for (size_t at : {76, 116, 120}) CompoundFileBuilder::PutU32(bytes, root + at, u32(old_root + at));
+    bytes[root + 66] = 5;
+    CompoundFileBuilder::PutU16(bytes, old_root + 64, 0);
+    int err = 0;
+    Ref<_RootStorage> opened = Open(bytes, &err);
+    if (root_at < 40) {
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(ReadWhole(opened->OpenStream(u"s7", &err).get(), &err), std::vector<uint8_t>({'s', '7'}));
+    } else {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(err, ERR_CORRUPT);
+    }
+  }
+}
+
 TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {
   std::vector<uint8_t> bytes(1024, 'x');
   int err = 0;
