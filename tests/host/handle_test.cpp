@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/platform/memory.h"
 #include "host/detect/detect.h"
 #include "support.h"
 
@@ -57,6 +58,64 @@ TEST_F(HostTest, PortraitPresentationTurnsLandscapePagesOnce) {
   EXPECT_EQ(status, 0);
   EXPECT_LT(width, height);
   EXPECT_LE(height, 200);
+
+  // Fitted into an image of the presented size, the turned page fills that image within its
+  // stride: an image of the page's own orientation would run past the host's rows.
+  constexpr int kWide = 60, kHigh = 100;
+  constexpr uint32_t kUntouched = 0x5A5A5A5A;
+  for (const bool with_format : {true, false}) {
+    SCOPED_TRACE(with_format);
+    std::vector<uint32_t> image(kWide * kHigh + kWide, kUntouched);
+    if (with_format) {
+      _RendePage_withSize(viewer_, 2, kWide, kHigh, ZQ_COLOR_RGBA32, 1, 0, 0, kWide, kHigh, image.data(),
+                          kWide * 4, &status);
+    } else {
+      _Create_PageImage3(viewer_, 2, kWide, kHigh, 0, 0, kWide, kHigh, kWide * 4, image.data(), &status);
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(image[kWide * kHigh - 1], kUntouched);  // the last row is drawn
+    EXPECT_EQ(image[kWide * kHigh], kUntouched);      // and nothing after it
+  }
+}
+
+// A fitting render takes the zoom of the tighter side; a landscape page presented as portrait
+// matches its width to the room's height. The fake page's pixels tell the zoom it was drawn at.
+TEST_F(HostTest, FittingTakesTheZoomOfTheTighterSide) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=2 slices=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load(); }));
+  int status = -1;
+  _SetDisplayDPI(viewer_, 96, &status);
+  // At 96 DPI and 100 %, page 1 is 81,600 x 105,600 hundredths of a pixel, page 2 the other way.
+  const struct {
+    int page, portrait, fit_width, fit_height;
+    double zoom;
+  } cases[] = {
+      {1, 0, 300, 300, 300 * 10000.0 / 105600},  {1, 0, 300, 10000, 300 * 10000.0 / 81600},
+      {2, 0, 200, 1000, 200 * 10000.0 / 105600}, {2, 1, 200, 1000, 200 * 10000.0 / 81600},
+      {2, 1, 1000, 200, 200 * 10000.0 / 105600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.page << " " << c.portrait << " " << c.fit_width << "x" << c.fit_height);
+    _SetPortrait(viewer_, c.portrait, &status);
+    uint32_t pixels[4 * 4] = {};
+    _Create_PageImage3(viewer_, c.page, c.fit_width, c.fit_height, 0, 0, 4, 4, 16, pixels, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(pixels[5], fake::PixelAt(c.page, 1, 1, c.zoom));
+  }
+}
+
+// The budget is the process's: a host's budget lasts until the next handle is made, which sets the
+// default again.
+TEST_F(HostTest, MakingAHandleResetsTheProcessBudget) {
+  _SetUseableSpace(viewer_, 1u << 20);
+  EXPECT_LE(get_useable_space(), 1u << 20);
+  int status = -1;
+  ZqViewer* second = _CreateViewer(nullptr, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_GT(get_useable_space(), USABLE_SPACE_DEFAULT - (4u << 20));
+  _DeleteViewer(second, &status);
 }
 
 TEST_F(HostTest, QueriesWithoutADocument) {

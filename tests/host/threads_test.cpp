@@ -412,6 +412,21 @@ TEST_F(HostTest, ACallShortOfMemorySaysSoHoweverOftenItHappens) {
   }
 }
 
+// A page drawn whole whose missing parts cannot be recorded is still delivered, with the shortage;
+// it is not called incomplete.
+TEST_F(HostTest, AWholePageWhoseMissingPartsCannotBeRecordedComesWithTheShortage) {
+  Events events;
+  ASSERT_EQ(Open("FAKE pages=1 slices=1 undrawn=1 recordoom=1", &events), 0);
+  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+  std::vector<uint32_t> pixels(32 * 32);
+  int status = -1;
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 32, 32, 128, pixels.data(), &Events::Image, &events, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.images.load() == 1; }));
+  EXPECT_EQ(events.image_page.load(), 1);
+  EXPECT_EQ(events.image_status.load(), ZQ_ERR_NO_MEMORY);
+}
+
 TEST_F(HostTest, PagesDrawnIncompleteAreAnnouncedWhenLoadingEnds) {
   Events events;
   ASSERT_EQ(Open("FAKE pages=6 slices=120 undrawn=1 burn=1000", &events), 0);

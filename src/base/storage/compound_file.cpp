@@ -316,12 +316,18 @@ void _RootStorage::ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, 
   const int64_t bytes = limit * kSectorSize;
   BigChain(start, bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes), &sectors, err);
   if (*err) return;
-  out->Resize(sectors.Size() * kSectorSize, err);  // zero-filled: a short last sector reads as zeros
+  out->Resize(sectors.Size() * kSectorSize, err);
   if (*err) return;
-  int read_err = 0;  // a sector cut short by the file's end reads as zeros past it
+  // What lies past the file's end is not there: zeros would read as entries and as links to the
+  // first mini sector. Callers take only the whole entries and links before the cut.
+  int read_err = 0;
+  int32_t got = 0;
   for (int i = 0; i < sectors.Size(); ++i) {
-    ReadSector(sectors[i], 0, out->Data() + i * kSectorSize, kSectorSize, &read_err);
+    const int32_t read = ReadSector(sectors[i], 0, out->Data() + got, kSectorSize, &read_err);
+    got += read;
+    if (read < kSectorSize) break;
   }
+  out->Resize(got, err);
 }
 
 void _RootStorage::LoadDirectory(int* err) {
@@ -353,9 +359,9 @@ void _RootStorage::LoadDirectory(int* err) {
     entry.child = in.I32();
     in.Seek(base + 116);
     entry.start = in.I32();
-    const uint32_t size = in.U32();
-    entry.size_capped = size > length_;
-    entry.size = entry.size_capped ? static_cast<uint32_t>(length_) : size;
+    entry.stated_size = in.U32();
+    entry.size_capped = entry.stated_size > length_;
+    entry.size = entry.size_capped ? static_cast<uint32_t>(length_) : entry.stated_size;
   }
 }
 
@@ -383,12 +389,13 @@ bool _RootStorage::Adopt(int32_t child, int32_t parent) {
 
 void _RootStorage::LoadMiniFat(int* err) {
   const StorageEntry& root = entries_[entry_];
-  // The mini stream: the root entry's chain, as far as it goes. Damage there, or in the mini FAT,
-  // only breaks the small streams that lie behind it.
-  BigChain(root.start, root.size, &mini_stream_, err);
+  // The mini stream: the root entry's chain, as far as it goes, whatever size the entry states
+  // (the mini FAT says which of its sectors a small stream holds). Damage there, or in the mini
+  // FAT, only breaks the small streams that lie behind it.
+  const int64_t whole = int64_t{sector_count_} * kSectorSize;
+  BigChain(root.start, whole > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(whole), &mini_stream_, err);
   if (*err) return;
   mini_stream_size_ = int64_t{mini_stream_.Size()} * kSectorSize;
-  if (mini_stream_size_ > root.size) mini_stream_size_ = root.size;
   if (first_mini_fat_ == kEndOfChain || mini_stream_size_ == 0) return;
   Array<uint8_t> bytes(app());
   const int64_t needed_entries = (mini_stream_size_ + kMiniSectorSize - 1) / kMiniSectorSize;
@@ -408,7 +415,7 @@ void _Stream::Construct(_RootStorage* root, const StorageEntry& entry, int* err)
   size_ = static_cast<int32_t>(entry.size);
   if (entry.start == kEndOfChain) {
     if (size_ != 0) return Fail(err, ERR_CORRUPT);
-  } else if (entry.size >= kMiniStreamCutoff) {
+  } else if (entry.stated_size >= kMiniStreamCutoff) {
     end_ = root->BigChain(entry.start, entry.size, &sectors_, err);
   } else {
     mini_ = true;

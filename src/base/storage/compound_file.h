@@ -50,6 +50,7 @@ struct StorageEntry {
   int32_t child = -1;
   int32_t start = -2;
   uint32_t size = 0;         // already capped at the file length
+  uint32_t stated_size = 0;  // as the file gives it: it alone decides big or mini sectors
   bool size_capped = false;  // the file stated more than it holds
 
   std::u16string_view Name() const { return {name, name_length}; }
@@ -163,7 +164,8 @@ class _RootStorage final : public _Storage {
   void LoadMiniFat(int* err);
   void LoadDirectory(int* err);
   void FindRootEntry(int* err);
-  /// Reads the big chain from `start` (at most `limit` sectors, up to a break) into `out`.
+  /// Reads the big chain from `start` (at most `limit` sectors, up to a break or the file's end)
+  /// into `out`; a sector the file's end cuts gives the bytes before the cut.
   void ReadChain(int32_t start, int64_t limit, Array<uint8_t>* out, int* err);
   /// The sectors of a chain up to `needed`, following `links` for any of `count` sectors.
   ChainEnd Chain(int32_t start, int64_t needed, const Array<int32_t>& links, int64_t count,

@@ -62,6 +62,9 @@ class PageJob : public _REF_CLASS {
   virtual void Stop() = 0;
   /// After a complete drawing: whether pictures or text boxes were still missing.
   virtual bool HasUndrawn() const { return false; }
+  /// Whether the walk drew the whole page; its last status may still be that of recording what
+  /// the page missed.
+  virtual bool Drawn() const { return false; }
 };
 
 /// Spreadsheet and layout settings the handle holds for the next open; -1 means "not set".

@@ -85,6 +85,7 @@ class ReaderPageJob final : public PageJob {
     const bool more = reader_->DrawStep(job_.get(), err);
     if (more || *err) return more;
     if (job_->IsFail()) return Fail(err, ERR_FAILED, false);
+    drawn_ = true;
     if (!note_undrawn_) return false;
     // A page whose missing pictures cannot be recorded is not complete: it would never be
     // announced again.
@@ -95,6 +96,7 @@ class ReaderPageJob final : public PageJob {
     if (job_) job_->Stop();
   }
   bool HasUndrawn() const override { return undrawn_; }
+  bool Drawn() const override { return drawn_; }
 
  private:
   Ref<_DOC_READER> reader_;
@@ -102,6 +104,7 @@ class ReaderPageJob final : public PageJob {
   Owned<_FreetypeLib> font_;
   Ref<_DRAW_PROGRESS> job_;
   bool undrawn_ = false;
+  bool drawn_ = false;
   bool note_undrawn_ = false;
 };
 

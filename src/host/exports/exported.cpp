@@ -345,7 +345,8 @@ void _Create_PageImage3(ZqViewer* viewer, int page, int fit_width, int fit_heigh
                    .width = image_width,
                    .height = image_height,
                    .stride = stride,
-                   .pixels = pixels},
+                   .pixels = pixels,
+                   .log = S_VIEWER::SyncRequest::Log::kWidthSize2},
                   err);
   });
 }
@@ -406,7 +407,8 @@ void _RendePage_withSize(ZqViewer* viewer, int page, int fit_width, int fit_heig
                    .stride = stride,
                    .pixels = pixels,
                    .color_type = color_type,
-                   .anti_alias = anti_alias},
+                   .anti_alias = anti_alias,
+                   .log = S_VIEWER::SyncRequest::Log::kWithSize},
                   err);
   });
 }

@@ -637,6 +637,11 @@ void S_VIEWER::RenderWith(pageImageMaker* maker, SyncRequest sync, int* err) {
       int64_t{request.stride} < int64_t{request.width} * BytesPerPixel(request.color_type)) {
     return Fail(err, ERR_BAD_ARGUMENT);
   }
+  if (sync.log == SyncRequest::Log::kWithSize) {
+    zqlog("RendePage_withSize -- image size(%d, %d) zoom(%f)", request.width, request.height, request.zoom);
+  } else if (sync.log == SyncRequest::Log::kWidthSize2) {
+    zqlog("CreateImageWidthSize2 -- image size(%d, %d)", request.width, request.height);
+  }
   maker->Render(doc.get(), request, err);
 }
 
@@ -652,6 +657,10 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   source.path = path;
   source.encoding = encoding;
   Ref<HostDocument> doc = InstallDocument(source, err);
+  if (doc) {
+    zqlog("[%p][%p]open - %s result[%08x]", static_cast<void*>(this), static_cast<void*>(doc.get()), path,
+          static_cast<unsigned>(*err));
+  }
   if (!doc || *err) return;
   // Read on the caller's thread until page 1 is final or reading ends.
   while (!doc->IsReadingFinished() && PageCount() <= 1) {
@@ -676,7 +685,9 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   const int h = std::min(height, static_cast<int>(h100 * d / 600));
   if (w < 1 || h < 1) return Fail(err, ERR_FAILED);
   const int x = (width - w) / 2, y = (height - h) / 2;
+  zqlog("## width(%d) height(%d) => x(%d) y(%d) w(%d) h(%d) zoom(%f)", width, height, x, y, w, h, zoom);
   SyncRequest sync;
+  sync.log = SyncRequest::Log::kWithSize;
   sync.page = 1;
   sync.fit_width = w;
   sync.fit_height = h;

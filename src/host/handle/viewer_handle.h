@@ -101,6 +101,8 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
     int anti_alias = -1;
     int* out_width = nullptr;
     int* out_height = nullptr;
+    /// The fitting render whose log line the drawing gets.
+    enum class Log : uint8_t { kNone, kWithSize, kWidthSize2 } log = Log::kNone;
   };
   void RenderSync(SyncRequest request, int* err);
   void RendeThumbnail(const char* path, int encoding, int color_type, int anti_alias, int width, int height,

@@ -114,6 +114,9 @@ void Page_Creater::Run() {
       break;
     }
   }
+  // A page drawn whole whose missing parts could not be recorded is still the page, with that
+  // status: only it is not announced again.
+  if (!finished && !killed_ && status && job->Drawn()) finished = true;
   const bool undrawn = finished && job->HasUndrawn();
   if (!finished) status |= ERR_PAGE_INCOMPLETE;
   if (finished) doc->WatchPage(page, undrawn);

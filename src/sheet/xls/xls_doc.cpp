@@ -230,7 +230,7 @@ void _XLS_DOC::ReadSheetRecord(int* err) {
   sheet_reader_->ParseRecord(record_, err);
   if (window && !*err && (grid != book_->ShowGrid(sheet_) || headings != book_->ShowHeadings(sheet_)))
     viewer_->RedrawBegun();
-  if (!layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout();
+  if (!*err && !layout_started_ && sheet_ && sheet_->RowCount() > kRowsBeforeLayout) StartLayout(err);
 }
 
 void _XLS_DOC::BeginSubstream(const BiffRecord& bof, int* err) {
@@ -331,8 +331,8 @@ void _XLS_DOC::EndSubstream(int* err) {
   // Layout starts once the globals are read, before any sheet exists.
   if (part_ == Part::kGlobals) {
     IndexPictures(err);
+    if (!*err) StartLayout(err);
     if (*err) return;
-    StartLayout();
   }
   sheet_end_ = SheetEnd::kDrawing;
   BeginSheetEndWalk(err);
@@ -451,11 +451,16 @@ void _XLS_DOC::CompleteSheet() {
   sheet_ = nullptr;
 }
 
-void _XLS_DOC::StartLayout() {
+void _XLS_DOC::StartLayout(int* err) {
   if (layout_started_ || !viewer_) return;
   layout_started_ = true;
-  int ignored = ERR_OK;
-  viewer_->AlignStart(&ignored);  // a viewer without layout draws nothing yet
+  int status = ERR_OK;
+  viewer_->AlignStart(&status);  // a viewer without layout draws nothing yet
+  // Without its layout job a workbook would end loading with no page and no word why.
+  if (status & ERR_NO_MEMORY) {
+    layout_started_ = false;
+    *err = status;
+  }
 }
 
 void _XLS_DOC::ReadingFail() {
@@ -480,7 +485,8 @@ void _XLS_DOC::EndReading() {
   strings_.End();
   record_.body = {};
   records_.Close();
-  StartLayout();
+  int status = ERR_OK;
+  StartLayout(&status);  // the last chance: a shortage here leaves the workbook without pages
 }
 
 // ---- pictures --------------------------------------------------------------------------------

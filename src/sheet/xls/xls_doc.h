@@ -103,7 +103,8 @@ class _XLS_DOC final : public _DOC_USE_STORAGE {
   void CompleteSheet();
   /// What both ends of reading do.
   void EndReading();
-  void StartLayout();
+  /// Starts layout once. A shortage leaves it to start at the next call and is reported.
+  void StartLayout(int* err);
   /// The end of the globals: the drawing group's pictures are indexed.
   void IndexPictures(int* err);
   /// A BITMAP record of the sheet being read: the sheet's background picture.

@@ -363,6 +363,129 @@ TEST(CompoundFileTest, AnUnreadableFatOrDirectorySectorLeavesTheRestReadable) {
   EXPECT_EQ(err, ERR_CORRUPT);
 }
 
+// Moves big sector `sector` to the file's end, cut to its first `keep` bytes; returns its new number.
+int32_t MoveToACutEnd(CompoundFileBuilder& builder, std::vector<uint8_t>& bytes, int32_t sector,
+                      size_t keep) {
+  const int32_t moved = static_cast<int32_t>(bytes.size() / 512 - 1);
+  const size_t from = (static_cast<size_t>(sector) + 1) * 512;
+  const std::vector<uint8_t> head(bytes.begin() + from, bytes.begin() + from + keep);
+  CompoundFileBuilder::PutU32(bytes, builder.FatEntryOffset(moved), 0xFFFFFFFE);
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  return moved;
+}
+
+// Where the file ends inside the directory or the mini FAT, the entries and links past the cut are
+// not there: read as zeros they would make an empty stream of a cut entry, and a link past the cut
+// would lead into the first small stream's bytes.
+TEST(CompoundFileTest, AFileCutInsideTheDirectoryOrMiniFatMakesNothingUp) {
+  const std::vector<uint8_t> first = Pattern(640, 5), small = Pattern(3000, 6);
+  CompoundFileBuilder builder;
+  builder.AddStream(u"First", first).AddStream(u"Small", small);
+  const std::vector<uint8_t> whole = builder.Build();
+
+  // The mini FAT keeps its first 25 links; "Small" starts at mini sector 10 and breaks at 25.
+  std::vector<uint8_t> bytes = whole;
+  const int32_t mini_fat = MoveToACutEnd(builder, bytes, static_cast<int32_t>(bytes[60]), 100);
+  CompoundFileBuilder::PutU32(bytes, 60, static_cast<uint32_t>(mini_fat));
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(ReadWhole(root->OpenStream(u"First", &err).get(), &err), first);
+  EXPECT_EQ(err, ERR_OK);
+  Ref<_Stream> stream = root->OpenStream(u"Small", &err);
+  ASSERT_TRUE(stream);
+  const std::vector<uint8_t> got = ReadWhole(stream.get(), &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
+  EXPECT_EQ(got, std::vector<uint8_t>(small.begin(), small.begin() + 16 * 64));
+
+  // The directory ends 120 bytes into "Small"'s entry, the top of the root's tree, before its size.
+  bytes = whole;
+  const int32_t directory = static_cast<int32_t>(bytes[48]);
+  CompoundFileBuilder::PutU32(bytes, 48,
+                              static_cast<uint32_t>(MoveToACutEnd(builder, bytes, directory, 376)));
+  root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  EXPECT_FALSE(root->OpenStream(u"Small", &err));
+  EXPECT_EQ(err, ERR_CORRUPT);
+}
+
+// A stream stated at 4,096 bytes or more lies in big sectors even where the file is shorter than
+// that, and the mini stream is the root entry's whole chain whatever size the entry states.
+TEST(CompoundFileTest, TheChainsNotTheCappedSizesSayWhereAStreamLies) {
+  const std::vector<uint8_t> big = Pattern(4096, 8);
+  CompoundFileBuilder builder;
+  builder.AddStream(u"Big", big);
+  std::vector<uint8_t> bytes = builder.Build();
+  // Sectors 0-7 "Big", 8 the directory, 9 the FAT. The directory and the FAT move into sectors 2
+  // and 3, "Big" ends after two sectors, and the file after four.
+  ASSERT_EQ(bytes.size(), 11u * 512);
+  std::copy(bytes.begin() + 9 * 512, bytes.begin() + 10 * 512, bytes.begin() + 3 * 512);
+  std::copy(bytes.begin() + 10 * 512, bytes.begin() + 11 * 512, bytes.begin() + 4 * 512);
+  CompoundFileBuilder::PutU32(bytes, 48, 2);
+  CompoundFileBuilder::PutU32(bytes, 76, 3);
+  const size_t fat = 4 * 512;
+  CompoundFileBuilder::PutU32(bytes, fat + 4 * 1, 0xFFFFFFFE);
+  CompoundFileBuilder::PutU32(bytes, fat + 4 * 2, 0xFFFFFFFE);
+  CompoundFileBuilder::PutU32(bytes, fat + 4 * 3, 0xFFFFFFFD);
+  bytes.resize(5 * 512);
+  int err = 0;
+  Ref<_RootStorage> root = Open(bytes, &err);
+  ASSERT_TRUE(root);
+  Ref<_Stream> stream = root->OpenStream(u"Big", &err);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(ReadWhole(stream.get(), &err), std::vector<uint8_t>(big.begin(), big.begin() + 1024));
+  EXPECT_EQ(err, ERR_OK);  // the chain simply ends early
+
+  for (const uint32_t root_size : {0u, 1000u}) {
+    SCOPED_TRACE(root_size);
+    const std::vector<uint8_t> small = Pattern(3000, 9);
+    CompoundFileBuilder minis;
+    minis.AddStream(u"Small", small);
+    bytes = minis.Build();
+    CompoundFileBuilder::PutU32(bytes, minis.DirectoryEntryOffset(0) + 120, root_size);
+    root = Open(bytes, &err);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(ReadWhole(root->OpenStream(u"Small", &err).get(), &err), small);
+    EXPECT_EQ(err, ERR_OK);
+  }
+}
+
+// The root entry is looked for among the first forty entries only.
+TEST(CompoundFileTest, TheRootEntryIsOneOfTheFirstForty) {
+  for (const int root_at : {39, 40}) {
+    SCOPED_TRACE(root_at);
+    CompoundFileBuilder builder;
+    for (int i = 1; i <= root_at; ++i) {
+      const std::string name = "s" + std::to_string(i);
+      builder.AddStream(std::u16string(name.begin(), name.end()), name);
+    }
+    std::vector<uint8_t> bytes = builder.Build();
+    // Entry `root_at` becomes the root, out of every tree; entry 0 loses its name and so its role.
+    auto u32 = [&](size_t at) {
+      return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) | uint32_t(bytes[at + 3]) << 24;
+    };
+    const size_t old_root = builder.DirectoryEntryOffset(0), root = builder.DirectoryEntryOffset(root_at);
+    for (int i = 0; i <= root_at; ++i) {
+      for (size_t link : {68, 72, 76}) {
+        const size_t at = builder.DirectoryEntryOffset(i) + link;
+        if (u32(at) == static_cast<uint32_t>(root_at)) CompoundFileBuilder::PutU32(bytes, at, 0xFFFFFFFF);
+      }
+    }
+    for (size_t at : {76, 116, 120}) CompoundFileBuilder::PutU32(bytes, root + at, u32(old_root + at));
+    bytes[root + 66] = 5;
+    CompoundFileBuilder::PutU16(bytes, old_root + 64, 0);
+    int err = 0;
+    Ref<_RootStorage> opened = Open(bytes, &err);
+    if (root_at < 40) {
+      ASSERT_TRUE(opened);
+      EXPECT_EQ(ReadWhole(opened->OpenStream(u"s7", &err).get(), &err), std::vector<uint8_t>({'s', '7'}));
+    } else {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(err, ERR_CORRUPT);
+    }
+  }
+}
+
 TEST(CompoundFileTest, RefusesWhatIsNotACompoundFile) {
   std::vector<uint8_t> bytes(1024, 'x');
   int err = 0;

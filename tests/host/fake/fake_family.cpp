@@ -32,9 +32,10 @@ void Burn(int micros, const std::atomic<bool>& stop) {
 
 class FakePageJob final : public PageJob {
  public:
-  void Construct(const PageRequest& request, bool undrawn, int* err) {
+  void Construct(const PageRequest& request, bool undrawn, bool record_oom, int* err) {
     request_ = request;
     undrawn_ = undrawn;
+    record_oom_ = record_oom;
     ++g_live;
     *err = 0;
   }
@@ -55,14 +56,18 @@ class FakePageJob final : public PageJob {
       }
     }
     Burn(50, stopped_);
-    return row_ < request_.height;
+    if (row_ < request_.height) return true;
+    if (record_oom_) *err = ERR_NO_MEMORY;
+    return false;
   }
   void Stop() override { stopped_ = true; }
-  bool HasUndrawn() const override { return undrawn_; }
+  bool HasUndrawn() const override { return undrawn_ && !record_oom_; }
+  bool Drawn() const override { return row_ >= request_.height; }
 
  private:
   PageRequest request_;
   bool undrawn_ = false;
+  bool record_oom_ = false;
   int row_ = 0;
   std::atomic<bool> stopped_{false};
 };
@@ -141,7 +146,7 @@ class FakeDocument final : public HostDocument {
 
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {
     if (request.page < 1 || request.page > pages_) return Fail(err, ERR_BAD_ARGUMENT, Ref<PageJob>());
-    return Make<FakePageJob>(app(), err, request, spec_.undrawn && !finished_);
+    return Make<FakePageJob>(app(), err, request, spec_.undrawn && !finished_, spec_.record_oom);
   }
   // The fake's missing parts are ready once loading has finished.
   void WatchPage(int page, bool watch) override {
@@ -185,13 +190,15 @@ Spec ParseSpec(std::span<const uint8_t> head) {
   auto read = [&](const char* key, int* value) {
     if (const char* at = std::strstr(text, key)) std::sscanf(at + std::strlen(key), "%d", value);
   };
-  int password = 0, undrawn = 0, oom = 0;
+  int password = 0, undrawn = 0, oom = 0, record_oom = 0;
   read("pages=", &spec.pages);
   read("slices=", &spec.slices);
   read("password=", &password);
   read("undrawn=", &undrawn);
   read("burn=", &spec.burn_us);
-  read("oom=", &oom);
+  read(" oom=", &oom);
+  read("recordoom=", &record_oom);
+  spec.record_oom = record_oom != 0;
   spec.out_of_memory = oom != 0;
   spec.password = password != 0;
   spec.undrawn = undrawn != 0;

@@ -20,6 +20,7 @@ struct Spec {
   bool undrawn = false;
   int burn_us = 500;           // processor time of one slice
   bool out_of_memory = false;  // every slice reports ERR_NO_MEMORY
+  bool record_oom = false;     // a page drawn whole ends with ERR_NO_MEMORY, as a failed record
 };
 
 /// While held, page jobs wait before each step (to keep many renders busy at once).
