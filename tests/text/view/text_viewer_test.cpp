@@ -375,26 +375,31 @@ TEST_F(TextViewerTest, ALandscapePageShownUprightDrawsOnATurnedDevice) {
 }
 
 TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
-  std::vector<std::u16string> runs;
-  for (int r = 0; r < 40; ++r) {
-    std::u16string piece;
-    for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
-    runs.push_back(piece);
-  }
   const struct {
+    int runs;
+    int page;
     int scroll;
     int target;
   } cases[] = {
       // 100 px at 96 dpi and zoom 75 is 833 units: the third line below the top margin of page 5.
-      {100, 4 * 50 * 7 + 2 * 7},
+      {40, 5, 100, 4 * 50 * 7 + 2 * 7},
       // The view's top a pixel into page 5's top margin, above every line: the nearest line is kept.
-      {1, 4 * 50 * 7},
+      {40, 5, 1, 4 * 50 * 7},
+      // 360 lines above the resumed part: the view is brought to the line before that text is
+      // joined in front, and then moves down with it, in device pixels.
+      {80, 9, 1, 8 * 50 * 7},
   };
   for (const auto& c : cases) {
+    std::vector<std::u16string> runs;
+    for (int r = 0; r < c.runs; ++r) {
+      std::u16string piece;
+      for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
+      runs.push_back(piece);
+    }
     Open(runs);
-    ASSERT_GE(viewer_->PageCount(), 5);
+    ASSERT_GE(viewer_->PageCount(), c.page);
     int err = 0;
-    viewer_->EventSetPage(5, &err);
+    viewer_->EventSetPage(c.page, &err);
     viewer_->EventScrollPos(0, c.scroll);
     viewer_->SetReflowWidth(400);
     viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
@@ -403,7 +408,8 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
     ASSERT_EQ(viewer_->PageCount(), 1);
     EXPECT_EQ(viewer_->CurrentPage(), 1);
     TextPageLines* lines = viewer_->PageLines(1);
-    ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
+    // The text above the resumed part was joined in front.
+    ASSERT_EQ(Lines(1).size(), 10u * c.runs);
     TextLinePlace place;
     ASSERT_TRUE(LineHolding(*lines, c.target, &place));
     const int top = lines->top_margin + place.block_y + place.item * lines->line_height;
