@@ -62,8 +62,11 @@ TEST(PdfPassword, WrongPasswordCanBeRetriedAndTheRightOneOpens) {
   Picture picture = DrawPage(pdf.doc.get(), 2, 100, 612, 792);
   ASSERT_EQ(picture.status, 0);
   EXPECT_TRUE(picture.IsDark(50, 750));
-  // Once open, the document asks no more.
+  // Once open, the document asks no more, and a late wrong password leaves it readable.
   EXPECT_EQ(SetPassword(pdf.doc.get(), u"again"), ERR_FAILED);
+  Picture first = DrawPage(pdf.doc.get(), 1, 100, 612, 792);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_TRUE(first.IsDark(50, 750));
 }
 
 // Reading that resumes while no password was accepted has nobody to wait for: it fails.
