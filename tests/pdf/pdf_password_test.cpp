@@ -116,6 +116,27 @@ TEST(PdfPassword, LaterOpeningsUseTheAcceptedPassword) {
   }
 }
 
+// Memory that runs short while the host is asked stops layout, not the question: the password
+// is still taken, and loading ends.
+TEST(PdfPassword, RunningShortOfMemoryWhileAskedStillTakesThePassword) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
+  ASSERT_EQ(err, 0);
+  Asked asked;
+  pdf.doc->SetPasswordHook(&Asked::Hook, &asked);
+  LoadUntilAsked(pdf.doc.get(), asked);
+  ASSERT_EQ(asked.times, 1);
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kWaitPassword);
+  EXPECT_EQ(SetPassword(pdf.doc.get(), Utf16(u"gr\u00fc\u00dfe")), 0);
+  EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kDone);
+}
+
 TEST(PdfPassword, WithoutAHostToAskReadingEndsWithTheRequest) {
   int err = 0;
   OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
