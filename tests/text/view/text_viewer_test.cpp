@@ -219,6 +219,9 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   viewer_->EventZoom(50, &err);
   Run();
   EXPECT_EQ(viewer_->CurPageWidth(), 100);
+  // Zoom 50 lays the font out at 45.5 units, 22.75 a character; below 100 percent the room also
+  // loses the truncated font size: 601 - 45 = 556 units, 24 characters.
+  EXPECT_EQ(Lines(1)[0], u"a b c d e f g h i j k l ");
 }
 
 TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
