@@ -242,6 +242,85 @@ TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
   EXPECT_FALSE(viewer_->ScrollSizeChanged());  // pages of a set size never grow
 }
 
+// A zoom redraws pages of a set size as they are; the reflow page is laid out again at it.
+TEST_F(TextViewerTest, AZoomLaysOutAgainOnlyInReflow) {
+  for (const int mode : {TEXT_VIEW_PAGE, TEXT_VIEW_REFLOW}) {
+    Open({u"some text\nmore"}, mode, 400);
+    ASSERT_TRUE(viewer_->IsAlignDone());
+    int err = 0;
+    viewer_->EventZoom(150, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(viewer_->IsAlignDone(), mode == TEXT_VIEW_PAGE) << mode;
+    Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some text\n", u"more"})) << mode;
+  }
+}
+
+// Lines of "line a" and so on, one to a line feed.
+std::u16string ShortLines(int count) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) text += u"line " + std::u16string(1, u'a' + i % 26) + u"\n";
+  return text;
+}
+
+// Page mode at zoom 75 and 96 dpi: a unit is 0.12 pixel, a line 109 units, the top margin 600.
+TEST_F(TextViewerTest, AMatchInViewLeavesTheViewAndOneOutsideItScrollsToIt) {
+  Open({ShortLines(48)});
+  int err = 0;
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  viewer_->CreatDrawer(dc.get(), &err);
+  ASSERT_EQ(err, 0);
+  const struct {
+    int line;
+    int scroll;
+  } cases[] = {
+      {2, 0},  // 88 to 121 pixels, 10 around the line included: in the 600-pixel view
+      {44, static_cast<int>((600 + 44 * 109) * 0.12) - 10},  // below it: 10 pixels above the line
+  };
+  for (const auto& c : cases) {
+    viewer_->EventScrollPos(0, 0);
+    viewer_->SetFindBlock(c.line * 7, c.line * 7 + 4, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(viewer_->ScrollX(), 0) << c.line;
+    EXPECT_EQ(viewer_->ScrollY(), c.scroll) << c.line;
+  }
+}
+
+// After a relayout the view goes to the character that was at its top-left corner, and stays put
+// when that character is in view already.
+TEST_F(TextViewerTest, ARelayoutBringsBackTheCharacterAtTheTopLeftOfTheView) {
+  std::u16string words;
+  for (int i = 0; i < 40; ++i) words += u"ab ";
+  const struct {
+    int lines;
+    int scroll_x, scroll_y;
+    int size;
+    int page;
+    int view_y;
+  } cases[] = {
+      // Line 2 is at 833 units; at size 92 its top is 820 units, 98 pixels: in view.
+      {48, 0, 100, 92, 1, 0},
+      // The view's corner at 454, 700 pixels: the 71st character of line 48, the words line. At
+      // size 182 (91 units a character, 218 a line) those words wrap after 42 characters, and the
+      // character is on the second of their lines, the 25th line of page 2: 699 pixels down.
+      {48, 454, 700, 182, 2, static_cast<int>((600 + 24 * 218) * 0.12)},
+  };
+  for (const auto& c : cases) {
+    Open({ShortLines(c.lines) + words});
+    int err = 0;
+    Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+    viewer_->CreatDrawer(dc.get(), &err);
+    ASSERT_EQ(err, 0);
+    viewer_->EventScrollPos(c.scroll_x, c.scroll_y);
+    viewer_->EventSetFontSize(c.size, &err);
+    ASSERT_EQ(err, 0);
+    Run();
+    EXPECT_EQ(viewer_->CurrentPage(), c.page) << c.size;
+    EXPECT_EQ(viewer_->ScrollX(), 0) << c.size;
+    EXPECT_EQ(viewer_->ScrollY(), c.view_y) << c.size;
+  }
+}
+
 // Each layout that ends draws the view again: after a font change the view shows the new lines.
 TEST_F(TextViewerTest, AFinishedRelayoutDrawsTheViewAgain) {
   Open({u"some text"});
