@@ -279,10 +279,15 @@ TEST_F(TextViewerTest, AMatchInViewLeavesTheViewAndOneOutsideItScrollsToIt) {
   };
   for (const auto& c : cases) {
     viewer_->EventScrollPos(0, 0);
+    for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+    const int highlights = dc->highlights;
     viewer_->SetFindBlock(c.line * 7, c.line * 7 + 4, &err);
     ASSERT_EQ(err, 0);
     EXPECT_EQ(viewer_->ScrollX(), 0) << c.line;
     EXPECT_EQ(viewer_->ScrollY(), c.scroll) << c.line;
+    // The view is drawn again with the match, moved or not.
+    for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+    EXPECT_EQ(dc->highlights, highlights + 1) << c.line;
   }
 }
 
@@ -363,6 +368,18 @@ TEST_F(TextViewerTest, SearchFindsWholeWordsAtBothEndsAndRetriesWildcards) {
   EXPECT_EQ(FindAll(viewer_.get(), u"CAT", FIND_FLAG_MATCH_CASE), (std::vector<int>{}));
   // "*" spans anything; a mismatch inside its segment retries one character on (abbc).
   EXPECT_EQ(FindAll(viewer_.get(), u"a*bc", FIND_FLAG_WILDCARD), (std::vector<int>{1, 5, 8}));
+}
+
+// In reflow a search begins at the line at the top of the view, and wraps to the text above it.
+TEST_F(TextViewerTest, ReflowSearchBeginsAtTheTopOfTheView) {
+  std::u16string text = ShortLines(10) + u"needle\n" + ShortLines(200) + u"needle\n" + ShortLines(10);
+  Open({text}, TEXT_VIEW_REFLOW, 400);
+  TextPageLines* lines = viewer_->PageLines(1);
+  ASSERT_NE(lines, nullptr);
+  // The view's top at line 100, in device pixels (96 dpi).
+  viewer_->EventScrollPos(0, (lines->top_margin + 100 * lines->line_height) * 96 / 600 + 1);
+  const int first = 10 * 7, second = 10 * 7 + 7 + 200 * 7;
+  EXPECT_EQ(FindAll(viewer_.get(), u"needle", 0), (std::vector<int>{second, first}));
 }
 
 // A match that runs onto the next line is marked on its first line only: its right edge is that
