@@ -62,8 +62,11 @@ TEST(PdfPassword, WrongPasswordCanBeRetriedAndTheRightOneOpens) {
   Picture picture = DrawPage(pdf.doc.get(), 2, 100, 612, 792);
   ASSERT_EQ(picture.status, 0);
   EXPECT_TRUE(picture.IsDark(50, 750));
-  // Once open, the document asks no more.
+  // Once open, the document asks no more, and a late wrong password leaves it readable.
   EXPECT_EQ(SetPassword(pdf.doc.get(), u"again"), ERR_FAILED);
+  Picture first = DrawPage(pdf.doc.get(), 1, 100, 612, 792);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_TRUE(first.IsDark(50, 750));
 }
 
 // Reading that resumes while no password was accepted has nobody to wait for: it fails.
@@ -111,6 +114,27 @@ TEST(PdfPassword, LaterOpeningsUseTheAcceptedPassword) {
     ASSERT_EQ(picture.status, 0);
     EXPECT_TRUE(picture.IsDark(50, 750));
   }
+}
+
+// Memory that runs short while the host is asked stops layout, not the question: the password
+// is still taken, and loading ends.
+TEST(PdfPassword, RunningShortOfMemoryWhileAskedStillTakesThePassword) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
+  ASSERT_EQ(err, 0);
+  Asked asked;
+  pdf.doc->SetPasswordHook(&Asked::Hook, &asked);
+  LoadUntilAsked(pdf.doc.get(), asked);
+  ASSERT_EQ(asked.times, 1);
+  {
+    DocumentLock::Hold hold(pdf.doc->DocLock());
+    pdf.doc->LowMem_Process();
+  }
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kWaitPassword);
+  EXPECT_EQ(SetPassword(pdf.doc.get(), Utf16(u"gr\u00fc\u00dfe")), 0);
+  EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kDone);
 }
 
 TEST(PdfPassword, WithoutAHostToAskReadingEndsWithTheRequest) {

@@ -216,9 +216,10 @@ void _PDF_DOC::StopReading() {
   if (state != kDone && state != kFailed) ReadingFail();
 }
 
+// Reading goes on: its steps allocate next to nothing, and a host that is asked for the password
+// can still give it. Layout stops through the base.
 void _PDF_DOC::LowMem_Process() {
   _DOC_READER::LowMem_Process();
-  StopReading();
   if (engine_) engine_->LowMem_Process();
 }
 

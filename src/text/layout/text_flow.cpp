@@ -32,10 +32,8 @@ void TextFlow::Construct(TextFlowKind kind, const TextFlowConfig& config, _TEXT_
 // to an upper flow, so that the view is filled first.
 void TextFlow::SplitForTarget(int* err) {
   _TEXT_STRING* run = target_run_;
-  for (int i = 0; i < kRunsBackForTarget; ++i) {
-    if (!run->Prev()) return;  // near the start: lay out from the first run as usual
-    run = run->Prev();
-  }
+  for (int i = 0; i < kRunsBackForTarget && run->Prev(); ++i) run = run->Prev();
+  if (!run->Prev()) return;  // the first run is that near: lay out from it as usual
   for (_TEXT_STRING* r = run; r; r = r->Prev()) {
     for (int i = r->Length() - 1; i >= 0; --i) {
       if (r->GetAt(i) != u'\n') continue;

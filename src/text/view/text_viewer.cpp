@@ -194,6 +194,7 @@ int _TEXT_VIEWER::Page_Height(int page, char any) {
 // ---- Layout -------------------------------------------------------------------------------------
 
 void _TEXT_VIEWER::LayoutConfig(TextFlowConfig* c, int* err) {
+  layout_font_size_ = FontSize();
   const float size = LayoutFontSize();
   const float scale = size / kMeasureSize;
   int height = 0, baseline = 0;
@@ -430,7 +431,9 @@ void _TEXT_VIEWER::Seek_CurView_Text(int mode, double zoom) {
   target_run_ = line.run;
   target_offset_ = line.offset;
   if (mode == TEXT_VIEW_PAGE && x > lines->left_margin) {
-    const float scale = static_cast<float>(FontSize()) / kMeasureSize;
+    // The lines on screen were laid out at their own size: a font change has stored the new one.
+    const float scale =
+        static_cast<float>(layout_font_size_ > 0 ? layout_font_size_ : FontSize()) / kMeasureSize;
     const int index = LineIndexAt(line, x - lines->left_margin, scale, true);
     TextDocumentText text(first_run_.get(), LaidOutLength());
     int offset = 0;

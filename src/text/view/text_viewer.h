@@ -163,6 +163,7 @@ class _TEXT_VIEWER final : public _VIEWER {
   int find_page_ = -1;
   TextFindRect find_rect_;
   Owned<_FontStyle> font_style_;
+  int layout_font_size_ = 0;  // the font size of the last layout started
   _TEXT_STRING* target_run_ = nullptr;
   int target_offset_ = -1;
   bool target_pending_ = false;

@@ -204,28 +204,46 @@ std::u16string Numbered(int from, int to) {
 }
 
 TEST(TextFlowTest, ReflowResumesAtTheTargetAndJoinsTheTextAbove) {
-  // 600 lines above the split, few below: the lower part ends long before the upper part.
-  Runs runs({Numbered(0, 600), u"x", u"y", u"z", u"w", u"600\n601\ntarget"});
-  _TEXT_STRING* target = runs.At(5);
-  FakeHost host;
-  int err = 0;
-  TextFlowConfig config = PageConfig(0);
-  Owned<TextFlow> flow = TextFlow::New(nullptr, TextFlowKind::kReflow, config, runs.First(), target, 9, &err);
-  ASSERT_EQ(err, 0);
-  RunToEnd(*flow, host, 20);
-  ASSERT_EQ(host.pages.Size(), 1);
-  const TextPageLines& page = *host.pages[0];
-  const std::vector<std::u16string> lines = testtext::PageText(page);
-  ASSERT_EQ(lines.size(), 603u);
-  EXPECT_EQ(lines[0], u"0\n");
-  EXPECT_EQ(lines[599], u"599\n");
-  EXPECT_EQ(lines[600], u"xyzw600\n");
-  EXPECT_EQ(lines[602], u"target");
-  EXPECT_EQ(host.joined_above, 6000);
-  EXPECT_EQ(page.height, 10 + 603 * 10);
-  EXPECT_TRUE(page.complete);
-  EXPECT_EQ(page.SeekGroups(), 1);
-  EXPECT_EQ(host.target_top, 5 + 20);  // placed before the join, below the split
+  // 600 lines above the target's run; the target lies in "target". Four runs back from it the
+  // layout looks for a line feed; when those four steps reach the first run, there is no split.
+  const struct {
+    std::vector<std::u16string> between;
+    int joined;
+    int target_top;
+  } cases[] = {
+      // Split after line 599: the lower part ends long before the upper part; the target is placed
+      // before the join, below the split.
+      {{u"x", u"y", u"z", u"w"}, 6000, 5 + 20},
+      // The fourth step lands on the first run: laid out from the start in one part.
+      {{u"x", u"y", u"z"}, 0, 5 + 602 * 10},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> pieces{Numbered(0, 600)};
+    pieces.insert(pieces.end(), c.between.begin(), c.between.end());
+    pieces.push_back(u"600\n601\ntarget");
+    Runs runs(pieces);
+    _TEXT_STRING* target = runs.At(static_cast<int>(pieces.size()) - 1);
+    FakeHost host;
+    int err = 0;
+    TextFlowConfig config = PageConfig(0);
+    Owned<TextFlow> flow =
+        TextFlow::New(nullptr, TextFlowKind::kReflow, config, runs.First(), target, 9, &err);
+    ASSERT_EQ(err, 0);
+    RunToEnd(*flow, host, 20);
+    ASSERT_EQ(host.pages.Size(), 1);
+    const TextPageLines& page = *host.pages[0];
+    const std::vector<std::u16string> lines = testtext::PageText(page);
+    ASSERT_EQ(lines.size(), 603u);
+    EXPECT_EQ(lines[0], u"0\n");
+    EXPECT_EQ(lines[599], u"599\n");
+    EXPECT_EQ(lines[600].substr(c.between.size()), u"600\n");
+    EXPECT_EQ(lines[602], u"target");
+    EXPECT_EQ(host.joined_above, c.joined);
+    EXPECT_EQ(page.height, 10 + 603 * 10);
+    EXPECT_TRUE(page.complete);
+    EXPECT_EQ(page.SeekGroups(), 1);
+    EXPECT_EQ(host.target_top, c.target_top);
+  }
 }
 
 TEST(TextFlowTest, ReflowGrowsItsPageBlockByBlock) {

@@ -219,6 +219,9 @@ TEST_F(TextViewerTest, ReflowWrapsAtTheViewWidthInOnePage) {
   viewer_->EventZoom(50, &err);
   Run();
   EXPECT_EQ(viewer_->CurPageWidth(), 100);
+  // Zoom 50 lays the font out at 45.5 units, 22.75 a character; below 100 percent the room also
+  // loses the truncated font size: 601 - 45 = 556 units, 24 characters.
+  EXPECT_EQ(Lines(1)[0], u"a b c d e f g h i j k l ");
 }
 
 TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
@@ -237,6 +240,90 @@ TEST_F(TextViewerTest, FontSizeIsCheckedAndChangesRelayout) {
   EXPECT_TRUE(viewer_->IsAlignDone());
   EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some ", u"text"}));
   EXPECT_FALSE(viewer_->ScrollSizeChanged());  // pages of a set size never grow
+}
+
+// A zoom redraws pages of a set size as they are; the reflow page is laid out again at it.
+TEST_F(TextViewerTest, AZoomLaysOutAgainOnlyInReflow) {
+  for (const int mode : {TEXT_VIEW_PAGE, TEXT_VIEW_REFLOW}) {
+    Open({u"some text\nmore"}, mode, 400);
+    ASSERT_TRUE(viewer_->IsAlignDone());
+    int err = 0;
+    viewer_->EventZoom(150, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(viewer_->IsAlignDone(), mode == TEXT_VIEW_PAGE) << mode;
+    Run();
+    EXPECT_EQ(Lines(1), (std::vector<std::u16string>{u"some text\n", u"more"})) << mode;
+  }
+}
+
+// Lines of "line a" and so on, one to a line feed.
+std::u16string ShortLines(int count) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) text += u"line " + std::u16string(1, u'a' + i % 26) + u"\n";
+  return text;
+}
+
+// Page mode at zoom 75 and 96 dpi: a unit is 0.12 pixel, a line 109 units, the top margin 600.
+TEST_F(TextViewerTest, AMatchInViewLeavesTheViewAndOneOutsideItScrollsToIt) {
+  Open({ShortLines(48)});
+  int err = 0;
+  Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+  viewer_->CreatDrawer(dc.get(), &err);
+  ASSERT_EQ(err, 0);
+  const struct {
+    int line;
+    int scroll;
+  } cases[] = {
+      {2, 0},  // 88 to 121 pixels, 10 around the line included: in the 600-pixel view
+      {44, static_cast<int>((600 + 44 * 109) * 0.12) - 10},  // below it: 10 pixels above the line
+  };
+  for (const auto& c : cases) {
+    viewer_->EventScrollPos(0, 0);
+    for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+    const int highlights = dc->highlights;
+    viewer_->SetFindBlock(c.line * 7, c.line * 7 + 4, &err);
+    ASSERT_EQ(err, 0);
+    EXPECT_EQ(viewer_->ScrollX(), 0) << c.line;
+    EXPECT_EQ(viewer_->ScrollY(), c.scroll) << c.line;
+    // The view is drawn again with the match, moved or not.
+    for (int i = 0; i < 20; ++i) viewer_->DoProgress(&err);
+    EXPECT_EQ(dc->highlights, highlights + 1) << c.line;
+  }
+}
+
+// After a relayout the view goes to the character that was at its top-left corner, and stays put
+// when that character is in view already.
+TEST_F(TextViewerTest, ARelayoutBringsBackTheCharacterAtTheTopLeftOfTheView) {
+  std::u16string words;
+  for (int i = 0; i < 40; ++i) words += u"ab ";
+  const struct {
+    int lines;
+    int scroll_x, scroll_y;
+    int size;
+    int page;
+    int view_y;
+  } cases[] = {
+      // Line 2 is at 833 units; at size 92 its top is 820 units, 98 pixels: in view.
+      {48, 0, 100, 92, 1, 0},
+      // The view's corner at 454, 700 pixels: the 71st character of line 48, the words line. At
+      // size 182 (91 units a character, 218 a line) those words wrap after 42 characters, and the
+      // character is on the second of their lines, the 25th line of page 2: 699 pixels down.
+      {48, 454, 700, 182, 2, static_cast<int>((600 + 24 * 218) * 0.12)},
+  };
+  for (const auto& c : cases) {
+    Open({ShortLines(c.lines) + words});
+    int err = 0;
+    Ref<TestDC> dc = Make<TestDC>(nullptr, &err);
+    viewer_->CreatDrawer(dc.get(), &err);
+    ASSERT_EQ(err, 0);
+    viewer_->EventScrollPos(c.scroll_x, c.scroll_y);
+    viewer_->EventSetFontSize(c.size, &err);
+    ASSERT_EQ(err, 0);
+    Run();
+    EXPECT_EQ(viewer_->CurrentPage(), c.page) << c.size;
+    EXPECT_EQ(viewer_->ScrollX(), 0) << c.size;
+    EXPECT_EQ(viewer_->ScrollY(), c.view_y) << c.size;
+  }
 }
 
 // Each layout that ends draws the view again: after a font change the view shows the new lines.
@@ -281,6 +368,18 @@ TEST_F(TextViewerTest, SearchFindsWholeWordsAtBothEndsAndRetriesWildcards) {
   EXPECT_EQ(FindAll(viewer_.get(), u"CAT", FIND_FLAG_MATCH_CASE), (std::vector<int>{}));
   // "*" spans anything; a mismatch inside its segment retries one character on (abbc).
   EXPECT_EQ(FindAll(viewer_.get(), u"a*bc", FIND_FLAG_WILDCARD), (std::vector<int>{1, 5, 8}));
+}
+
+// In reflow a search begins at the line at the top of the view, and wraps to the text above it.
+TEST_F(TextViewerTest, ReflowSearchBeginsAtTheTopOfTheView) {
+  std::u16string text = ShortLines(10) + u"needle\n" + ShortLines(200) + u"needle\n" + ShortLines(10);
+  Open({text}, TEXT_VIEW_REFLOW, 400);
+  TextPageLines* lines = viewer_->PageLines(1);
+  ASSERT_NE(lines, nullptr);
+  // The view's top at line 100, in device pixels (96 dpi).
+  viewer_->EventScrollPos(0, (lines->top_margin + 100 * lines->line_height) * 96 / 600 + 1);
+  const int first = 10 * 7, second = 10 * 7 + 7 + 200 * 7;
+  EXPECT_EQ(FindAll(viewer_.get(), u"needle", 0), (std::vector<int>{second, first}));
 }
 
 // A match that runs onto the next line is marked on its first line only: its right edge is that
@@ -375,26 +474,31 @@ TEST_F(TextViewerTest, ALandscapePageShownUprightDrawsOnATurnedDevice) {
 }
 
 TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
-  std::vector<std::u16string> runs;
-  for (int r = 0; r < 40; ++r) {
-    std::u16string piece;
-    for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
-    runs.push_back(piece);
-  }
   const struct {
+    int runs;
+    int page;
     int scroll;
     int target;
   } cases[] = {
       // 100 px at 96 dpi and zoom 75 is 833 units: the third line below the top margin of page 5.
-      {100, 4 * 50 * 7 + 2 * 7},
+      {40, 5, 100, 4 * 50 * 7 + 2 * 7},
       // The view's top a pixel into page 5's top margin, above every line: the nearest line is kept.
-      {1, 4 * 50 * 7},
+      {40, 5, 1, 4 * 50 * 7},
+      // 360 lines above the resumed part: the view is brought to the line before that text is
+      // joined in front, and then moves down with it, in device pixels.
+      {80, 9, 1, 8 * 50 * 7},
   };
   for (const auto& c : cases) {
+    std::vector<std::u16string> runs;
+    for (int r = 0; r < c.runs; ++r) {
+      std::u16string piece;
+      for (int i = 0; i < 10; ++i) piece += u"line " + std::u16string(1, u'a' + i) + u"\n";
+      runs.push_back(piece);
+    }
     Open(runs);
-    ASSERT_GE(viewer_->PageCount(), 5);
+    ASSERT_GE(viewer_->PageCount(), c.page);
     int err = 0;
-    viewer_->EventSetPage(5, &err);
+    viewer_->EventSetPage(c.page, &err);
     viewer_->EventScrollPos(0, c.scroll);
     viewer_->SetReflowWidth(400);
     viewer_->SetViewMode(TEXT_VIEW_REFLOW, &err);
@@ -403,7 +507,8 @@ TEST_F(TextViewerTest, SwitchingToReflowKeepsTheLineAtTheTopOfTheView) {
     ASSERT_EQ(viewer_->PageCount(), 1);
     EXPECT_EQ(viewer_->CurrentPage(), 1);
     TextPageLines* lines = viewer_->PageLines(1);
-    ASSERT_EQ(Lines(1).size(), 400u);  // the text above the resumed part was joined in front
+    // The text above the resumed part was joined in front.
+    ASSERT_EQ(Lines(1).size(), 10u * c.runs);
     TextLinePlace place;
     ASSERT_TRUE(LineHolding(*lines, c.target, &place));
     const int top = lines->top_margin + place.block_y + place.item * lines->line_height;
