@@ -123,6 +123,20 @@ TEST(PresetBuildersTest, ConnectorsAndArcs) {
     EXPECT_EQ(c.back(), std::pair(S, S)) << type;
   }
   EXPECT_EQ(Corners(Make(37, 1).path.get()).size(), 2u);
+  // The four- and five-point ones follow their bent connector's turns and only ever run down.
+  struct Turns {
+    int type;
+    std::initializer_list<int> adjust;
+    Corners_t through;
+  } turns[] = {
+      {39, {5400, 10800}, {{5400, 5400}, {13500, 10800}}},
+      {40, {5400, 10800, 16200}, {{5400, 5400}, {C, C}, {16200, 16200}}},
+  };
+  for (const Turns& t : turns) {
+    const Corners_t c = Corners(Make(t.type, 1, t.adjust).path.get());
+    for (const auto& p : t.through) EXPECT_NE(std::find(c.begin(), c.end(), p), c.end()) << t.type;
+    for (size_t i = 1; i < c.size(); ++i) EXPECT_GE(c[i].second, c[i - 1].second) << t.type << " at " << i;
+  }
   // The arcs: nothing as an outline; the OfficeArt arc is the quarter circle about (0, 21600), the
   // Office Open XML one the quarter from 12 to 3 o'clock.
   m = Make(19, 0);

@@ -124,6 +124,15 @@ TEST(GeometryStyleTest, OutlinesFromVertexAndSegmentArrays) {
     EXPECT_EQ(Points(geo->ClientPath())[0].x, -3);
   }
 
+  // The element count is unsigned: an outline of more than 32767 points is read whole, where a
+  // signed count would make it negative and leave an empty outline.
+  Bytes many;
+  Put16(many, 40000), Put16(many, 40000), Put16(many, 4);
+  for (int i = 0; i < 40000; ++i) Put16(many, i % 1000), Put16(many, i / 1000);
+  geo = Built(many, {}, &err);
+  ASSERT_TRUE(geo->ClientPath());
+  EXPECT_EQ(geo->ClientPath()->Length(), 40000);
+
   // Segments that make no point, and no vertices at all, still give the shape its (empty) outline.
   for (const auto& [vertices, segments] :
        {std::pair{Vertices({{0, 0}, {1, 1}}), Segments({kEnd, kEnd, kEnd})},

@@ -77,7 +77,9 @@ TEST(PresentationValueTest, TimingNamesAndLengths) {
                              {&P::ToUnit, "2147483647", 1352745},
                              {&P::ToTabUnit, "914400", 1152},
                              {&P::ToTabUnit, "457200", 576},
-                             {&P::ToTabUnit, "793", 0}};
+                             {&P::ToTabUnit, "793", 0},
+                             // Just below 12003 tab units: a rounded factor would carry it over.
+                             {&P::ToTabUnit, "9527381", 12002}};
   for (const FixedCase& c : cases) EXPECT_EQ(c.convert(c.text), c.expected) << c.text.value_or("(absent)");
 
   unsigned int given = 0;

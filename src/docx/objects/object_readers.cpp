@@ -147,22 +147,24 @@ int _7_W_OBJECTS::ShapeIdOf(std::string_view name) const {
   return named ? named->shape->id : 0;
 }
 
-const _7_W_OBJECTS::Named* _7_W_OBJECTS::NextBox(const _MS_TEXT_STYLE& text) const {
-  if (text.next_shape) {
-    const Named* found = nullptr;
-    named_.ForEach([&](uint64_t, const Named& n) {
-      if (n.shape->id == text.next_shape) found = &n;
-    });
-    return found;
-  }
-  const _STRING* name = text.NextTxbox();
-  if (!name) return nullptr;
+int _7_W_OBJECTS::ShapeIdOf(const _STRING* name) const {
   // Shape names are ASCII ("_x0000_s1026"); a longer one is no name read here.
   char bytes[128];
-  const int length = name->Length();
-  if (length <= 0 || length > static_cast<int>(sizeof bytes)) return nullptr;
+  const int length = name ? name->Length() : 0;
+  if (length <= 0 || length > static_cast<int>(sizeof bytes)) return 0;
   for (int i = 0; i < length; ++i) bytes[i] = static_cast<char>(name->GetAt(i));
-  return named_.Find(NameKey(std::string_view(bytes, static_cast<size_t>(length))));
+  return ShapeIdOf(std::string_view(bytes, static_cast<size_t>(length)));
+}
+
+const _7_W_OBJECTS::Named* _7_W_OBJECTS::NextBox(const _MS_TEXT_STYLE& text) const {
+  // The stored id, else the one the viewer knows by the next box's name.
+  const int id = text.NextShapeId(viewer_);
+  if (id <= 0) return nullptr;
+  const Named* found = nullptr;
+  named_.ForEach([&](uint64_t, const Named& n) {
+    if (n.shape->id == id) found = &n;
+  });
+  return found;
 }
 
 void _7_W_OBJECTS::ExtendChain(Chain* chain, int* err) {

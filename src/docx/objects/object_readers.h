@@ -75,6 +75,7 @@ class _7_W_OBJECTS final : public _BASE_CLASS, public WObjectReaders {
   void NameShape(std::string_view name, _DRAW_ITEM* shape, int width, int height, int* err);
   /// The shape id of the shape named `name`; 0 when none is known.
   int ShapeIdOf(std::string_view name) const;
+  int ShapeIdOf(const _STRING* name) const;
   /// Once all drawings are read, the queued chains take the boxes found last and are closed:
   /// each fills its boxes in turn and the last box takes the rest.
   void LayoutChains(int* err);

@@ -27,6 +27,12 @@ class _7_W_VIEWER final : public WWordViewer<_7_VIEWER> {
   _7_W_CONTEXT* Context() const { return context_.get(); }
   /// Shapes made by the shared readers (charts, diagrams) are numbered with the document's own.
   int NextShapeID() override { return context_ ? context_->NextShapeID() : -1; }
+  /// The shape that a text box's story continues in, by the name the box gives it; -1 when no
+  /// shape read so far has that name.
+  int NextShapeId(_STRING* name) override {
+    const int id = objects_ ? objects_->ShapeIdOf(name) : 0;
+    return id > 0 ? id : -1;
+  }
   /// Their text bodies become Word paragraphs.
   Ref<_7_TextBody_Hcy> NewTextBodyHandler(int* err) override {
     *err = ERR_OK;

@@ -106,10 +106,11 @@ Ref<_PATH> CurvedConnector(Build& b) {
     p.RArc(S, C, S - x1, C, 1800, 2700, true);
   } else {
     // Quarter arcs, turning at each guide: right, down at x1, right at the dip, down at x3, right
-    // again into the bottom-right corner.
+    // again into the bottom-right corner. Like the bent connectors, the curve only ever runs down:
+    // past the dip it goes on through (x3, halfway to the bottom), never back up to y.
     const V y = b.Adj(2, C) / 2;
     const V x3 = type == 40 ? b.Adj(3, C) : S;
-    const V mid = (x1 + x3) / 2;
+    const V mid = x3 - (x3 - x1) / 2;
     p.Arc(0, y, x1, y, 0, 900, false);
     p.RArc(mid, y, mid - x1, y, 1800, 2700, true);
     if (type == 39) {

@@ -131,10 +131,18 @@ std::string_view _ZIP_Stream::Name() const {
 
 int64_t _ZIP_Stream::DataOffset(int* err) {
   *err = ERR_OK;
+  if (data_offset_ < 0) {
+    data_offset_ = CheckLocalHeader(err);
+    if (*err) return -1;
+  }
+  // The local header is checked first: a damaged entry is damaged, encrypted or not.
   if (Encrypted()) return Fail(err, ERR_NOT_SUPPORTED, int64_t{-1});
   if (method_ != ZIP_METHOD_STORED && method_ != ZIP_METHOD_DEFLATED)
     return Fail(err, ERR_NOT_SUPPORTED, int64_t{-1});
-  if (data_offset_ >= 0) return data_offset_;
+  return data_offset_;
+}
+
+int64_t _ZIP_Stream::CheckLocalHeader(int* err) {
   const int64_t length = archive_->FileLength();
   if (local_offset_ + kLocalHeaderSize > length) return Fail(err, ERR_CORRUPT, int64_t{-1});
   uint8_t header[kLocalHeaderSize];
@@ -165,8 +173,7 @@ int64_t _ZIP_Stream::DataOffset(int* err) {
     if (*err) return -1;
     if (!ExtraFieldsAreWhole(ByteCursor(extra.Span()))) return Fail(err, ERR_CORRUPT, int64_t{-1});
   }
-  data_offset_ = data;
-  return data_offset_;
+  return data;
 }
 
 void _ZIP_READER::AddConsumed(int64_t bytes) {

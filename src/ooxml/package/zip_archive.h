@@ -47,7 +47,7 @@ class _ZIP_Stream final : public _REF_CLASS {
 
   /// Checks the local header (once it has passed, not again) and answers the file offset of the
   /// data: `ERR_CORRUPT` when it disagrees with the central record or lies outside the file,
-  /// `ERR_NOT_SUPPORTED` for encrypted entries and methods other than stored and deflated.
+  /// then `ERR_NOT_SUPPORTED` for encrypted entries and methods other than stored and deflated.
   int64_t DataOffset(int* err);
 
   static constexpr int kFlagEncrypted = 0x0001;
@@ -55,6 +55,9 @@ class _ZIP_Stream final : public _REF_CLASS {
 
  private:
   friend class _ZIP_READER;
+  /// The data offset that the local header gives, or -1 with `ERR_CORRUPT`.
+  int64_t CheckLocalHeader(int* err);
+
   _ZIP_READER* archive_ = nullptr;
   Array<uint8_t> path_;
   int method_ = 0;

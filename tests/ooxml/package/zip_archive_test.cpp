@@ -315,6 +315,21 @@ TEST(ZipArchive, LocalHeadersAreCheckedAgainstTheDirectory) {
     ReadEntry(package.archive->Stream("x.xml"), &err);
     EXPECT_EQ(err, ERR_CORRUPT) << c.what;
   }
+  // The local header is looked at before the encryption: an encrypted entry with a damaged one
+  // is damaged.
+  PackageBuilder builder;
+  PackageBuilder::Entry locked;
+  locked.path = "x.xml";
+  locked.data = "<x/>";
+  locked.flags = 1;
+  builder.Add(locked);
+  std::vector<uint8_t> bytes = builder.Build();
+  PackageBuilder::PutU32(bytes, builder.LocalHeaderOffset(0), 0x12345678);
+  auto package = OpenPackage(bytes);
+  ASSERT_EQ(package.status, 0);
+  int err = 0;
+  ReadEntry(package.archive->Stream("x.xml"), &err);
+  EXPECT_EQ(err, ERR_CORRUPT);
 }
 
 TEST(ZipArchive, ADeflatedEntrySeeksBackByReadingAgain) {
