@@ -81,9 +81,9 @@ struct ShadeFill {
 /// A gradient fill built from colour stops (Office Open XML), as the drawing layer reads it.
 struct ShadeFill2 {
   struct Stop {
-    int colour;        // a colour word, resolved through the device
-    int position;      // 16.16
-    int transparency;  // 16.16
+    int colour = -1;        // a colour word, resolved through the device
+    int position = -1;      // 16.16
+    int opacity = 0x10000;  // 16.16, 0x10000 opaque
   };
   int type = 7;   // 4-7; anything else is taken as 7
   int angle = 0;  // tenths of a degree
