@@ -8,6 +8,7 @@
 #include "drawing/records/drawobj_reader.h"
 #include "drawing/records/shape_maker.h"
 #include "drawing/viewer/ms_viewer.h"
+#include "graphics/colour/palette.h"
 #include "graphics/device/dc.h"
 #include "graphics/device/line_style.h"
 #include "graphics/geometry/path.h"
@@ -75,6 +76,10 @@ class RecordingDC final : public _DC {
     ++solid;
   }
   void SetNullPalette() override { ++null_palette; }
+  void SetPalette(_Palette* p, int transparency) override {
+    palette = Ref<_Palette>(p);
+    last_transparency = transparency;
+  }
   void EmptyBlipPalette() override { ++empty_blip; }
   void SetHatchPalette(const unsigned char*, int w, int h, int, int, int) override { hatch = w * 100 + h; }
   void DrawFill(_PATH* path, int, int, int* err, char) override {
@@ -97,6 +102,7 @@ class RecordingDC final : public _DC {
   int solid = 0, null_palette = 0, empty_blip = 0, hatch = 0;
   int fills = 0, lines = 0, clips = 0, released = 0;
   int visible = 1;
+  Ref<_Palette> palette;  // the last fill source installed
 
  private:
   Owned<_DC_LINE_STYLE> line_;

@@ -6,6 +6,7 @@
 #include "drawing/style/hatch_patterns.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
+#include "graphics/colour/shade_palette.h"
 #include "model_fixture.h"
 #include "support/officeart_builder.h"
 
@@ -201,6 +202,96 @@ TEST(StyleFill, ShadeColoursAndMasters) {
   EXPECT_EQ(shade->StopAt(1).colour, 0xA);
   EXPECT_EQ(shade->StopAt(2).colour, 0xC);
   EXPECT_EQ(shade->StopAt(2).opacity, 0x10000);
+}
+
+// A gradient of Open XML as the shape draws it: red at its first stop, blue at its last, over a
+// 100 x 100 box. Positions t run from 0 (first stop) to 10000 (last stop).
+TEST(StyleFill, GradientsTakeTheirFocusAndEllipseModeFromTheStyle) {
+  constexpr int kRed = 0x0000FF, kBlue = 0xFF0000, kHalf = 0x8000;
+  struct Case {
+    const char* what;
+    int kind, focus_x, focus_y;
+    char focus, mode;
+    int shape_type, x, y, t;
+  } cases[] = {
+      // From the centre: the first stop sits in the middle and the last on the edges.
+      {"centre, rectangle: middle", 6, kHalf, kHalf, 100, 0, 1, 50, 50, 0},
+      {"centre, rectangle: corner", 6, kHalf, kHalf, 100, 0, 1, 0, 0, 10000},
+      {"centre, rectangle: folded", 6, kHalf, kHalf, 100, 0, 1, 25, 25, 5000},
+      {"centre, circle: middle", 6, kHalf, kHalf, 100, 1, 1, 50, 50, 0},
+      {"centre, circle: diagonal", 6, kHalf, kHalf, 100, 1, 1, 25, 25, 7070},
+      {"centre, by shape: ellipse", 6, kHalf, kHalf, 100, 2, 3, 25, 25, 7070},
+      {"centre, by shape: rectangle", 6, kHalf, kHalf, 100, 2, 1, 25, 25, 5000},
+      // A circle from a focus above the box (fill-to rectangle 50000, -80000, ...).
+      {"focus above, circle", 5, kHalf, -52428, 0, 1, 1, 50, 0, 8000},
+      {"focus above, rectangle", 5, kHalf, -52428, 0, 0, 1, 50, 0, 5000},
+  };
+  for (const Case& c : cases) {
+    Env env;
+    int err = ERR_OK;
+    Ref<_SHADE_FILL_STYLE> shade = _SHADE_FILL_STYLE::New(nullptr, &err);
+    shade->kind = c.kind;
+    shade->focus_x = c.focus_x, shade->focus_y = c.focus_y;
+    shade->focus_flag = c.focus;
+    shade->ellipse_mode = c.mode;
+    shade->AddColor(0, kRed, 0x10000, &err);
+    shade->AddColor(0x10000, kBlue, 0x10000, &err);
+    shade->SetFillPalette(env.dc.get(), env.viewer.get(), c.shape_type, &err, nullptr);
+    ASSERT_EQ(err, ERR_OK) << c.what;
+    ASSERT_TRUE(env.dc->palette && env.dc->palette->Type() == PALETTE_SHADE2) << c.what;
+    auto* source = static_cast<_ShadePalette2*>(env.dc->palette.get());
+    EXPECT_EQ(env.dc->last_transparency, 0);
+    source->SetDrawXYHint(0, 0, 100, 0, 0, 100);
+    source->Init(0);
+    EXPECT_EQ(source->GetShade(c.x, c.y), c.t) << c.what;
+    EXPECT_EQ(source->TableColor(0), kRed) << c.what;
+    EXPECT_EQ(source->TableColor(1023), kBlue) << c.what;
+  }
+}
+
+// Fewer than two stops make no list: the gradient runs from white to black.
+TEST(StyleFill, GradientsOfFewerThanTwoStopsRunFromWhiteToBlack) {
+  for (int stops = 0; stops < 2; ++stops) {
+    Env env;
+    int err = ERR_OK;
+    Ref<_SHADE_FILL_STYLE> shade = _SHADE_FILL_STYLE::New(nullptr, &err);
+    shade->kind = 4;
+    if (stops) shade->AddColor(0x8000, 0x0000FF, 0x10000, &err);
+    shade->SetFillPalette(env.dc.get(), env.viewer.get(), 1, &err, nullptr);
+    ASSERT_EQ(err, ERR_OK);
+    EXPECT_EQ(env.dc->null_palette, 0) << stops;
+    ASSERT_TRUE(env.dc->palette) << stops;
+    auto* source = static_cast<_ShadePalette2*>(env.dc->palette.get());
+    EXPECT_EQ(source->TableColor(0), 0xFFFFFF) << stops;
+    EXPECT_EQ(source->TableColor(1023), 0) << stops;
+    EXPECT_EQ(source->TableOpacity(1023), 255) << stops;
+  }
+}
+
+// A line's gradient is built by the same service: its own ellipse mode decides over the line's
+// plain default, and the line's transparency is kept.
+TEST(StyleLine, GradientLinesFollowTheirStyle) {
+  Env env;
+  int err = ERR_OK;
+  Ref<_SHADE_FILL_STYLE> shade = _SHADE_FILL_STYLE::New(nullptr, &err);
+  shade->kind = 6;
+  shade->focus_x = shade->focus_y = 0x8000;
+  shade->focus_flag = 100;
+  shade->ellipse_mode = 1;
+  shade->AddColor(0, 0x0000FF, 0x10000, &err);
+  shade->AddColor(0x10000, 0xFF0000, 0x8000, &err);
+  Ref<_MS_LINE_STYLE> line = _MS_LINE_STYLE::New(nullptr, env.viewer.get(), &err);
+  line->opacity = 0x8000;
+  line->Set_GradientFill(shade.get());
+  line->SetLinePalette(env.dc.get(), env.viewer.get(), &err);
+  ASSERT_EQ(err, ERR_OK);
+  ASSERT_TRUE(env.dc->palette);
+  EXPECT_EQ(env.dc->last_transparency, line->LineOpacity());
+  auto* source = static_cast<_ShadePalette2*>(env.dc->palette.get());
+  source->SetDrawXYHint(0, 0, 100, 0, 0, 100);
+  source->Init(0);
+  EXPECT_EQ(source->GetShade(25, 25), 7070);  // a circle from the middle
+  EXPECT_EQ(source->TableOpacity(1023), 127);
 }
 
 TEST(StyleText, AnchorsFlowsScalesAndFit) {

@@ -42,7 +42,8 @@ TEST(DrawingMLFill, GradientStopsAndPaths) {
   _SHADE_FILL_STYLE* shade = grad->Shade();
   ASSERT_TRUE(shade);
   EXPECT_EQ(shade->kind, 6);
-  EXPECT_EQ(shade->path_shape, 1);
+  EXPECT_EQ(shade->ellipse_mode, 1);  // "circle" draws elliptic on every shape
+  EXPECT_EQ(shade->focus_flag, 100);
   EXPECT_EQ(shade->focus_x, 32768);
   // The empty stop is passed over; equal positions keep document order.
   ASSERT_EQ(shade->StopCount(), 3);

@@ -343,35 +343,26 @@ void _SHADE_FILL_STYLE::AddColor(int position, int c, int opacity, int* err) {
   stops_.Insert(at, GradientStop{c, position, std::clamp(opacity, 0, 0x10000)}, err);
 }
 
-Ref<_Palette> _SHADE_FILL_STYLE::MakePalette(_DC* dc, bool elliptic, int* err) const {
-  *err = ERR_OK;
-  if (kind == -1 || stops_.Empty()) return nullptr;
-  Ref<_ShadePalette2> shade = _ShadePalette2::New(app(), dc->DeviceColor(), err);
-  if (*err) return nullptr;
-  Array<int> triples(app());
-  triples.Reserve(stops_.Size() * 3, err);
-  if (*err) return nullptr;
-  for (const GradientStop& s : stops_) {
-    triples.Add(s.colour, err);
-    triples.Add(s.position, err);
-    triples.Add(static_cast<int>(int64_t{s.opacity} * 255 / 0x10000), err);
-  }
-  shade->CreateColors(dc->IndexColorTable(), stops_[0].colour, stops_.Last().colour, triples.Data(),
-                      stops_.Size(), err);
-  if (*err) return nullptr;
-  const int k = kind >= 4 && kind <= 7 ? kind : 7;
-  shade->SetShade(k, _StdLib::exp_angle(angle), 0, focus_x, focus_y, fill_to[0], fill_to[1], fill_to[2],
-                  fill_to[3], elliptic);
-  return shade;
+ShadeFill2 _SHADE_FILL_STYLE::Shading() const {
+  ShadeFill2 fill;
+  fill.type = kind;
+  fill.angle = angle;
+  fill.focus = focus_flag;
+  fill.focus_x = focus_x;
+  fill.focus_y = focus_y;
+  std::copy(std::begin(fill_to), std::end(fill_to), fill.rect);
+  fill.rotate_with_shape = ellipse_mode;
+  fill.stops = stops_.Data();
+  fill.stop_count = stops_.Size();
+  return fill;
 }
 
 void _SHADE_FILL_STYLE::SetFillPalette(_DC* dc, _VIEWER* viewer, int shapeType, int* err, _Image* image) {
   *err = ERR_OK;
   if (IsNull(viewer)) return dc->SetNullPalette();
-  const bool elliptic = ellipse_mode == 1 || (ellipse_mode == 2 && IsEllipticShade(shapeType));
-  Ref<_Palette> palette = MakePalette(dc, elliptic, err);
+  // Modes 0 and 1 decide by themselves; 2 leaves it to the shape.
+  Ref<_ShadePalette2> palette = viewer->MakeShadePalette2(dc, Shading(), IsEllipticShade(shapeType), err);
   if (*err) return;
-  if (!palette) return dc->SetNullPalette();
   dc->SetPalette(palette.get(), 0);
 }
 

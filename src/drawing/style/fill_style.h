@@ -182,11 +182,7 @@ class _MS_BLIP_FILL_STYLE final : public _FILL_STYLE {
 };
 
 /// One stop of a gradient: colour, position (16.16) and opacity (0x10000 opaque).
-struct GradientStop {
-  int colour = -1;
-  int position = -1;
-  int opacity = 0x10000;
-};
+using GradientStop = ShadeFill2::Stop;
 
 /// A gradient of Office Open XML. Never shared: `Compare` answers unequal.
 class _SHADE_FILL_STYLE final : public _FILL_STYLE {
@@ -203,16 +199,15 @@ class _SHADE_FILL_STYLE final : public _FILL_STYLE {
   void AddColor(int position, int colour, int opacity, int* err);
   int StopCount() const { return stops_.Size(); }
   const GradientStop& StopAt(int i) const { return stops_[i]; }
-  /// The gradient source for `dc`, drawn elliptic when `elliptic`; null with the status.
-  Ref<_Palette> MakePalette(_DC* dc, bool elliptic, int* err) const;
+  /// The gradient as the viewer builds its fill source from it; it borrows the stops.
+  ShadeFill2 Shading() const;
 
   int kind = -1;  // -1 none; 4-7 as the fill types
-  int angle = 0;
+  int angle = 0;  // tenths of a degree
   int focus_x = 0, focus_y = 0;
   int fill_to[4] = {0, 0, 0, 0};  // left, top, right, bottom, in 1/100000
-  char focus_flag = 0;
-  char ellipse_mode = 0;  // 0 never, 1 always, 2 by shape type
-  char path_shape = 0;
+  char focus_flag = 0;            // 100 for a gradient from the centre
+  char ellipse_mode = 0;          // 0 never, 1 always ("circle"), 2 by shape type ("shape")
 
  private:
   Array<GradientStop> stops_;

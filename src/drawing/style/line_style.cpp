@@ -128,9 +128,9 @@ void _MS_LINE_STYLE::SetLinePalette(_DC* dc, _VIEWER* viewer, int* err) {
   dc->SetSolidLineStyle(0);
   const int transparency = LineOpacity();
   if (gradient_) {
-    Ref<_Palette> palette = gradient_->MakePalette(dc, false, err);
+    Ref<_ShadePalette2> palette = viewer->MakeShadePalette2(dc, gradient_->Shading(), 0, err);
     if (*err) return;
-    if (palette) return dc->SetPalette(palette.get(), transparency);
+    return dc->SetPalette(palette.get(), transparency);
   }
   const int fore = dc->Color(colour, 0);
   if (line_type == 1 && fill_blip) {

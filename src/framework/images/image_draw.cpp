@@ -214,7 +214,7 @@ void _EMF_DRAW_Hcy::SetBrushPalette(_DC* dc, const _EMF_BRUSH& brush, int transp
 void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   *err = ERR_OK;
   if (item->text.Empty()) return;
-  _FontLib* fonts = dc->FontLib() ? dc->FontLib() : viewer_ ? viewer_->FontEngine() : nullptr;
+  _FontLib* fonts = FontLib(viewer_, dc);
   if (!fonts) return;
   int height = kDefaultTextHeight;
   if (item->font && item->height > 0) {
@@ -224,17 +224,14 @@ void _EMF_DRAW_Hcy::DrawText(_DC* dc, _EMF_ITEM_TEXT* item, int* err) {
   // The font's width is in logical units, not a percentage: only the mapping's aspect widens text.
   int percent = Saturate(100 * (map_->ratio > 0 ? map_->ratio : 1.0f));
   if (percent < 10 || percent > 200) percent = 100;
-  Owned<_FontStyle> style = _FontStyle::New(app(), err);
-  if (*err) return;
-  style->SetDefault(height, item->colour);
-  style->widthPercent = percent;
   if (item->font) {
-    style->bold = item->font->Bold();
-    style->italic = item->font->italic;
-    if (!item->font->face.Empty()) style->SetFontName(item->font->face.Data(), item->font->face.Size(), err);
+    SetFontStyle(viewer_, dc, item->font.get(), err, height, percent);
+  } else {
+    // Without a font the text takes the default height; the defaults are kept otherwise.
+    Ref<_EMF_FONT> none = _EMF_FONT::New(app(), err);
     if (*err) return;
+    SetFontStyle(viewer_, dc, none.get(), err, height, percent);
   }
-  fonts->SetFontStyle(style.get(), err, nullptr, nullptr);
   if (*err) return;
   dc->SetSolidPalette(item->colour, 0);
   float x = static_cast<float>(int64_t{map_->X(item->x)} + left_);

@@ -10,6 +10,7 @@
 #include "graphics/device/image_dc.h"
 #include "graphics/font/font_lib.h"
 #include "graphics/font/font_style.h"
+#include "graphics/metafile/objects.h"
 
 namespace zq {
 
@@ -38,6 +39,19 @@ void _DRAW_Hcy::SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT
   const _CHAR_WIDTH_ALGORISM* policy = viewer->QueryCharWidthAlgorism(direction, err);
   if (*err) return;
   own->SetFontStyle(font.get(), err, policy, nullptr);
+}
+
+void _DRAW_Hcy::SetFontStyle(_VIEWER* viewer, _DC* dc, const _EMF_FONT* font, int* err, int extra,
+                             int width) {
+  if (!viewer) return Fail(err, ERR_FAILED);
+  _FontLib* own = dc ? dc->FontLib() : nullptr;
+  if (!own) return viewer->SetFontStyle(font, err, extra, width);
+  Owned<_FontStyle> style = _FontStyle::New(viewer->app(), err);
+  if (*err) return;
+  style->SetDefault(_FontStyle::kDefaultSize, 0);
+  if (font) font->ToFontStyle(style.get(), extra, width, err);
+  if (*err) return;
+  own->SetFontStyle(style.get(), err, nullptr, nullptr);
 }
 
 void _DRAW_PROGRESS::Construct(_VIEWER* viewer, _DC* dc, int* err) {

@@ -16,6 +16,7 @@ class _DOC_READER;
 class _PAGE_UnDrawedImages;
 class _CHAR_STYLE;
 class _TEXT_STYLE;
+class _EMF_FONT;
 
 /// One node of a drawing tree. `DoDraw` draws one piece and returns the node to go on with, as
 /// layout nodes do: itself, a child, its parent when finished (freeing itself first through
@@ -54,6 +55,10 @@ class _DRAW_Hcy : public _BASE_CLASS {
   /// the drawing's own, else on the viewer's engine under its font mutex.
   static void SetFontStyle(_VIEWER* viewer, _DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int direction,
                            char flag, int* err, int extra);
+  /// Selects a metafile font (or the defaults without one) on `dc`: on the device's own engine
+  /// with a style of the drawing's own, else on the viewer's engine under its font mutex.
+  static void SetFontStyle(_VIEWER* viewer, _DC* dc, const _EMF_FONT* font, int* err, int extra,
+                           int width = -1);
   /// The page-layout frame drawn around a page; the base draws nothing.
   virtual void Draw_PageLayout(void*, _DC*, int, int, int, int, int* err) { *err = ERR_OK; }
 

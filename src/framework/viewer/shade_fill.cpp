@@ -74,7 +74,7 @@ Ref<_ShadePalette2> _VIEWER::MakeShadePalette2(_DC* dc, const ShadeFill2& fill, 
     const ShadeFill2::Stop& stop = fill.stops[i];
     stops.Add(dc->Color(stop.colour, 0), err);
     stops.Add(stop.position, err);
-    stops.Add(static_cast<int>(int64_t{stop.transparency} * 255 / 65536), err);
+    stops.Add(static_cast<int>(int64_t{stop.opacity} * 255 / 65536), err);
   }
   shade->CreateColors(dc->IndexColorTable(), 0xFFFFFF, 0, count ? stops.Data() : nullptr, count, err);
   if (*err) return nullptr;

@@ -496,6 +496,17 @@ void _VIEWER::SetFontStyle(_DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int t
   font_lib_->SetFontStyle(font_style_.get(), err, policy, nullptr);
 }
 
+void _VIEWER::SetFontStyle(const _EMF_FONT* font, int* err, int extra, int width) {
+  Lock hold(font_mutex_);
+  *err = ERR_OK;
+  if (!font_style_) return Fail(err, ERR_FAILED);
+  font_style_->SetDefault(_FontStyle::kDefaultSize, 0);
+  if (font) font->ToFontStyle(font_style_.get(), extra, width, err);
+  if (*err) return;
+  if (!font_lib_) return Fail(err, kNoFontsGiven);
+  font_lib_->SetFontStyle(font_style_.get(), err, nullptr, nullptr);
+}
+
 int _VIEWER::DescenderHeight(_CHAR_STYLE* style, int* err) {
   Lock hold(font_mutex_);
   if (!style || !font_style_) return Fail(err, ERR_FAILED, 0);

@@ -34,6 +34,7 @@ class _DOC_READER;
 class _DRAW_ITEM;
 class _TEXT_STYLE;
 class _CHAR_STYLE;
+class _EMF_FONT;
 class _FILL_STYLE;
 class _LINE_STYLE;
 class _IndexColor;
@@ -81,9 +82,9 @@ struct ShadeFill {
 /// A gradient fill built from colour stops (Office Open XML), as the drawing layer reads it.
 struct ShadeFill2 {
   struct Stop {
-    int colour;        // a colour word, resolved through the device
-    int position;      // 16.16
-    int transparency;  // 16.16
+    int colour = -1;        // a colour word, resolved through the device
+    int position = -1;      // 16.16
+    int opacity = 0x10000;  // 16.16, 0x10000 opaque
   };
   int type = 7;   // 4-7; anything else is taken as 7
   int angle = 0;  // tenths of a degree
@@ -399,6 +400,9 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// Lets the character style fill the font style and sets the engine with it and the width
   /// policy of `type`.
   void SetFontStyle(_DC* dc, _CHAR_STYLE* style, _TEXT_STYLE* text, int type, char flag, int* err, int extra);
+  /// Sets the engine with the defaults, then a metafile font over them when there is one: at size
+  /// `extra` when above 0, and width percent `width` (-1: the font's own). No width policy.
+  void SetFontStyle(const _EMF_FONT* font, int* err, int extra, int width = -1);
   /// The engine's descent for a character style, in document units; 0 on failure.
   int DescenderHeight(_CHAR_STYLE* style, int* err);
   int CharWidthAlgorismType();

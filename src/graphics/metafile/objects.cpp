@@ -1,5 +1,7 @@
 #include "graphics/metafile/objects.h"
 
+#include "graphics/font/font_style.h"
+
 namespace zq {
 
 std::span<const int> _EMF_PEN::Dashes() const {
@@ -150,6 +152,15 @@ int EmfObjectTable::LowestFree() const {
   for (int i = 0; i < entries_.Size(); ++i)
     if (entries_[i].index != i) return i;
   return entries_.Size();
+}
+
+void _EMF_FONT::ToFontStyle(_FontStyle* style, int size, int width, int* err) const {
+  *err = ERR_OK;
+  style->bold = Bold();
+  style->italic = italic;
+  style->widthPercent = width == -1 ? this->width : width;
+  style->size = size > 0 ? size : height;
+  if (!face.Empty()) style->SetFontName(face.Data(), face.Size(), err);
 }
 
 }  // namespace zq

@@ -16,6 +16,8 @@
 
 namespace zq {
 
+class _FontStyle;
+
 enum EMF_OBJECT_TYPE : int {
   EMF_OBJECT_EMPTY = 0,
   EMF_OBJECT_BRUSH = 1,
@@ -105,6 +107,10 @@ class _EMF_FONT final : public _EMF_OBJECT {
   static Ref<_EMF_FONT> New(void* app, int* err) { return Make<_EMF_FONT>(app, err); }
   int Type() const override { return EMF_OBJECT_FONT; }
   bool Bold() const { return weight == 600 || weight == 700 || weight == 800 || weight == 900; }
+  /// Fills `style` for drawing: weight, slant and face; `size` when above 0, else the height;
+  /// `width` as the width percent, or the font's own width for -1. Status 4 when the face
+  /// cannot be copied.
+  void ToFontStyle(_FontStyle* style, int size, int width, int* err) const;
 
   int height = 0;  // mapped into the drawing's space
   int width = 0, escapement = 0, orientation = 0, weight = 0;

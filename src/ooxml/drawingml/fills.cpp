@@ -148,8 +148,8 @@ _XML_Prog_Hcy* _7_GradFill_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   if (tag->IsTag(c_a_path)) {
     shade->kind = 5;
     const AttrText path = AttrOf(tag, "path");
-    if (path == "circle") shade->path_shape = 1;
-    if (path == "shape") shade->path_shape = 2;
+    if (path == "circle") shade->ellipse_mode = 1;
+    if (path == "shape") shade->ellipse_mode = 2;
     if (tag->IsEmptyTag()) return this;
     return Begin_Child(PrepareNested(app(), &nested_, this, kPath, err), tag, err);
   }

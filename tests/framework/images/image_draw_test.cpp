@@ -5,6 +5,8 @@
 
 #include "framework/fake_family.h"
 #include "framework/images/image_draw.h"
+#include "graphics/font/font_lib.h"
+#include "graphics/font/font_style.h"
 
 namespace zq {
 namespace {
@@ -235,6 +237,8 @@ class RecordingFonts final : public _FontLib {
     *err = ERR_OK;
     size = style->size;
     percent = style->widthPercent;
+    bold = style->bold, italic = style->italic;
+    name_length = static_cast<int>(style->Name().size());
     return 1;
   }
   float DrawText_Unicode(_DC*, float x, int, const uint16_t*, int, int count, int, int* err, char) override {
@@ -245,8 +249,74 @@ class RecordingFonts final : public _FontLib {
     return -10.0f * count;
   }
   int size = 0, percent = 0, runs = 0;
+  int bold = -1, italic = -1, name_length = -1;
   float first_x = 0, last_x = 0;
 };
+
+// The viewer's metafile-font service starts from the defaults each time, then takes the font:
+// its own width as the percent unless one is given, the size given when above 0.
+TEST(ImageDrawTest, TheViewerSetsItsEngineFromAMetafileFontOverTheDefaults) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Owned<RecordingFonts> owned = Make<RecordingFonts>(nullptr, &err);
+  RecordingFonts* fonts = owned.get();
+  viewer->SetFontEngine(std::move(owned));
+  Ref<_EMF_FONT> font = _EMF_FONT::New(nullptr, &err);
+  font->height = 300, font->width = 40, font->weight = 700, font->italic = true;
+  for (uint16_t c : {'A', 'b'}) font->face.Add(c, &err);
+  struct Case {
+    const _EMF_FONT* font;
+    int extra, width;
+    int size, percent, bold, italic, name_length;
+  } cases[] = {
+      {font.get(), 0, -1, 300, 40, 1, 1, 2},
+      {font.get(), 120, -1, 120, 40, 1, 1, 2},
+      {font.get(), 120, 75, 120, 75, 1, 1, 2},
+      {nullptr, 120, -1, _FontStyle::kDefaultSize, 100, 0, 0, 0},  // the defaults alone
+  };
+  for (const Case& c : cases) {
+    viewer->SetFontStyle(c.font, &err, c.extra, c.width);
+    EXPECT_EQ(err, ERR_OK);
+    EXPECT_EQ(fonts->size, c.size) << c.extra << " " << c.width;
+    EXPECT_EQ(fonts->percent, c.percent) << c.extra << " " << c.width;
+    EXPECT_EQ(fonts->bold, c.bold);
+    EXPECT_EQ(fonts->italic, c.italic);
+    EXPECT_EQ(fonts->name_length, c.name_length);
+  }
+  font->weight = 500;  // only 600 to 900 in hundreds are bold
+  viewer->SetFontStyle(font.get(), &err, 0);
+  EXPECT_EQ(fonts->bold, 0);
+}
+
+// A device without a font engine of its own draws metafile text with the viewer's, whose style
+// the viewer sets under its font lock.
+TEST(ImageDrawTest, MetafileTextWithoutADeviceEngineUsesTheViewers) {
+  int err = 0;
+  Ref<FakeViewer> viewer = FakeViewer::New(nullptr, &err);
+  Owned<RecordingFonts> owned = Make<RecordingFonts>(nullptr, &err);
+  RecordingFonts* fonts = owned.get();
+  viewer->SetFontEngine(std::move(owned));
+  Ref<_EMF_DRAW> drawing = _EMF_DRAW::New(nullptr, false, &err);
+  Owned<_EMF_ITEM_TEXT> text = _EMF_ITEM_TEXT::New(nullptr, &err);
+  text->font = _EMF_FONT::New(nullptr, &err);
+  text->font->height = 1000, text->font->width = 40, text->font->weight = 700;
+  text->height = 200;
+  for (uint16_t c : {'a', 'b'}) text->text.Add(c, &err);
+  text->left = 0, text->top = 0, text->right = 1000, text->bottom = 1000;
+  drawing->items.Add(Owned<_EMF_ITEM_BASE>(std::move(text)), &err);
+  drawing->CalcBoundRect(false);
+  Ref<_IMG_EMF_ITEM> item = _IMG_EMF_ITEM::New(nullptr, drawing.get(), &err);
+  Ref<RecordingDC> dc = Make<RecordingDC>(nullptr, &err);
+  int counter = 0;
+  RunNode(_IMG_DRAW_Hcy::New(nullptr, viewer.get(), item.get(), 0, 0, 1000, 1000, nullptr, &err), dc.get(),
+          &counter, &err);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(fonts->runs, 2);
+  EXPECT_EQ(fonts->size, 200);
+  EXPECT_EQ(fonts->percent, 100);  // the drawer's width, not the font's logical one
+  EXPECT_EQ(fonts->bold, 1);
+  EXPECT_EQ(viewer->CurrentFontStyle()->size, 200);
+}
 
 TEST(ImageDrawTest, MetafileTextKeepsItsMappedHeightAndIgnoresTheFontWidth) {
   int err = 0;
