@@ -320,8 +320,8 @@ TEST(StyleHyperlink, TargetsFromStoredData) {
   cases.push_back({"file moniker with a unicode path", file_moniker(true, 0), HLINK_TARGET_FILE, "b.doc"});
   cases.push_back({"file moniker without a unicode path", file_moniker(false, 0), HLINK_TARGET_FILE, "a.d"});
   cases.push_back({"unicode path running past the data", file_moniker(true, 2), HLINK_TARGET_NONE, nullptr});
-  cases.push_back({"file moniker without its extension block", file_moniker(false, 24), HLINK_TARGET_NONE,
-                   nullptr});
+  cases.push_back(
+      {"file moniker without its extension block", file_moniker(false, 24), HLINK_TARGET_NONE, nullptr});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int err = ERR_OK;
