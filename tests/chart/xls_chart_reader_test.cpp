@@ -412,6 +412,47 @@ TEST_F(XlsChartTest, PictureFillsGoToTheElementTheirBlockCloses) {
   EXPECT_EQ(ChartOf(d)->frame->fill, nullptr);
 }
 
+// Only the property tables at the top of a fill's data are read: a shape container there is
+// passed over whole, tables and all.
+TEST_F(XlsChartTest, PictureFillsReadOnlyTheirOwnPropertyTables) {
+  BiffBody opt;
+  opt.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(0xFF0000);
+  // A shape container holding a rectangle's shape record and the same tables.
+  auto container = [&] {
+    BiffBody b;
+    b.U16(0x000F).U16(0xF004).U32(16 + 26).U16(0x0012).U16(0xF00A).U32(8).U32(1025).U32(0xA00);
+    return b.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(
+        0xFF0000);
+  };
+  struct Case {
+    const char* name;
+    BiffBody gel;
+    bool filled;
+  };
+  BiffBody after = container();
+  after.U16(0x0033).U16(0xF00B).U32(18).U16(0x0180).U32(7).U16(0x0181).U32(0x0000FF).U16(0x0183).U32(
+      0xFF0000);
+  const Case cases[] = {
+      {"tables", opt, true},
+      {"tables inside a shape container", container(), false},
+      {"tables after a shape container", after, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ChartRecords c;
+    c.Series(1, 1);
+    c.Add(CHART_FRAME, BiffBody().U16(0).U16(3)).Begin();
+    c.Add(CHART_AREAFORMAT, BiffBody().U32(0xFFFFFF).U32(0).U16(1).U16(0));
+    c.Add(CHART_GELFRAME, k.gel).End();
+    c.BarChart();
+    OpenedBook o = OpenBook(ChartSheetBook(c));
+    _XLS_CHART* chart = ChartOf(o);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->frame, nullptr);
+    EXPECT_EQ(chart->frame->fill != nullptr, k.filled);
+  }
+}
+
 // A shortage of memory while a picture fill is read is reported: the workbook is not said to be
 // read whole while a fill is missing.
 TEST_F(XlsChartTest, APictureFillLostToAShortageOfMemoryIsReported) {

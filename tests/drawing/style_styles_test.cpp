@@ -391,7 +391,9 @@ TEST(StyleHyperlink, TargetsFromStoredData) {
     d.resize(d.size() + 64, 'a');
     cases.push_back({"display name too long", d, HLINK_TARGET_NONE, nullptr});
   }
-  {
+  // A file moniker: the 8-bit path "a.d", then the extension block with the path "b.doc" in
+  // UTF-16, of which `cut` bytes are missing at the end.
+  auto file_moniker = [](bool unicode, size_t cut) {
     std::vector<uint8_t> d = LinkHeader(0x01);
     OfficeArtBuilder::PutU32(d, 0x303);
     d.resize(d.size() + 12 + 2, 0);
@@ -399,12 +401,18 @@ TEST(StyleHyperlink, TargetsFromStoredData) {
     d.insert(d.end(), {'a', '.', 'd', 0});
     std::vector<uint8_t> wide = OfficeArtBuilder::Utf16("b.doc", false);
     d.resize(d.size() + 24, 0);
-    OfficeArtBuilder::PutU32(d, static_cast<uint32_t>(wide.size() + 6));
+    OfficeArtBuilder::PutU32(d, unicode ? static_cast<uint32_t>(wide.size() + 6) : 0);
     OfficeArtBuilder::PutU32(d, static_cast<uint32_t>(wide.size()));
     d.resize(d.size() + 2, 0);
     d.insert(d.end(), wide.begin(), wide.end());
-    cases.push_back({"file moniker with a unicode path", d, HLINK_TARGET_FILE, "b.doc"});
-  }
+    d.resize(d.size() - cut);
+    return d;
+  };
+  cases.push_back({"file moniker with a unicode path", file_moniker(true, 0), HLINK_TARGET_FILE, "b.doc"});
+  cases.push_back({"file moniker without a unicode path", file_moniker(false, 0), HLINK_TARGET_FILE, "a.d"});
+  cases.push_back({"unicode path running past the data", file_moniker(true, 2), HLINK_TARGET_NONE, nullptr});
+  cases.push_back(
+      {"file moniker without its extension block", file_moniker(false, 24), HLINK_TARGET_NONE, nullptr});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int err = ERR_OK;

@@ -9,8 +9,10 @@
 namespace zq::testing {
 
 /// Page `page` of `viewer` drawn at 100 % and 72 dpi from the origin into a `width` x `height`
-/// RGB picture; `status` takes the job's status.
-inline Ref<_IMAGE_DC> DrawHwpPage(_VIEWER* viewer, int page, int width, int height, int* status) {
+/// RGB picture; `status` takes the job's status. `rotated` draws the page turned, as for a
+/// landscape page shown upright.
+inline Ref<_IMAGE_DC> DrawHwpPage(_VIEWER* viewer, int page, int width, int height, int* status,
+                                  bool rotated = false) {
   int err = ERR_OK;
   Ref<_IMAGE_DC> dc = _IMAGE_DC::NewDC(nullptr, width, height, COLOR_RGB24, &err);
   dc->SetDevideDPI(72, &err);
@@ -23,6 +25,7 @@ inline Ref<_IMAGE_DC> DrawHwpPage(_VIEWER* viewer, int page, int width, int heig
   job->zoom = 100;
   job->x_origin = 0;
   job->y_origin = 0;
+  job->rotated = rotated;
   job->Start();
   for (int i = 0; i < 100 && job->IsDoing(); ++i) job->Progress(&err);
   *status = err;

@@ -1,6 +1,9 @@
 #include "chart/xls/chart_drawing.h"
 
+#include <algorithm>
+
 #include "base/io/byte_cursor.h"
+#include "drawing/records/record_header.h"
 #include "drawing/records/shape_maker.h"
 #include "drawing/style/client_anchor.h"
 #include "drawing/style/fill_style.h"
@@ -88,6 +91,21 @@ void PutHeader(Array<uint8_t>* out, int ver_inst, int type, size_t length, int* 
   out->Append(std::span<const uint8_t>(bytes), err);
 }
 
+// The three property tables at the top of `data`, in order; every other record, a container
+// with all it holds among them, is passed over whole. A table cut short is kept as it stands.
+void KeepPropertyTables(std::span<const uint8_t> data, Array<uint8_t>* out, int* err) {
+  ByteCursor in(data);
+  _MS_RECORD record;
+  while (!*err && record.Read(in)) {
+    const size_t start = in.Offset() - kRecordHeaderSize;
+    const size_t length = std::min<size_t>(record.length, in.Left());
+    const bool table =
+        record.type == OART_OPT || record.type == OART_SECONDARY_OPT || record.type == OART_TERTIARY_OPT;
+    if (table) out->Append(data.subspan(start, kRecordHeaderSize + length), err);
+    in.Skip(static_cast<int64_t>(length));
+  }
+}
+
 }  // namespace
 
 Ref<_FILL_STYLE> ReadGelFrameFill(void* app, _MS_VIEWER* viewer, std::span<const uint8_t> data, int* err) {
@@ -96,13 +114,17 @@ Ref<_FILL_STYLE> ReadGelFrameFill(void* app, _MS_VIEWER* viewer, std::span<const
   constexpr size_t kShapeRecord = 8 + 8;
   if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX) - kShapeRecord - 8) return nullptr;
   // The tables become those of a rectangle: a shape container holding its shape record and them.
+  Array<uint8_t> tables;
+  tables.SetApp(app);
+  KeepPropertyTables(data, &tables, err);
+  if (*err || tables.Empty()) return nullptr;
   Array<uint8_t> shape;
   shape.SetApp(app);
-  PutHeader(&shape, 0x000F, kContainer, kShapeRecord + data.size(), err);
+  PutHeader(&shape, 0x000F, kContainer, kShapeRecord + static_cast<size_t>(tables.Size()), err);
   if (!*err) PutHeader(&shape, 0x0002 | kRectangle << 4, kShape, 8, err);
   const uint8_t ids[8] = {1, 4, 0, 0, 0, 0x0A, 0, 0};  // shape id 1025, flags: has a shape type
   if (!*err) shape.Append(std::span<const uint8_t>(ids), err);
-  if (!*err) shape.Append(data, err);
+  if (!*err) shape.Append(tables.Span(), err);
   if (*err) return nullptr;
   Owned<GelFrameReader> reader = Make<GelFrameReader>(app, err);
   if (*err) return nullptr;

@@ -19,7 +19,7 @@ _SHAPE_PAGE_Hcy* _SHAPE_PAGE_Hcy::Find(_DRAW_Hcy* node) {
 
 void RegisterShapeLink(_DRAW_BASE* object, _DRAW_Hcy* step, _MS_VIEWER* viewer, int x, int y, int* err) {
   *err = ERR_OK;
-  _MS_Hyperlink* link = object->Hyperlink();
+  _MS_Hyperlink* link = viewer->ShapeHyperlink(object);
   if (!link || link->Kind() == HLINK_TARGET_NONE) return;
   _SHAPE_PAGE_Hcy* page = _SHAPE_PAGE_Hcy::Find(step);
   if (!page) return;

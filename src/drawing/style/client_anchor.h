@@ -18,7 +18,7 @@ enum CLIENT_ANCHOR_TYPE : int {
 /// The comment box of a cell, filled by the spreadsheet engine.
 class _XLS_NOTE_INFO : public _REF_CLASS {
  public:
-  int values[4] = {0, 0, 0, 0};
+  int values[4] = {-1, -1, -1, -1};  // row, column, shown, fill; -1 until the note is read
 };
 
 /// A shape anchored to cells.

@@ -99,9 +99,11 @@ void _MS_Hyperlink::Reading(_MS_VIEWER* viewer, std::span<const uint8_t> data, i
       Ref<_STRING> target;
       if (extension != 0 && tail.Has(4)) {
         const uint32_t unicode = tail.U32();
-        if (extension == uint64_t{unicode} + 6 && unicode <= kMaxLength) {
+        if (extension == uint64_t{unicode} + 6) {
+          // The UTF-16 path replaces the 8-bit one; one that is damaged leaves no target.
           tail.Skip(2);
-          if (tail.Has(unicode)) target = MakeText(app(), tail.Bytes(unicode), 2, err);
+          if (unicode > kMaxLength || !tail.Has(unicode)) return;
+          target = MakeText(app(), tail.Bytes(unicode), 2, err);
         }
       }
       if (!target && !*err) target = MakeText(app(), path, 1, err);

@@ -56,6 +56,10 @@ bool _MS_VIEWER::IsNullLine(_MS_LINE_STYLE* style) {
   return (on & 0x08) != (use & 0x08);
 }
 
+_MS_Hyperlink* _MS_VIEWER::ShapeHyperlink(_DRAW_BASE* object) {
+  return object ? object->Hyperlink() : nullptr;
+}
+
 void _MS_VIEWER::AddDrawObject(_DRAW_BASE* object, int* err) {
   *err = ERR_OK;
   if (object && objects_) objects_->AddItem(object);

@@ -21,6 +21,7 @@ class _DRAW_BASE;
 class _DRAW_ITEM;
 class _MS_LINE_STYLE;
 class _MS_FILL_STYLE;
+class _MS_Hyperlink;
 class _MS_GEOTEXT_STYLE;
 class _MS_TRANSFORM_STYLE;
 class _STRING;
@@ -66,6 +67,10 @@ class _MS_VIEWER : public _VIEWER {
   virtual int NextShapeId(_STRING*) { return -1; }
   /// A location of a hyperlink, told to families that keep bookmarks.
   virtual void AddBookmark(_STRING*, int* err) { *err = ERR_OK; }
+  /// The hyperlink whose hit area a drawn object leaves on its page: the object's own (its
+  /// group-shape style's, or one a reader gave it). Presentations keep their shapes' click
+  /// links in the client data.
+  virtual _MS_Hyperlink* ShapeHyperlink(_DRAW_BASE* object);
 
   // Objects.
   /// Registers a top-level object, replacing one with the same shape id.

@@ -579,6 +579,11 @@ void _HWP_DRAW_PROGRESS::Construct(_DC* dc, _VIEWER* viewer, const _HWP_DocInfo*
 
 void _HWP_DRAW_PROGRESS::DoStart(int* err) {
   DoEnd();
+  // A landscape page shown upright is drawn on a turned device.
+  if (rotated) {
+    StartPortrait(err);
+    if (*err) return;
+  }
   _DRAW_PROGRESS::DoStart(err);
   if (*err) return;
   _DC* dc = DeviceDC();

@@ -256,6 +256,12 @@ Ref<_DRAW_PROGRESS> PptDeck::DeckDrawProgress(int* err) {
 
 bool PptDeck::DeckNullLine(_MS_LINE_STYLE* style) { return !style || (style->booleans & 0x8) == 0; }
 
+_MS_Hyperlink* PptDeck::DeckShapeLink(_DRAW_BASE* object) {
+  if (!object || object->IsGroup() || !object->ClientData()) return nullptr;
+  // The presentation readers give every shape of a slide presentation client data.
+  return static_cast<_PPT_CLIENT_DATA*>(object->ClientData())->hyperlink.get();
+}
+
 Ref<_IndexColor> PptDeck::NewColourTable(int* err) {
   Ref<_PIndexColor> table = _PIndexColor::New(Viewer()->app(), err);
   return *err ? nullptr : Ref<_IndexColor>(table.get());

@@ -70,6 +70,8 @@ class PptDeck : public PptMasterFinder, public PptTextHost {
   static bool DeckFindFlag(int flag);
   /// A line is drawn only with its "line" bit (0x8) set.
   static bool DeckNullLine(_MS_LINE_STYLE* style);
+  /// Only shapes carry a click link, in their client data; groups have none.
+  static _MS_Hyperlink* DeckShapeLink(_DRAW_BASE* object);
 
   // ---- What the formats answer differently
 
@@ -234,6 +236,7 @@ class PptViewer : public Base, public PptDeck {
     return DeckFirstLine(page, buffer, size, err);
   }
   bool IsNullLine(_MS_LINE_STYLE* style) override { return DeckNullLine(style); }
+  _MS_Hyperlink* ShapeHyperlink(_DRAW_BASE* object) override { return DeckShapeLink(object); }
   void CreateFindProgress(int* err) override { DeckFindProgress(err); }
   void CleanFindBlock() override { CleanDeckFindBlock(); }
 };

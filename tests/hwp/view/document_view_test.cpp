@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,32 @@ TEST(HwpDocument, EmbeddedPictureOfAnOldFileIsDrawn) {
   doc.Ink();
   EXPECT_GT(doc.red, 20);
   EXPECT_EQ(doc.viewer->ImageState(), 0);
+}
+
+// A page shown upright in portrait presentation is the same drawing turned a quarter: the
+// picture's pixel at column c, row r of the page lands at column r, row (width - 1 - c).
+TEST(HwpDocument, APageDrawnTurnedIsThePageTurned) {
+  Hwp30FileBuilder file;
+  file.Para(Hwp30ParaBuilder().Codes(u"x").Code(11, testing::Hwp30PictureData("photo.bmp"), 4).Codes(u"\r"));
+  file.Picture("photo", ".bmp", testing::RedBmp());
+  Doc doc(file);
+  constexpr int kWidth = 300, kHeight = 200;
+  int err = ERR_OK;
+  Ref<_IMAGE_DC> plain = testing::DrawHwpPage(doc.viewer, 1, kWidth, kHeight, &err);
+  ASSERT_EQ(err, ERR_OK);
+  Ref<_IMAGE_DC> turned = testing::DrawHwpPage(doc.viewer, 1, kHeight, kWidth, &err, true);
+  ASSERT_EQ(err, ERR_OK);
+  int different = 0, inked = 0;
+  for (int row = 0; row < kHeight; ++row) {
+    for (int col = 0; col < kWidth; ++col) {
+      const uint8_t* from = plain->Bits() + row * plain->WidthBytes() + col * 3;
+      const uint8_t* to = turned->Bits() + (kWidth - 1 - col) * turned->WidthBytes() + row * 3;
+      different += !std::equal(from, from + 3, to);
+      inked += from[0] != 0xFF || from[1] != 0xFF || from[2] != 0xFF;
+    }
+  }
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(different, 0);
 }
 
 // Metafile pictures are played into their frame, as raster ones are drawn: neither kind leaves a

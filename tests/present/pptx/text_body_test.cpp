@@ -282,6 +282,8 @@ TEST(PptxText, SlideJumpsNameTheSlideByNumber) {
   const auto* data = static_cast<const _PPT_CLIENT_DATA*>(FirstItem(shapes.Slide(1))->ClientData());
   ASSERT_TRUE(data);
   EXPECT_EQ(target(data->hyperlink.get()), "ppaction://hlinksldjump?7");
+  // It is the link whose hit area the drawn shape leaves.
+  EXPECT_EQ(shapes.Viewer()->ShapeHyperlink(FirstItem(shapes.Slide(1))), data->hyperlink.get());
 }
 
 // Jumps within the show keep their action, whatever slide they name, so that the host can

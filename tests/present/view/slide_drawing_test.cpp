@@ -495,6 +495,40 @@ TEST(SlideDrawing, TextLinksLeaveHitAreas) {
   EXPECT_GE(rects, 1);
 }
 
+// A shape's click link (its client data's) leaves the shape's box as a hit area, once however
+// often the page is drawn; the group around it has no link of its own.
+TEST(SlideDrawing, ShapeClickLinksLeaveHitAreas) {
+  OfficeArtBuilder art;
+  BeginTextShape(art);
+  art.Begin(0xF011).Begin(4082).Atom(4083, 0, OfficeArtBuilder::Ints({0, 1, 4, 0})).End().End();
+  art.End().End().End();
+  PptBuilder b;
+  b.SlideSize(576, 432);
+  b.document_records = {DocumentLinks()};
+  b.AddSlide(b.AddMaster(), art.Bytes());
+  const std::vector<uint8_t> file = b.Build();
+  const auto o = OpenDeck(file);
+  ASSERT_EQ(o.read_status, ERR_OK);
+  _PPT_SLIDE* slide = o.viewer()->Slide(1);
+  ASSERT_TRUE(slide);
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    Canvas c(o.viewer());
+    c.Draw(1);
+    ASSERT_EQ(slide->HyperlinkCount(), 1);
+    _MS_HLink* area = slide->Hyperlink(250, 150, 0, 0);
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(area->Hyperlink()->Target());
+    EXPECT_EQ(area->Hyperlink()->Kind(), HLINK_TARGET_HTTP);
+    ASSERT_EQ(area->RectCount(), 1);
+    // The anchor's 48 to 528 by 48 to 288 master units, in document units.
+    const HitRect& r = area->RectAt(0);
+    EXPECT_EQ(r.left, 48 * 600 / 576);
+    EXPECT_EQ(r.right, 528 * 600 / 576);
+    EXPECT_EQ(r.top, 48 * 600 / 576);
+    EXPECT_EQ(r.bottom, 288 * 600 / 576);
+  }
+}
+
 TEST(SlideDrawing, MissingPageDrawsNothing) {
   PptBuilder b;
   b.SlideSize(576, 432);
