@@ -117,6 +117,32 @@ TEST(PdfReader, FirstPageIsReportedBeforeTheOthersAreMeasured) {
   EXPECT_EQ(reported.back(), 300);
 }
 
+// A loading turn of the viewer counts as having done nothing, and so costs no look at the slice
+// clock, only while no layout, search or view drawing is under way.
+TEST(PdfReader, ViewerTurnsAreIdleOnlyWithNothingUnderWay) {
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(BuildPdf(std::vector<PdfTestPage>(300, {612, 792, TextAt(72, 700, "cat")})), &err);
+  ASSERT_EQ(err, 0);
+  int reported = 0;
+  pdf.doc->SetCbPagecount([](void* user, int count) { *static_cast<int*>(user) = count; }, &reported);
+  _VIEWER* viewer = pdf.doc->Viewer();
+  EXPECT_TRUE(viewer->IsTurnIdle());  // layout has not started
+  for (int slice = 0; slice < 100 && reported == 0; ++slice) {
+    DocumentLock::Turn turn(pdf.doc->DocLock());
+    pdf.doc->IdleProgress(100, &err);
+    ASSERT_EQ(err, 0);
+  }
+  ASSERT_EQ(viewer->PageCount(), 1);
+  EXPECT_FALSE(viewer->IsTurnIdle());  // 299 pages still to measure
+  LoadAll(pdf.doc.get());
+  ASSERT_EQ(viewer->PageCount(), 300);
+  EXPECT_TRUE(viewer->IsTurnIdle());
+  const uint16_t cat[] = {'c', 'a', 't'};
+  viewer->EventFindBegin(cat, 3, 0, &err, 0);
+  ASSERT_EQ(err, 0);
+  EXPECT_FALSE(viewer->IsTurnIdle());  // the search walks the pages in later turns
+}
+
 TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
   int err = 0;
   OpenedPdf garbage = OpenPdf("%PDF-1.4\n" + std::string(300, '\x01'), &err);

@@ -83,12 +83,16 @@ bool _DOC_READER::RunJob(int job, int* flags, int* err) {
       // still finishes with what was read. A password request only pauses reading.
       if (*err != ERR_OK && *err != ERR_CONTINUE && *err != ERR_PASSWORD_REQUIRED) SetReadingEnded();
       return true;
-    case IDLE_JOB_VIEWER:
+    case IDLE_JOB_VIEWER: {
       if (!viewer_) return false;
+      // Asked before the step, which may start a job: only a turn that began with nothing under
+      // way counts as having done nothing.
+      const bool idle = viewer_->IsTurnIdle();
       viewer_->DoProgress(err);
       *flags |= *err & ERR_FLAG_MASK;
       *err &= ~ERR_FLAG_MASK;
-      return true;
+      return !idle;
+    }
     case IDLE_JOB_TEXTBOX:
       if (!text_boxes_) return false;
       text_boxes_->DoProgress(err);

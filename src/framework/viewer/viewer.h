@@ -120,6 +120,10 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   /// Whether a layout job exists and has not ended. While reading has ended and this is false,
   /// the idle slice marks layout done, so that loading always finishes.
   virtual bool IsAligning() { return false; }
+  /// Whether `DoProgress` has nothing under way (no layout job, search or view drawing), so that
+  /// its loading turn spends no time worth a look at the slice clock. A family that does not say
+  /// so always counts as having work.
+  virtual bool IsTurnIdle() { return false; }
   virtual void CreatDrawer(_DC*, int* err) { *err = ERR_FAILED; }
   /// Whether `CreatDrawer` has a use while view drawing is off: most families measure by the
   /// view job's device even then; one whose job only draws the view says no.
@@ -324,6 +328,7 @@ class _VIEWER : public _REF_CLASS, public ImageRegistryOwner {
   void Drawing(int* err);
   bool DrawFinished();
   bool HasDrawProgressBusy();
+  bool HasFindProgressBusy() const { return find_job_ && find_job_->IsDoing(); }
   bool IsDrawerFlashable();
   void DrawProgressBreak();
 

@@ -22,6 +22,7 @@ static_assert(FZ_LOCK_MAX <= 4, "one mutex for each of the engine's locks");
 constexpr uint32_t kMinStore = 3u << 20;  // the store never gets less than 3 MB
 constexpr double kStoreShare = 0.4;       // of the memory that may still be allocated
 constexpr uint32_t kFinalScavenge = 819200;
+constexpr char kPdfTypeName[] = "pdf";
 
 // The engine prints to the process's standard error when it cannot make its context, before any
 // callback of ours can be installed. So the context is made from one block taken beforehand: a
@@ -137,7 +138,11 @@ int OpenDocument(PdfEngineState* engine, const char* type_name) {
     fz_register_document_handlers(ctx);
     stream = fz_new_stream(ctx, &engine->stream, &StreamNext, &StreamDrop);
     stream->seek = &StreamSeek;
-    engine->doc = fz_open_document_with_stream(ctx, type_name, stream);
+    // The type name "pdf" picks the engine's PDF handler whatever else is registered: its open is
+    // called at once, without the name being matched against every handler's names.
+    engine->doc = std::strcmp(type_name, kPdfTypeName) == 0
+                      ? &pdf_open_document_with_stream(ctx, stream)->super
+                      : fz_open_document_with_stream(ctx, type_name, stream);
   }
   fz_always(ctx) { fz_drop_stream(ctx, stream); }
   fz_catch(ctx) { failure = ReadFailure(fz_caught(ctx)); }

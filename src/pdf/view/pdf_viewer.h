@@ -128,6 +128,7 @@ class _PDF_VIEWER final : public _VIEWER {
   void AlignStart(int* err) override;
   void StopAligning(int* err) override;
   bool IsAligning() override { return align_job_ && !align_job_->IsDone() && !align_job_->IsStop(); }
+  bool IsTurnIdle() override { return !align_job_ && !HasFindProgressBusy() && !HasDrawProgressBusy(); }
   void CreatDrawer(_DC* dc, int* err) override;
   bool NeedsDrawerWhenViewOff() const override { return false; }
   int DocPixeltoViewerPixel(int v) override { return v * 600 / 144; }
