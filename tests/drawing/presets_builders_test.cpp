@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "drawing/presets/path_maker.h"
@@ -254,6 +255,48 @@ TEST(PresetBuildersTest, ActionButtonSymbols) {
   EXPECT_NE(
       std::find_if(c.begin(), c.end(), [](std::pair<int, int> p) { return p.first == C && p.second > 0; }),
       c.end());
+}
+
+// The home button draws in a frame of the box's proportions and is then scaled to the square: in
+// a box twice as wide as high (frame 43200 x 21600, inset 1350, symbol side 13500 from (14850,
+// 4050)) its walls and door come out at half their frame x, so the house stays square on the page.
+TEST(PresetBuildersTest, TheHomeButtonKeepsItsProportions) {
+  struct Case {
+    int mode;
+    Corners_t corners;  // in the frame, before it is scaled to the square
+  };
+  const Case cases[] = {
+      {4, {{16537, 10800}, {16537, 17550}, {26662, 17550}, {26662, 10800}}},  // walls
+      {5, {{21600, 4050}, {14850, 10800}, {28350, 10800}}},                   // roof
+      {5, {{20756, 17550}, {20756, 14175}, {22443, 14175}, {22443, 17550}}},  // door
+  };
+  for (const Case& k : cases) {
+    const Corners_t c = Corners(Make(190, k.mode, {}, 2000, 1000).path.get());
+    for (auto [fx, fy] : k.corners) {
+      const auto near = [&](std::pair<int, int> p) {
+        return std::abs(p.first - fx / 2) <= 1 && p.second == fy;
+      };
+      EXPECT_NE(std::find_if(c.begin(), c.end(), near), c.end()) << k.mode << ": " << fx << "," << fy;
+    }
+  }
+}
+
+TEST(PresetBuildersTest, FoldsAndMouthsFollowTheirAdjustValues) {
+  // A folded corner without a fold collapses its flap onto the bottom-right corner.
+  for (const Point& p : Points(Make(65, 5, {S}).path.get())) EXPECT_EQ(p, (Point{S, S, 0}));
+  // The default fold of 2700: the flap's curve ends on the right edge at 21600 - 2700.
+  EXPECT_EQ(Corners(Make(65, 5).path.get())[1], std::pair(S, S - 2700));
+  // The smile's control points lie at 2 x adjust - 16395: straight at 16395, curved below it at
+  // the default.
+  for (auto [adjust, y] : {std::pair(16395, 16395), std::pair(17520, 18645)}) {
+    const std::vector<Point> pts = Points(Make(96, 0, {adjust}).path.get());
+    ASSERT_GE(pts.size(), 4u);
+    const Point* mouth = &pts[pts.size() - 4];
+    EXPECT_EQ(mouth[0], (Point{4960, 16395, 0}));
+    EXPECT_EQ(mouth[1], (Point{8853, y, 0})) << adjust;
+    EXPECT_EQ(mouth[2], (Point{12747, y, 0})) << adjust;
+    EXPECT_EQ(mouth[3], (Point{16640, 16395, 0}));
+  }
 }
 
 TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
