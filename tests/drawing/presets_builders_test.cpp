@@ -299,6 +299,32 @@ TEST(PresetBuildersTest, FoldsAndMouthsFollowTheirAdjustValues) {
   }
 }
 
+// The Office Open XML four-way arrow measures its heads in 1/21600 of the box height: square with
+// the defaults (half head 4860, head 4860, half shaft 2430), and in a box twice as wide built in
+// a 43200 frame and halved across, so each head keeps its size against the height.
+TEST(PresetBuildersTest, TheOpenXmlQuadArrowsHeadsFollowTheHeight) {
+  struct Case {
+    int w;
+    Corners_t corners;  // the top head and the right head, from the top point clockwise
+  };
+  const Case cases[] = {
+      {1000, {{C, 0}, {15660, 4860}, {13230, 4860}, {13230, 8370}, {16740, 8370}, {16740, 5940}, {S, C}}},
+      {2000, {{C, 0}, {13230, 4860}, {12015, 4860}, {12015, 8370}, {19170, 8370}, {19170, 5940}, {S, C}}},
+  };
+  for (const Case& k : cases) {
+    const Made m = Make(248, 0, {}, k.w, 1000);
+    const Corners_t c = Corners(m.path.get());
+    ASSERT_GE(c.size(), k.corners.size());
+    for (size_t i = 0; i < k.corners.size(); ++i) {
+      EXPECT_NEAR(c[i].first, k.corners[i].first, 1) << k.w << " #" << i;
+      EXPECT_EQ(c[i].second, k.corners[i].second) << k.w << " #" << i;
+    }
+  }
+  // A head whose base lies on the point of the up-left arrow divides by nothing: the text starts
+  // at the left edge.
+  EXPECT_EQ(Make(89, 0, {S}).shape.text[0], 0);
+}
+
 TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
   // With the defaults (shaft 5400, head value 5400, head length 5400) the head spans 0 to 10800
   // about the shaft's centre line at 5400, so it stands out by half the shaft on either side.
