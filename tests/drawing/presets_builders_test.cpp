@@ -325,6 +325,32 @@ TEST(PresetBuildersTest, TheOpenXmlQuadArrowsHeadsFollowTheHeight) {
   EXPECT_EQ(Make(89, 0, {S}).shape.text[0], 0);
 }
 
+// A wave's shift past the centre mirrors the shift short of it: with 12000 the bottom edge runs
+// from the right edge to 2400 and the top edge from the left edge to 19200; with 9600 the bottom
+// runs from 19200 to the left edge and the top from 2400 to the right edge.
+TEST(PresetBuildersTest, AWavesShiftMirrorsAboutTheCentre) {
+  constexpr int l = 2809;  // the default amplitude
+  struct Case {
+    int shift;
+    Corners_t ends;
+    int text_left, text_width;
+  };
+  const Case cases[] = {
+      {12000, {{S, S - l}, {2400, S - l}, {0, l}, {19200, l}}, 1111, 7777},
+      {9600, {{19200, S - l}, {0, S - l}, {2400, l}, {S, l}}, 1111, 7777},
+      {C, {{S, S - l}, {0, S - l}, {0, l}, {S, l}}, 0, 10000},
+  };
+  for (const Case& k : cases) {
+    const Made m = Make(64, 0, {l, k.shift});
+    Corners_t c = Corners(m.path.get());
+    ASSERT_GE(c.size(), 4u);
+    c.resize(4);
+    EXPECT_EQ(c, k.ends) << k.shift;
+    EXPECT_EQ(m.shape.text[0], k.text_left) << k.shift;
+    EXPECT_EQ(m.shape.text[2], k.text_width) << k.shift;
+  }
+}
+
 TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
   // With the defaults (shaft 5400, head value 5400, head length 5400) the head spans 0 to 10800
   // about the shaft's centre line at 5400, so it stands out by half the shaft on either side.
