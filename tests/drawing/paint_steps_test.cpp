@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "drawing/paint/draw_steps.h"
 #include "drawing/style/fill_style.h"
 #include "drawing/style/geometry_style.h"
 #include "drawing/style/line_style.h"
 #include "drawing/style/text_style.h"
+#include "graphics/font/font_lib.h"
 #include "model_fixture.h"
 
 namespace zq {
@@ -260,6 +263,89 @@ TEST(PaintSteps, ChartFramesWithoutADrawableChartShowTheirFrame) {
   EXPECT_EQ(step->DoDraw(s.dc.get(), &work, &err), step);
   EXPECT_EQ(err, ERR_NO_MEMORY);
   _DRAW_Hcy::DeleteHcy(step);
+}
+
+// A font engine whose characters are half an em wide at the measuring size; it keeps the sizes
+// set and every glyph box drawn.
+class CellFonts final : public _FontLib {
+ public:
+  struct Cell {
+    int x, y, w, h;
+    bool operator==(const Cell&) const = default;
+  };
+  float CharWidth(uint16_t) override { return 250.0f; }
+  int SetFontStyle(const _FontStyle* style, int* err, const _CHAR_WIDTH_ALGORISM*, const void*) override {
+    *err = ERR_OK;
+    sizes.push_back(style->size);
+    outlined = style->effects & FONT_EFFECT_OUTLINE;
+    return 1;
+  }
+  void DrawChar(_DC*, int x, int y, int w, int h, uint16_t, int* err) override {
+    *err = ERR_OK;
+    cells.push_back({x, y, w, h});
+  }
+  std::vector<int> sizes;
+  bool outlined = false;
+  std::vector<Cell> cells;
+};
+
+class CellDC final : public _DC {
+ public:
+  _FontLib* FontLib() override { return fonts; }
+  _FontLib* fonts = nullptr;
+};
+
+// WordArt cells are fractions of the path's first edges: a tall box stacks the letters in a
+// centred column, a flat one stretches a row over its whole width, and a single letter in a
+// square stands in a row. Each glyph's pen is its cell's top moved down by 82 % of the size.
+TEST(PaintSteps, WordArtStacksTallBoxesAndStretchesRows) {
+  using Cell = CellFonts::Cell;
+  struct Case {
+    const char* name;
+    int w, h;  // the rectangle from (10, 20) clockwise
+    std::u16string text;
+    int size;
+    std::vector<Cell> cells;
+  };
+  const Case cases[] = {
+      // S = 500 x min(100/500, 300/2000) = 75; the column starts (100 - 75)/2 = 12.5 across.
+      {"tall box stacks",
+       100,
+       300,
+       u"ABCD",
+       75,
+       {{22, 81, 75, 75}, {22, 156, 75, 75}, {22, 231, 75, 75}, {22, 306, 75, 75}}},
+      // S = 500 x min(400/500, 60/500) = 60; each letter takes half of the 400 wide edge.
+      {"flat box stretches", 400, 60, u"AB", 60, {{10, 69, 200, 0}, {210, 69, 200, 0}}},
+      // A square is not tall enough to stack: S = 500 x min(100/250, 100/500) = 100.
+      {"one letter in a square", 100, 100, u"A", 100, {{10, 102, 100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s = MakeScene();
+    int err = ERR_OK;
+    CellFonts fonts;
+    fonts.Construct(&err);
+    Ref<CellDC> dc = Make<CellDC>(nullptr, &err);
+    dc->fonts = &fonts;
+    Ref<_MS_GEOTEXT_STYLE> text = _MS_GEOTEXT_STYLE::New(nullptr, &err);
+    text->SetTextString(std::span(reinterpret_cast<const uint16_t*>(c.text.data()), c.text.size()), &err);
+    Ref<_PATH> box = _PATH::New(nullptr, &err);
+    box->MoveTo(0, 0, &err);
+    box->LineTo(c.w, 0, &err);
+    box->LineTo(c.w, c.h, &err);
+    box->LineTo(0, c.h, &err);
+    box->Close(&err);
+    Ref<_DRAW_ITEM> item = Rectangle(s, 0, 0);
+    ASSERT_EQ(err, ERR_OK);
+    s.viewer->DrawGeoText(dc.get(), item.get(), text.get(), 10, 20, box.get(), 1, &err);
+    EXPECT_EQ(err, ERR_OK);
+    ASSERT_EQ(fonts.sizes.size(), 2u);
+    EXPECT_EQ(fonts.sizes[0], 500) << "measured at the measuring size";
+    EXPECT_EQ(fonts.sizes[1], c.size);
+    EXPECT_TRUE(fonts.outlined);
+    EXPECT_EQ(fonts.cells, c.cells);
+  }
 }
 
 TEST(PaintSteps, WordArtNeedsFourPoints) {

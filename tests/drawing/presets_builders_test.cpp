@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "drawing/presets/path_maker.h"
@@ -254,6 +255,100 @@ TEST(PresetBuildersTest, ActionButtonSymbols) {
   EXPECT_NE(
       std::find_if(c.begin(), c.end(), [](std::pair<int, int> p) { return p.first == C && p.second > 0; }),
       c.end());
+}
+
+// The home button draws in a frame of the box's proportions and is then scaled to the square: in
+// a box twice as wide as high (frame 43200 x 21600, inset 1350, symbol side 13500 from (14850,
+// 4050)) its walls and door come out at half their frame x, so the house stays square on the page.
+TEST(PresetBuildersTest, TheHomeButtonKeepsItsProportions) {
+  struct Case {
+    int mode;
+    Corners_t corners;  // in the frame, before it is scaled to the square
+  };
+  const Case cases[] = {
+      {4, {{16537, 10800}, {16537, 17550}, {26662, 17550}, {26662, 10800}}},  // walls
+      {5, {{21600, 4050}, {14850, 10800}, {28350, 10800}}},                   // roof
+      {5, {{20756, 17550}, {20756, 14175}, {22443, 14175}, {22443, 17550}}},  // door
+  };
+  for (const Case& k : cases) {
+    const Corners_t c = Corners(Make(190, k.mode, {}, 2000, 1000).path.get());
+    for (auto [fx, fy] : k.corners) {
+      const auto near = [&](std::pair<int, int> p) {
+        return std::abs(p.first - fx / 2) <= 1 && p.second == fy;
+      };
+      EXPECT_NE(std::find_if(c.begin(), c.end(), near), c.end()) << k.mode << ": " << fx << "," << fy;
+    }
+  }
+}
+
+TEST(PresetBuildersTest, FoldsAndMouthsFollowTheirAdjustValues) {
+  // A folded corner without a fold collapses its flap onto the bottom-right corner.
+  for (const Point& p : Points(Make(65, 5, {S}).path.get())) EXPECT_EQ(p, (Point{S, S, 0}));
+  // The default fold of 2700: the flap's curve ends on the right edge at 21600 - 2700.
+  EXPECT_EQ(Corners(Make(65, 5).path.get())[1], std::pair(S, S - 2700));
+  // The smile's control points lie at 2 x adjust - 16395: straight at 16395, curved below it at
+  // the default.
+  for (auto [adjust, y] : {std::pair(16395, 16395), std::pair(17520, 18645)}) {
+    const std::vector<Point> pts = Points(Make(96, 0, {adjust}).path.get());
+    ASSERT_GE(pts.size(), 4u);
+    const Point* mouth = &pts[pts.size() - 4];
+    EXPECT_EQ(mouth[0], (Point{4960, 16395, 0}));
+    EXPECT_EQ(mouth[1], (Point{8853, y, 0})) << adjust;
+    EXPECT_EQ(mouth[2], (Point{12747, y, 0})) << adjust;
+    EXPECT_EQ(mouth[3], (Point{16640, 16395, 0}));
+  }
+}
+
+// The Office Open XML four-way arrow measures its heads in 1/21600 of the box height: square with
+// the defaults (half head 4860, head 4860, half shaft 2430), and in a box twice as wide built in
+// a 43200 frame and halved across, so each head keeps its size against the height.
+TEST(PresetBuildersTest, TheOpenXmlQuadArrowsHeadsFollowTheHeight) {
+  struct Case {
+    int w;
+    Corners_t corners;  // the top head and the right head, from the top point clockwise
+  };
+  const Case cases[] = {
+      {1000, {{C, 0}, {15660, 4860}, {13230, 4860}, {13230, 8370}, {16740, 8370}, {16740, 5940}, {S, C}}},
+      {2000, {{C, 0}, {13230, 4860}, {12015, 4860}, {12015, 8370}, {19170, 8370}, {19170, 5940}, {S, C}}},
+  };
+  for (const Case& k : cases) {
+    const Made m = Make(248, 0, {}, k.w, 1000);
+    const Corners_t c = Corners(m.path.get());
+    ASSERT_GE(c.size(), k.corners.size());
+    for (size_t i = 0; i < k.corners.size(); ++i) {
+      EXPECT_NEAR(c[i].first, k.corners[i].first, 1) << k.w << " #" << i;
+      EXPECT_EQ(c[i].second, k.corners[i].second) << k.w << " #" << i;
+    }
+  }
+  // A head whose base lies on the point of the up-left arrow divides by nothing: the text starts
+  // at the left edge.
+  EXPECT_EQ(Make(89, 0, {S}).shape.text[0], 0);
+}
+
+// A wave's shift past the centre mirrors the shift short of it: with 12000 the bottom edge runs
+// from the right edge to 2400 and the top edge from the left edge to 19200; with 9600 the bottom
+// runs from 19200 to the left edge and the top from 2400 to the right edge.
+TEST(PresetBuildersTest, AWavesShiftMirrorsAboutTheCentre) {
+  constexpr int l = 2809;  // the default amplitude
+  struct Case {
+    int shift;
+    Corners_t ends;
+    int text_left, text_width;
+  };
+  const Case cases[] = {
+      {12000, {{S, S - l}, {2400, S - l}, {0, l}, {19200, l}}, 1111, 7777},
+      {9600, {{19200, S - l}, {0, S - l}, {2400, l}, {S, l}}, 1111, 7777},
+      {C, {{S, S - l}, {0, S - l}, {0, l}, {S, l}}, 0, 10000},
+  };
+  for (const Case& k : cases) {
+    const Made m = Make(64, 0, {l, k.shift});
+    Corners_t c = Corners(m.path.get());
+    ASSERT_GE(c.size(), 4u);
+    c.resize(4);
+    EXPECT_EQ(c, k.ends) << k.shift;
+    EXPECT_EQ(m.shape.text[0], k.text_left) << k.shift;
+    EXPECT_EQ(m.shape.text[2], k.text_width) << k.shift;
+  }
 }
 
 TEST(PresetBuildersTest, TheOpenXmlBentArrowsHeadIsTwiceItsHalfWidth) {
