@@ -86,8 +86,10 @@ int _DateTime::fromFileTime(int year_in, int month_in, int day_in, int hour_in, 
   // The zone's own rule says whether summer time holds on that day: taken as winter time, a
   // summer date would come back an hour late.
   fields.tm_isdst = -1;
+  // -1 is also the last second of 1969 in UTC: only a weekday left unset marks a failure.
+  fields.tm_wday = -1;
   const time_t when = mktime(&fields);
-  if (when == static_cast<time_t>(-1)) return 0;
+  if (when == static_cast<time_t>(-1) && fields.tm_wday == -1) return 0;
   return FromSeconds(when);
 }
 

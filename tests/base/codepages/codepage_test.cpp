@@ -204,6 +204,10 @@ TEST(HwpTextTest, ConvertsCodesOfEveryRange) {
   EXPECT_EQ(ext_hstr_2_unistr(codes, -1, out, 1), 0);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(ext_hstr_2_unistr(codes, 2, out, 16), 2);
+  // A counted run ends at a zero code too: a fixed-size field padded with zeros (a ruby text)
+  // must not bring its padding into the text as units.
+  const uint16_t padded[] = {0x0041, 0, 0, 0x0041};
+  EXPECT_EQ(ext_hstr_2_unistr(padded, 4, out, 16), 1);
 }
 
 }  // namespace

@@ -334,6 +334,11 @@ TEST_F(LocalZone, FileTimesAndCalendarFields) {
   EXPECT_EQ(wrapped->month, 1);
   EXPECT_EQ(wrapped->hour, 1);
   EXPECT_EQ(wrapped->minute, 0);
+  // The second before the epoch is a date like any other, though its count is -1.
+  Owned<_DateTime> before = _DateTime::FileTime(nullptr, 1969, 12, 31, 23, 59, 59, &err);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->year, 1969);
+  EXPECT_EQ(before->second, 59);
 
   // In a zone with summer time the fields come back as they were given, in either season.
   setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
