@@ -90,8 +90,15 @@ void _W_LInfo_Align::SpecCharWidth(_W_TEXT_PARA* /*para*/, int* steps, int* err)
 
 void _W_LInfo_Align::AddDrawItem(_W_BASE_CHAR* run, _W_SPEC_DRAW_ITEM* object, int* steps, int* err) {
   *err = ERR_OK;
-  const _W_CHAR_STYLE* props = run->CharStyle();
+  _W_CHAR_STYLE* props = run->CharStyle();
   const int raise = props ? HalfPointsToUnits(props->hpsPos) : 0;
+  if (measure_) {
+    // The object stands on the baseline of its character's font and takes that font's descent.
+    object->descent = measure_->DescenderHeight(props, err);
+    if (*err == ERR_NO_MEMORY) return;
+    if (*err) object->descent = 0;
+    *err = ERR_OK;
+  }
   ++*steps;
   if (object->PosAbsolute()) {
     AddAbsoluteObject(object, err);

@@ -35,6 +35,12 @@ class WTextMeasure {
   virtual void SelectFont(const _W_CHAR_STYLE* props, int script, int* ascent, int* height, int* err) = 0;
   /// Advance of `ch` in the selected font, document units.
   virtual float CharAdvance(int ch) = 0;
+  /// The descent below the baseline of `props`'s font, document units: what an inline object
+  /// standing on that baseline adds to its line. 0 when the font cannot be measured.
+  virtual int DescenderHeight(_W_CHAR_STYLE* /*props*/, int* err) {
+    *err = ERR_OK;
+    return 0;
+  }
   /// The character drawn for symbol character `ch` of `props`'s symbol font.
   virtual int TransSymbolChar(const _W_CHAR_STYLE* /*props*/, int ch) { return ch; }
   /// Default tab interval, document units (at least 1).

@@ -76,6 +76,11 @@ float WViewerMeasure::CharAdvance(int ch) {
   return static_cast<float>(size_ * kFallbackAdvance) / 100.0f;
 }
 
+int WViewerMeasure::DescenderHeight(_W_CHAR_STYLE* props, int* err) {
+  *err = ERR_OK;
+  return viewer_ && props ? viewer_->DescenderHeight(props, err) : 0;
+}
+
 int WViewerMeasure::TransSymbolChar(const _W_CHAR_STYLE* props, int ch) {
   if (!props || !document_) return ch;
   // A .docx run names its symbol font; a .doc run points into the font table.

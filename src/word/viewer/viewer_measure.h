@@ -18,6 +18,7 @@ class WViewerMeasure final : public WTextMeasure {
 
   void SelectFont(const _W_CHAR_STYLE* props, int script, int* ascent, int* height, int* err) override;
   float CharAdvance(int ch) override;
+  int DescenderHeight(_W_CHAR_STYLE* props, int* err) override;
   /// Maps `ch` through the bullet table of the run's symbol font (Symbol, the Wingdings faces);
   /// unchanged when the run names no symbol font.
   int TransSymbolChar(const _W_CHAR_STYLE* props, int ch) override;

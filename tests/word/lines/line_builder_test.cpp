@@ -299,6 +299,44 @@ TEST(LineBuilder, RightAndCentreStopsPlaceAnInlinePictureByItsWidth) {
   }
 }
 
+TEST(LineBuilder, AnInlinePictureTakesTheDescentOfItsCharactersFont) {
+  // The picture is 100 units high; its character's font sits 20 units below the baseline per
+  // 10 points. The line reaches that far below the picture, whatever the other text's font.
+  struct Case {
+    int hps;     // the picture character's size
+    int hpsPos;  // its raised position, half-points
+    int descent, ascent, height;
+  } cases[] = {
+      {20, 0, 20, 100, 120},
+      {40, 0, 40, 100, 140},
+      {40, 6, 40, 125, 165},  // raised 25 units
+      {40, -6, 40, -1, 140},  // lowered 25 units: below by descent and drop (the mark stands higher)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hps * 100 + c.hpsPos);
+    LineDoc d;
+    d.measure.sized = true;
+    d.source.makes_pictures = true;
+    int err = ERR_OK;
+    Ref<_W_CHAR_STYLE> props = d.doc->BaseCStyle()->CloneRecord(&err);
+    props->hps = static_cast<uint16_t>(c.hps);
+    props->hpsPos = static_cast<int16_t>(c.hpsPos);
+    _W_SPEC_CHAR* first = d.Spec({kSpecPicture}, props.get());
+    d.Text("\r");
+    _W_TEXT_PARA* para = d.Para(first);
+    ASSERT_EQ(d.Layout(para), ERR_OK);
+    const _W_P_Line* line = static_cast<const _W_P_Line*>(para->Line());
+    ASSERT_NE(line->First(), nullptr);
+    ASSERT_EQ(line->First()->Type(), kItemDraw);
+    const auto* item = static_cast<const _W_LInfo_Draw*>(line->First());
+    EXPECT_EQ(item->CharDescender(), c.descent);
+    if (c.ascent >= 0) {
+      EXPECT_EQ(line->ascent, c.ascent);
+    }
+    EXPECT_EQ(line->Height(), c.height);
+  }
+}
+
 TEST(LineBuilder, DecimalTabAlignsTheSeparator) {
   LineDoc d(5000);
   Ref<_W_PARA_STYLE> props = d.Props();

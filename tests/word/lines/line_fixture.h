@@ -19,6 +19,11 @@ class FixedMeasure final : public WTextMeasure {
     ++selects;
   }
   float CharAdvance(int ch) override { return ch == ' ' ? 50.0f : 100.0f; }
+  int DescenderHeight(_W_CHAR_STYLE* props, int* err) override {
+    int ascent = 0, height = 0;
+    SelectFont(props, 0, &ascent, &height, err);
+    return height - ascent;
+  }
   int DefaultTab() const override { return 720; }
   static constexpr int kBaseSize = 20;
   /// When set, a font's measures grow with its size (those above at 10 points).
