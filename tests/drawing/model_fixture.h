@@ -46,20 +46,12 @@ class KeepingReader final : public _DRAWOBJ_READER {
   std::vector<Ref<_DRAW_BASE>> objects;
 };
 
-/// Walks a whole record stream; the last status.
+/// Walks a whole record stream as the readers do, with the viewer the reader was given; the
+/// last status.
 inline int WalkAll(_DRAWOBJ_READER* reader, const std::vector<uint8_t>& bytes) {
   int err = ERR_OK;
-  reader->ParsingBefore(&err);
-  int pos = 0;
-  for (int steps = 0; pos != -1 && steps < 1000000; ++steps) {
-    pos = reader->Parsing(std::span<const uint8_t>(bytes), pos, &err);
-    if (err != ERR_OK && err != ERR_CONTINUE) return err;
-    if (pos >= static_cast<int>(bytes.size())) break;
-  }
-  // The end of the stream closes what is still open.
-  int status = ERR_OK;
-  reader->Maker()->SetRecordDepth(0, &status);
-  return err == ERR_CONTINUE ? status : (err ? err : status);
+  reader->WalkAll(reader->Viewer(), std::span<const uint8_t>(bytes), &err);
+  return err;
 }
 
 /// A device that counts what is drawn and remembers the last solid colour.

@@ -265,17 +265,18 @@ TEST(ModelViewer, Underlines) {
   EXPECT_EQ(dc->DCLineStyle()->width, 1);
 }
 
-TEST(ModelObjects, OnlyTextThatDoesNotShrinkGrowsItsShape) {
+TEST(ModelObjects, OnlyTextSetToFitGrowsItsShape) {
   struct Case {
-    int fit_text_to_shape;  // the style's word for "shrink the text into the shape"
+    int fit_text_to_shape;  // the text's switch word: on where its value and use halves agree
     int flow;               // 0 horizontal, else a vertical flow
     int width, height;      // after asking for 500 x 500 of text
   };
   // Insets: 60 left and right, 30 top and bottom (document units).
   const Case cases[] = {
-      {0, 0, 100, 560},
-      {0x00010001, 0, 100, 100},
-      {0, 1, 620, 100},
+      {0x00020002, 0, 100, 560},
+      {0x00020002, 1, 620, 100},
+      {0, 0, 100, 100},
+      {0x00000002, 0, 100, 100},
   };
   for (const Case& c : cases) {
     int err = ERR_OK;

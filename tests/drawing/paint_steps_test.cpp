@@ -87,6 +87,65 @@ TEST(PaintSteps, ShapeIsFilledThenStrokedOneStageAtATime) {
   EXPECT_GE(counter, 1);
 }
 
+/// A fill whose picture is a metafile; its player notes what the device holds when it plays.
+class MetafileFill final : public _FILL_STYLE {
+ public:
+  class Player final : public _DRAW_Hcy {
+   public:
+    _DRAW_Hcy* DoDraw(_DC*, int*, int* err) override {
+      *err = ERR_OK;
+      fill->clips_open = dc->clips - dc->released;
+      fill->lines_before = dc->lines;
+      ++fill->played;
+      _DRAW_Hcy* parent = Parent();
+      Release();
+      return parent;
+    }
+    MetafileFill* fill = nullptr;
+    RecordingDC* dc = nullptr;
+  };
+  bool IsEMF(_VIEWER*) override { return true; }
+  bool IsNull(_VIEWER*) override { return false; }
+  void SetFillPalette(_DC*, _VIEWER*, int, int* err, _Image*) override { *err = ERR_OK; }
+  _DRAW_Hcy* Create_EMFDrawer(int, int, int, int, _VIEWER*, int* err) override {
+    *err = ERR_OK;
+    if (!playable) return nullptr;
+    Owned<Player> player = Make<Player>(nullptr, err);
+    if (!player) return nullptr;
+    player->fill = this;
+    player->dc = dc;
+    return player.release();
+  }
+  bool playable = true;
+  RecordingDC* dc = nullptr;
+  int played = 0, clips_open = -1, lines_before = -1;
+};
+
+// The metafile plays inside the fill path's clip, which is released before the outline is
+// drawn; a metafile that cannot be played leaves the text and the outline to be drawn.
+TEST(PaintSteps, AMetafileFillPlaysInsideItsOutlineBeforeTheLine) {
+  for (const bool playable : {true, false}) {
+    SCOPED_TRACE(playable ? "played" : "nothing to play");
+    Scene s = MakeScene();
+    Ref<_DRAW_ITEM> item = Rectangle(s, 10, 20);
+    int err = ERR_OK;
+    Ref<MetafileFill> fill = Make<MetafileFill>(nullptr, &err);
+    fill->playable = playable;
+    fill->dc = s.dc.get();
+    item->SetFillStyle(fill.get());
+    Draw(s, item.get());
+    EXPECT_EQ(s.dc->lines, 1);
+    EXPECT_EQ(s.dc->released, s.dc->clips);
+    if (playable) {
+      EXPECT_EQ(fill->played, 1);
+      EXPECT_EQ(fill->clips_open, 1);
+      EXPECT_EQ(fill->lines_before, 0);
+    } else {
+      EXPECT_EQ(s.dc->clips, 0);
+    }
+  }
+}
+
 TEST(PaintSteps, ShapesOutsideTheClipAreDroppedUnlessTheirTextReachesIn) {
   Scene s = MakeScene();
   s.dc->visible = 0;

@@ -287,6 +287,13 @@ TEST(RecordsWalker, DamagedStreams) {
   }
   {
     OfficeArtBuilder b;
+    b.Begin(kDg).Begin(kSp).Shape(1, 1).Properties({{0x181, 0xFF}}).End().End();
+    std::vector<uint8_t> bytes = b.Bytes();
+    bytes.resize(bytes.size() - 3);  // the data ends inside the shape's last record
+    cases.push_back({"shape cut inside its last record", bytes, ERR_OK, 1});
+  }
+  {
+    OfficeArtBuilder b;
     b.Begin(kDg).Begin(kSp).Shape(1, 1).End().End();
     b.Begin(kSp).Shape(1, 2).Atom(0xF00A, 1, OfficeArtBuilder::Ints({3, 0})).End();
     std::vector<uint8_t> bytes = b.Bytes();

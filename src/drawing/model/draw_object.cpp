@@ -341,8 +341,8 @@ void _DRAW_ITEM::NeedContentTextSize(int textWidth, int textHeight) {
   if (shape_type == SHAPE_TYPE_LINE || IsConnector() || Rotate() != 0) return;
   if (!text_ || text_->Type() != TEXT_STYLE_MS) return;
   auto* style = static_cast<_MS_TEXT_STYLE*>(text_.get());
-  // Text that shrinks to fit its shape never grows the shape.
-  if (style->IsFitTextToShape()) return;
+  // Only a shape whose text switches ask it to fit itself to its text grows.
+  if (!style->IsFitTextToShape()) return;
   if (style->CharWidthAlgorismType() == 1) {
     const int need = ClampToInt(int64_t{textHeight} + style->inset_top / 1500 + style->inset_bottom / 1500);
     if (need > height) {

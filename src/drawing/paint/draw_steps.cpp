@@ -119,10 +119,11 @@ Owned<_DRAW_Hcy> ShapeRun::Step(_DRAW_Hcy* step, _MS_VIEWER* viewer, _DC* dc, in
       _DRAW_Hcy* raw = it->FillStyle()->Create_EMFDrawer(
           ClampToInt(int64_t{x} + it->x), ClampToInt(int64_t{y} + it->y), it->width, it->height, viewer, err);
       Owned<_DRAW_Hcy> node(raw);
-      if (*err || !node) {
+      if (*err) {
         EndShape(*this, err);
         return nullptr;
       }
+      if (!node) return nullptr;  // no metafile to play: the text and the line still come
       clip = dc->InsertClipPath(x, y, it->FillPath(), 0, err);
       if (*err) {
         EndShape(*this, err);

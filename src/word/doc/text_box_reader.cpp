@@ -110,10 +110,11 @@ void _W_DOC::TextboxReading(_W_TXTBOX_READER* job, int* err) {
     if (*err != ERR_NO_MEMORY) *err = ERR_OK;
     return;
   }
-  // A shape that grows to fit its text takes the height of the text's lines; the empty
-  // paragraphs that close the box add nothing. A text box without that setting
-  // keeps the size the file gives it, and a member of a group the size its group gives it.
-  if (!ms || !ms->IsFitShapeToText() || item->is_child) return;
+  // A text box, or a shape that fits itself to its text, is told the height of the text's
+  // lines; the empty paragraphs that close the box add nothing. Whether it grows is the
+  // shape's own choice; a member of a group keeps the size its group gives it.
+  if (!ms || item->is_child) return;
+  if (item->ShapeType() != SHAPE_TYPE_TEXT_BOX && !ms->IsFitShapeToText()) return;
   text -= Para_Height(first, 0, last, -1) - ContentHeight(first, last);
   const int placed_width = item->width, placed_height = item->height;
   item->NeedContentTextSize(text, text);

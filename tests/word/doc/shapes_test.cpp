@@ -488,13 +488,27 @@ TEST(DocShapes, OnlyShapesWithAStoryRangeAreQueued) {
 }
 
 // A box that grows to fit its text takes the height of its lines, not of the closing mark.
+// The text box is measured whatever its switches say; the text's own fit switch decides whether
+// it grows.
 TEST(DocShapes, ATextBoxGrowsToFitItsText) {
-  for (const bool fits : {true, false}) {
+  struct Case {
+    const char* what;
+    std::vector<OartProperty> switches;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a text box without the setting", {}, false},
+      {"the fit-shape word alone", {{0x00BE, 0x00010001}}, false},
+      {"the text's fit switch", {{0x00BF, 0x00020002}}, true},
+      {"the switch given but off", {{0x00BF, 0x00000002}}, false},
+  };
+  for (const Case& c : cases) {
     // Without the setting a text box keeps the size it was saved with, as in its authoring
     // program: its text is cut at the box's edge.
-    SCOPED_TRACE(fits ? "resized to fit its text" : "a text box without the setting");
+    SCOPED_TRACE(c.what);
+    const bool fits = c.fits;
     std::vector<OartProperty> props = {{0x0080, 0x00010000}};
-    if (fits) props.push_back({0x00BE, 0x00010001});
+    props.insert(props.end(), c.switches.begin(), c.switches.end());
     const Bytes drawings = TextBoxDrawings({props});
     static Bytes file;
     DocBuilder b;
@@ -548,7 +562,7 @@ TEST(DocShapes, ATextBoxInAGroupKeepsTheSizeItsGroupGivesIt) {
   dg.Begin(0xF004)
       .Shape(202, 1026, 0xA02)
       .ChildAnchor(0, 0, 1000, 100)
-      .Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}})
+      .Properties({{0x0080, 0x00010000}, {0x00BE, 0x00010001}, {0x00BF, 0x00020002}})
       .End();
   dg.End();
   dg.End().End();
@@ -670,7 +684,7 @@ TEST(DocShapes, ABoxPlacedInAChainIsLaidOutAsAChain) {
   const Case cases[] = {{"first of its own", 0x00010000, false}, {"second of a chain", 0x00010001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Bytes drawings = TextBoxDrawings({{{0x0080, c.text_id}, {0x00BE, 0x00010001}}});
+    const Bytes drawings = TextBoxDrawings({{{0x0080, c.text_id}, {0x00BF, 0x00020002}}});
     static Bytes file;
     DocBuilder b;
     b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
