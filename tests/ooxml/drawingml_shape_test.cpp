@@ -20,12 +20,13 @@ struct Shape {
 // Reads `<wps:spPr>` then an optional `<wps:style>` into a new shape, which may start with a
 // fill of its own that the properties do not touch.
 Shape ReadShape(const std::string& props, const std::string& style = "", int type = VIEWER_TYPE_DOCX,
-                bool with_fill = false) {
+                bool with_fill = false, bool with_line = false) {
   Shape s;
   int err = 0;
   s.viewer = testing::TestViewer::New(&err, type);
   s.item = _DRAW_ITEM::New(nullptr, &err);
   if (with_fill) s.item->SetFillStyle(_MS_FILL_STYLE::New(nullptr, &err).get());
+  if (with_line) s.item->SetLineStyle(_MS_LINE_STYLE::New(nullptr, s.viewer.get(), &err).get());
   Ref<_A_ShapePrty_Hcy> prty = _A_ShapePrty_Hcy::New(nullptr, s.viewer.get(), &err);
   EXPECT_EQ(testing::ReadFragment("<wps:spPr>" + props + "</wps:spPr>",
                                   [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
@@ -69,6 +70,13 @@ TEST(DrawingMLShape, DefaultFillAndNoFill) {
   // An empty fill element sets nothing.
   Shape empty = ReadShape(R"(<a:prstGeom prst="rect"/><a:solidFill/>)");
   EXPECT_FALSE(empty.item->FillStyle());
+  // A preset named wrongly or not at all is a filled rectangle; a shape's own fill stays.
+  for (const char* geometry : {R"(<a:prstGeom/>)", R"(<a:prstGeom prst="Rect"/>)"}) {
+    Shape unnamed = ReadShape(geometry, "", VIEWER_TYPE_DOCX, true);
+    EXPECT_EQ(unnamed.item->shape_type, 1) << geometry;
+    ASSERT_TRUE(MsFill(unnamed)) << geometry;
+    EXPECT_FALSE(MsFill(unnamed)->IsNull(unnamed.viewer.get())) << geometry;
+  }
 }
 
 TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
@@ -145,6 +153,22 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   EXPECT_EQ(line->colour, Rgb(0, 0, 255));
   EXPECT_EQ(line->join, 2);
   EXPECT_TRUE(line->mask & LINE_MASK_START_ARROW);
+
+  // An empty a:ln edits the line the shape has, and only what it names; without one it adds none.
+  Shape edited = ReadShape(R"(<a:ln w="12700" cmpd="tri"/>)", "", VIEWER_TYPE_DOCX, false, true);
+  auto* own = static_cast<_MS_LINE_STYLE*>(edited.item->LineStyle());
+  ASSERT_TRUE(own && own->Type() == LINE_STYLE_MS);
+  EXPECT_EQ(own->width, 12700);
+  EXPECT_EQ(own->compound, 4);
+  EXPECT_EQ(own->colour, 0);  // still the default black
+  EXPECT_FALSE(own->mask & LINE_MASK_COLOR);
+  EXPECT_FALSE(ReadShape(R"(<a:ln w="12700"/>)").item->LineStyle());
+  // Whole degrees, truncated.
+  EXPECT_EQ(ReadShape(R"(<a:xfrm rot="59999"/>)").item->TransformStyle(), nullptr);  // empty: skipped
+  EXPECT_EQ(ReadShape(R"(<a:xfrm rot="59999" flipV="1"><a:off x="0" y="0"/></a:xfrm>)")
+                .item->TransformStyle()
+                ->rotation,
+            0);
 
   int err = 0;
   Ref<_7_TextPrty_Hcy> body = _7_TextPrty_Hcy::New(nullptr, s.viewer.get(), &err);
