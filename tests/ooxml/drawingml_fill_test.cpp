@@ -54,6 +54,43 @@ TEST(DrawingMLFill, GradientStopsAndPaths) {
   EXPECT_EQ(shade->StopAt(2).position, 65536);
 }
 
+TEST(DrawingMLFill, PathFocusAndShape) {
+  struct Case {
+    const char* path;
+    int kind, ellipse, focus_x, focus_y, left, top, right;
+  } cases[] = {
+      {R"(<a:path path="rect"><a:fillToRect l="100000" r="-5"/></a:path>)", 5, 0, 65536, 0, 100000, 0, -5},
+      {R"(<a:path path="shape"><a:fillToRect l="25000" t="75000" r="50000" b="50000"/></a:path>)", 5, 2,
+       16384, 49152, 25000, 75000, 50000},
+      {R"(<a:path path="circle"/>)", 5, 1, 0, 0, 0, 0, 0},
+      // A later direction makes the gradient linear again.
+      {R"(<a:path path="circle"><a:fillToRect l="50000" t="50000" r="50000" b="50000"/></a:path><a:lin/>)", 4,
+       1, 32768, 32768, 50000, 50000, 50000},
+  };
+  for (const Case& c : cases) {
+    int err = 0;
+    Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
+    Ref<_7_GradFill_Hcy> grad = _7_GradFill_Hcy::New(nullptr, viewer.get(), &err);
+    const std::string xml = std::string("<a:gradFill>") + c.path + "</a:gradFill>";
+    ASSERT_EQ(testing::ReadFragment(xml,
+                                    [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+                                      grad->Begin(tag, e);
+                                      return grad.get();
+                                    }),
+              0)
+        << c.path;
+    const _SHADE_FILL_STYLE* shade = grad->Shade();
+    ASSERT_TRUE(shade);
+    EXPECT_EQ(shade->kind, c.kind) << c.path;
+    EXPECT_EQ(shade->ellipse_mode, c.ellipse) << c.path;
+    EXPECT_EQ(shade->focus_x, c.focus_x) << c.path;
+    EXPECT_EQ(shade->focus_y, c.focus_y) << c.path;
+    EXPECT_EQ(shade->fill_to[0], c.left) << c.path;
+    EXPECT_EQ(shade->fill_to[1], c.top) << c.path;
+    EXPECT_EQ(shade->fill_to[2], c.right) << c.path;
+  }
+}
+
 TEST(DrawingMLFill, PatternColours) {
   int err = 0;
   Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);
@@ -148,6 +185,20 @@ TEST(DrawingMLFill, PicturesByPackageEntry) {
   EXPECT_EQ(duotone->PicFill()->fill_type, FILL_PATTERN);
   EXPECT_EQ(duotone->PicFill()->colour, Rgb(255, 0, 0));
   EXPECT_EQ(duotone->PicFill()->back_colour, 0);
+  // Untiled, the duotone keeps the picture type with the same colours.
+  Ref<_7_PicFill_Hcy> plain = _7_PicFill_Hcy::New(nullptr, viewer.get(), &err);
+  const std::string untiled =
+      R"(<a:blipFill><a:blip r:embed="r1"><a:alphaModFix amt="50000"/><a:duotone><a:prstClr val="black"/><a:srgbClr val="00FF00"/></a:duotone></a:blip></a:blipFill>)";
+  ASSERT_EQ(testing::ReadFragment(untiled,
+                                  [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
+                                    plain->Begin(tag, e);
+                                    return plain.get();
+                                  }),
+            0);
+  EXPECT_EQ(plain->PicFill()->fill_type, FILL_PICTURE);
+  EXPECT_EQ(plain->PicFill()->colour, Rgb(0, 255, 0));
+  EXPECT_EQ(plain->PicFill()->back_colour, 0);
+  EXPECT_EQ(plain->PicFill()->opacity, 65536);  // the duotone's alpha replaces the 50 % read before it
 
   // A picture whose decoding cannot be queued keeps its id and is marked in the image state;
   // the part reads on.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "drawing/style/shape_styles.h"
 #include "drawingml_fixture.h"
 #include "ooxml/drawingml/shape_properties.h"
@@ -20,12 +24,13 @@ struct Shape {
 // Reads `<wps:spPr>` then an optional `<wps:style>` into a new shape, which may start with a
 // fill of its own that the properties do not touch.
 Shape ReadShape(const std::string& props, const std::string& style = "", int type = VIEWER_TYPE_DOCX,
-                bool with_fill = false) {
+                bool with_fill = false, bool with_line = false) {
   Shape s;
   int err = 0;
   s.viewer = testing::TestViewer::New(&err, type);
   s.item = _DRAW_ITEM::New(nullptr, &err);
   if (with_fill) s.item->SetFillStyle(_MS_FILL_STYLE::New(nullptr, &err).get());
+  if (with_line) s.item->SetLineStyle(_MS_LINE_STYLE::New(nullptr, s.viewer.get(), &err).get());
   Ref<_A_ShapePrty_Hcy> prty = _A_ShapePrty_Hcy::New(nullptr, s.viewer.get(), &err);
   EXPECT_EQ(testing::ReadFragment("<wps:spPr>" + props + "</wps:spPr>",
                                   [&](_XML_Element_Tag* tag, int* e) -> _XML_Prog_Hcy* {
@@ -69,6 +74,13 @@ TEST(DrawingMLShape, DefaultFillAndNoFill) {
   // An empty fill element sets nothing.
   Shape empty = ReadShape(R"(<a:prstGeom prst="rect"/><a:solidFill/>)");
   EXPECT_FALSE(empty.item->FillStyle());
+  // A preset named wrongly or not at all is a filled rectangle; a shape's own fill stays.
+  for (const char* geometry : {R"(<a:prstGeom/>)", R"(<a:prstGeom prst="Rect"/>)"}) {
+    Shape unnamed = ReadShape(geometry, "", VIEWER_TYPE_DOCX, true);
+    EXPECT_EQ(unnamed.item->shape_type, 1) << geometry;
+    ASSERT_TRUE(MsFill(unnamed)) << geometry;
+    EXPECT_FALSE(MsFill(unnamed)->IsNull(unnamed.viewer.get())) << geometry;
+  }
 }
 
 TEST(DrawingMLShape, StyleReferencesUnderExplicitProperties) {
@@ -146,6 +158,22 @@ TEST(DrawingMLShape, PlacementOutlineAndTextBody) {
   EXPECT_EQ(line->join, 2);
   EXPECT_TRUE(line->mask & LINE_MASK_START_ARROW);
 
+  // An empty a:ln edits the line the shape has, and only what it names; without one it adds none.
+  Shape edited = ReadShape(R"(<a:ln w="12700" cmpd="tri"/>)", "", VIEWER_TYPE_DOCX, false, true);
+  auto* own = static_cast<_MS_LINE_STYLE*>(edited.item->LineStyle());
+  ASSERT_TRUE(own && own->Type() == LINE_STYLE_MS);
+  EXPECT_EQ(own->width, 12700);
+  EXPECT_EQ(own->compound, 4);
+  EXPECT_EQ(own->colour, 0);  // still the default black
+  EXPECT_FALSE(own->mask & LINE_MASK_COLOR);
+  EXPECT_FALSE(ReadShape(R"(<a:ln w="12700"/>)").item->LineStyle());
+  // Whole degrees, truncated.
+  EXPECT_EQ(ReadShape(R"(<a:xfrm rot="59999"/>)").item->TransformStyle(), nullptr);  // empty: skipped
+  EXPECT_EQ(ReadShape(R"(<a:xfrm rot="59999" flipV="1"><a:off x="0" y="0"/></a:xfrm>)")
+                .item->TransformStyle()
+                ->rotation,
+            0);
+
   int err = 0;
   Ref<_7_TextPrty_Hcy> body = _7_TextPrty_Hcy::New(nullptr, s.viewer.get(), &err);
   ASSERT_EQ(
@@ -201,6 +229,75 @@ TEST(DrawingMLGeometry, GuidesConvertPerPresetFamily) {
     EXPECT_EQ(g->Adjust(1), c.out1) << c.prst << " " << c.guides;
     EXPECT_EQ(g->Adjust(2), c.out2) << c.prst << " " << c.guides;
     EXPECT_EQ(g->Adjust(3), c.out3) << c.prst << " " << c.guides;
+  }
+}
+
+// The remaining preset families, each with its defaults, its scaling to the aspect ratio and the
+// slots it leaves unset. Inputs are adj1, adj2, ...; kNotSet leaves a guide out.
+TEST(DrawingMLGeometry, EveryPresetFamilyConverts) {
+  struct Case {
+    const char* prst;
+    std::vector<int> guides;
+    int cx, cy;
+    std::array<int, 4> out;
+  } cases[] = {
+      {"hexagon", {60000}, 200, 100, {6480, kNotSet, kNotSet, kNotSet}},
+      {"trapezoid", {60000}, 100, 100, {10800, kNotSet, kNotSet, kNotSet}},
+      {"hexagon", {60000}, 100, 0, {129, kNotSet, kNotSet, kNotSet}},
+      {"homePlate", {50000}, 400, 100, {18900, kNotSet, kNotSet, kNotSet}},
+      {"chevron", {150000}, 100, 100, {0, kNotSet, kNotSet, kNotSet}},
+      {"star5", {19098}, 10, 10, {6675, kNotSet, kNotSet, kNotSet}},
+      {"star24", {37500}, 10, 10, {2700, kNotSet, kNotSet, kNotSet}},
+      {"star4", {12500}, 10, 10, {8100, kNotSet, kNotSet, kNotSet}},
+      {"leftArrow", {50000, 50000}, 200, 100, {5400, 5400, kNotSet, kNotSet}},
+      {"leftRightArrow", {50000, 50000}, 100, 200, {10800, 5400, kNotSet, kNotSet}},
+      {"upArrow", {50000, 50000}, 100, 200, {5400, 5400, kNotSet, kNotSet}},
+      {"downArrow", {kNotSet, 50000}, 100, 200, {16200, kNotSet, kNotSet, kNotSet}},
+      {"upDownArrow", {40000, 50000}, 100, 400, {6480, 2700, kNotSet, kNotSet}},
+      {"stripedRightArrow", {}, 100, 100, {10800, 5400, kNotSet, kNotSet}},
+      {"notchedRightArrow", {kNotSet, 200000}, 100, 100, {0, 5400, kNotSet, kNotSet}},
+      {"leftUpArrow", {}, 10, 10, {10800, 18900, 5400, kNotSet}},
+      {"bentUpArrow", {50000, 25000}, 10, 10, {10800, 21600, 5400, kNotSet}},
+      {"leftArrowCallout", {}, 100, 100, {7565, 5400, 5400, 8100}},
+      {"rightArrowCallout", {}, 200, 100, {14035, 5400, 18900, 8100}},
+      {"downArrowCallout", {kNotSet, kNotSet, 50000}, 100, 200, {14035, 5400, 16200, 8100}},
+      {"upArrowCallout", {kNotSet, kNotSet, kNotSet, 90000}, 100, 100, {5400, 5400, 5400, 8100}},
+      {"leftRightArrowCallout", {kNotSet, kNotSet, kNotSet, 20000}, 100, 100, {8640, 5400, 5400, 8100}},
+      {"curvedLeftArrow", {25000, 50000, 25000}, 100, 200, {16200, 20250, 5400, kNotSet}},
+      {"curvedDownArrow", {25000, 50000, 25000}, 200, 100, {16200, 20250, 16200, kNotSet}},
+      {"curvedUpArrow", {25000}, 100, 100, {25000, kNotSet, kNotSet, kNotSet}},
+      {"ellipseRibbon", {}, 10, 10, {5400, 5400, 18360, kNotSet}},
+      {"ellipseRibbon2", {}, 10, 10, {5400, 16200, 3240, kNotSet}},
+      {"doubleWave", {}, 10, 10, {1350, 10800, kNotSet, kNotSet}},
+      {"wedgeRectCallout", {-20833, 62500}, 10, 10, {6301, 24300, kNotSet, kNotSet}},
+      {"cloudCallout", {kNotSet, 62500}, 10, 10, {kNotSet, 24300, kNotSet, kNotSet}},
+      {"foldedCorner", {16667}, 10, 10, {18000, kNotSet, kNotSet, kNotSet}},
+      {"foldedCorner", {80000}, 10, 10, {10800, kNotSet, kNotSet, kNotSet}},
+      {"smileyFace", {4653}, 10, 10, {17520, kNotSet, kNotSet, kNotSet}},
+      {"smileyFace", {-4653}, 10, 10, {15270, kNotSet, kNotSet, kNotSet}},
+      {"callout2", {1000, 2000, 3000, 4000, 5000, 6000}, 10, 10, {1296, 1080, 864, 648}},
+      {"callout3", {1, 2, 3, 4, 5, 6, 7, 8000}, 10, 10, {1728, 1, 1, 1}},
+      {"accentBorderCallout1", {1000, 2000, 3000}, 10, 10, {kNotSet, 648, 432, 216}},
+      {"mathPlus", {23520}, 10, 10, {23520, kNotSet, kNotSet, kNotSet}},
+      {"teardrop", {100000}, 10, 10, {100000, kNotSet, kNotSet, kNotSet}},
+      {"frame", {12500}, 10, 10, {2700, kNotSet, kNotSet, kNotSet}},
+      {"snip2SameRect", {16667, 0}, 10, 10, {3600, 0, kNotSet, kNotSet}},
+      {"parallelogram", {25000}, 0, 0, {5400, kNotSet, kNotSet, kNotSet}},
+  };
+  for (const Case& c : cases) {
+    std::string guides;
+    for (size_t i = 0; i < c.guides.size(); ++i)
+      if (c.guides[i] != kNotSet)
+        guides += "<a:gd name=\"adj" + std::to_string(i + 1) + "\" fmla=\"val " +
+                  std::to_string(c.guides[i]) + "\"/>";
+    const std::string xml = std::string(R"(<a:xfrm><a:ext cx=")") + std::to_string(c.cx) + R"(" cy=")" +
+                            std::to_string(c.cy) + R"("/></a:xfrm><a:prstGeom prst=")" + c.prst +
+                            R"("><a:avLst>)" + guides + "</a:avLst></a:prstGeom>";
+    Shape s = ReadShape(xml);
+    _GEOMETRY_STYLE* g = s.item->GeometryStyle();
+    ASSERT_TRUE(g) << c.prst;
+    for (int slot = 1; slot <= 4; ++slot)
+      EXPECT_EQ(g->Adjust(slot), c.out[slot - 1]) << c.prst << " " << guides << " slot " << slot;
   }
 }
 

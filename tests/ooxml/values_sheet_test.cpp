@@ -62,6 +62,8 @@ TEST(SheetValueTest, ColourElementsBeforeTheThemeIsAsked) {
     std::optional<double> tint;
   } rows[] = {
       {"<fgColor indexed=\"64\" tint=\"0.5\"/>", false, XlsColorRef::kIndexed, 0x08000040, std::nullopt},
+      // An index too large for the palette stays a palette token, never another kind of colour.
+      {"<fgColor indexed=\"402653186\"/>", false, XlsColorRef::kIndexed, 0x08000002, std::nullopt},
       {"<fgColor auto=\"1\" rgb=\"FF00FF00\"/>", false, XlsColorRef::kAuto, kColorAuto, std::nullopt},
       {"<fgColor/>", false, XlsColorRef::kAuto, kColorAuto, std::nullopt},
       {"<fgColor rgb=\"FFFF0000\" tint=\"-0.25\"/>", false, XlsColorRef::kRgb, 0x0000FF, -0.25},

@@ -163,6 +163,14 @@ TEST(XmlVocabularyTest, TextBoxesAndAxes) {
              {mark, "in", 2},
              {mark, "inside", 0},
              {mark, kAbsent, -7}});
+  const auto side = &_XML_Value::AxisPosition;
+  ExpectAll({{side, "l", 1},
+             {side, "r", 2},
+             {side, "t", 3},
+             {side, "b", 4},
+             {side, "left", 0},
+             {side, "B", 0},
+             {side, kAbsent, -7}});
 }
 
 }  // namespace

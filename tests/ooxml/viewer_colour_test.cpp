@@ -40,6 +40,33 @@ TEST(ColourTransforms, ChannelTintShadeAndGrey) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
+// Each transform by its recorded code, on the channel and HSL arithmetic (single precision).
+TEST(ColourTransforms, ChannelsHueSaturationAndLuminanceByCode) {
+  struct Case {
+    const char* what;
+    int code, colour, value, want;
+  } cases[] = {
+      {"red set", COLOR_TRANS_RED, Rgb(10, 20, 30), 50000, Rgb(127, 20, 30)},
+      {"green mod", COLOR_TRANS_GREEN_MOD, Rgb(10, 200, 30), 50000, Rgb(10, 100, 30)},
+      {"blue off", COLOR_TRANS_BLUE_OFF, Rgb(10, 20, 30), 10000, Rgb(10, 20, 55)},
+      {"blue set", COLOR_TRANS_BLUE, Rgb(10, 20, 30), 100000, Rgb(10, 20, 255)},
+      {"red off", COLOR_TRANS_RED_OFF, Rgb(10, 20, 30), -10000, Rgb(0, 20, 30)},
+      {"hue 120", COLOR_TRANS_HUE, Rgb(255, 0, 0), 7200000, Rgb(0, 255, 0)},
+      {"hue of grey stays", COLOR_TRANS_HUE, Rgb(90, 90, 90), 7200000, Rgb(90, 90, 90)},
+      {"hue mod halves", COLOR_TRANS_HUE_MOD, Rgb(0, 255, 0), 50000, Rgb(255, 255, 0)},
+      {"hue mod 150 %", COLOR_TRANS_HUE_MOD, Rgb(30, 160, 90), 150000, Rgb(29, 70, 160)},
+      {"grey saturated turns red", COLOR_TRANS_SAT, Rgb(100, 100, 100), 50000, Rgb(150, 49, 49)},
+      {"sat set", COLOR_TRANS_SAT, Rgb(30, 160, 90), 20000, Rgb(75, 114, 93)},
+      {"sat mod stops at 1", COLOR_TRANS_SAT_MOD, Rgb(200, 100, 100), 300000, Rgb(255, 45, 45)},
+      {"sat off below 0 is grey", COLOR_TRANS_SAT_OFF, Rgb(200, 100, 100), -200000, Rgb(150, 150, 150)},
+      {"sat off", COLOR_TRANS_SAT_OFF, Rgb(200, 100, 100), 20000, Rgb(220, 79, 79)},
+      {"lum set", COLOR_TRANS_LUM, Rgb(255, 0, 0), 25000, Rgb(127, 0, 0)},
+      {"lum set higher", COLOR_TRANS_LUM, Rgb(30, 160, 90), 70000, Rgb(126, 230, 174)},
+      {"unknown code leaves", 24, Rgb(1, 2, 3), 50000, Rgb(1, 2, 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cm::Apply(c.code, c.colour, c.value), c.want) << c.what;
+}
+
 TEST(ViewerBase, ThemeColoursAndTokens) {
   int err = 0;
   Ref<testing::TestViewer> viewer = testing::TestViewer::New(&err);

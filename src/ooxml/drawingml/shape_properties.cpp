@@ -287,7 +287,8 @@ _XML_Prog_Hcy* _A_ShapePrty_Hcy::Parse(_XML_Element_Tag* tag, int* err) {
   }
   if (tag->IsTag(c_a_prstGeom)) {
     seen_ |= kPrstGeom;
-    if (_DRAW_ITEM* item = Item(); item && AttrOf(tag, "prst")) {
+    // A preset without a name, as one with an unknown name, is a rectangle.
+    if (_DRAW_ITEM* item = Item()) {
       item->SetShapeType(_XML_Value::ToShapeType(AttrOf(tag, "prst"), 1));
       seen_ |= kPreset;
     }

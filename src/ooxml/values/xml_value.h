@@ -108,6 +108,9 @@ class _XML_Value {
 
   static int TickPosition(AttrText text, int dflt);
   static int TickMark(AttrText text, int dflt);
+  /// The side of the plot an axis stands on: "l" 1, "r" 2, "t" 3, "b" 4; 0 for other text. The
+  /// chart reader reads the position with its own table.
+  static int AxisPosition(AttrText text, int dflt);
 
   // ---- the way back: a name that the converter of the same name reads as `code`, or the
   // vocabulary's name for a code without one; no reader needs them. Where both spellings exist,
