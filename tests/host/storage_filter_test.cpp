@@ -69,6 +69,9 @@ TEST(StorageFilter, StreamNamesChooseTheFamily) {
       {"broken book, then word", {u"Book", u"WordDocument"}, 0, u"word", kBrokenBook},
       {"broken book alone", {u"Book", u"Other"}, ZQ_ERR_CORRUPT, u"", kBrokenBook},
       {"a reader that fails silently", {u"Workbook"}, ZQ_ERR_FAILED, u"", kBrokenBook},
+      // Some writers store the names in another case; the programs that made them still open them.
+      {"lower-case word stream", {u"worddocument"}, 0, u"word"},
+      {"upper-case book, then workbook", {u"BOOK", u"workBook"}, 0, u"sheet"},
   };
   for (const Case& c : cases) {
     testing::CompoundFileBuilder builder;

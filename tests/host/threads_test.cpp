@@ -402,6 +402,30 @@ TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimesAndAtTheEnd) {
   EXPECT_EQ(_PageCount(viewer_), 1);
 }
 
+// A host that listens for nothing but updated pages still has its shortages handled and its
+// pages announced.
+TEST_F(HostTest, AHostWithoutALoadCallbackStillHasShortagesHandledAndPagesAnnounced) {
+  Events events;
+  const std::string path = WriteFile(Name() + ".txt", "FAKE pages=4 slices=200 oom=1 undrawn=1 burn=1000");
+  const int before = fake::LowMemoryCalls();
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, nullptr, nullptr, nullptr, &Events::Updated, &events,
+            &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return _PageCount(viewer_) >= 1; }));
+  std::vector<uint32_t> pixels(32 * 32);
+  _Create_PageImage(viewer_, 1, 100, 0, 0, 32, 32, 128, pixels.data(), &Events::Image, &events, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.images.load() == 1; }));
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard<std::mutex> hold(events.mutex);
+    return !events.updated.empty();
+  }));
+  EXPECT_GT(fake::LowMemoryCalls(), before);
+  std::lock_guard<std::mutex> hold(events.mutex);
+  EXPECT_EQ(events.updated, std::vector<int>{1});
+}
+
 TEST_F(HostTest, ACallShortOfMemorySaysSoHoweverOftenItHappens) {
   for (int call = 0; call < 8; ++call) {
     zq::testing::FailAllocationAfter(1);

@@ -15,6 +15,7 @@ namespace {
 std::atomic<int> g_faults{0};
 std::atomic<int> g_live{0};
 std::atomic<int> g_slices{0};
+std::atomic<int> g_low_memory{0};
 std::atomic<bool> g_hold{false};
 
 int64_t CpuMicros() {
@@ -115,6 +116,7 @@ class FakeDocument final : public HostDocument {
   void LowMemory() override {
     if (in_slice_) ++g_faults;
     ++low_memory_;
+    ++g_low_memory;
   }
   void SetPassword(const uint16_t* text, int length, int* err) override {
     if (in_slice_) ++g_faults;
@@ -224,5 +226,6 @@ void HoldDrawing(bool hold) { g_hold = hold; }
 int Faults() { return g_faults.load(); }
 int LiveObjects() { return g_live.load(); }
 int SlicesRun() { return g_slices.load(); }
+int LowMemoryCalls() { return g_low_memory.load(); }
 
 }  // namespace zq::fake

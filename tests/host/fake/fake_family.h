@@ -45,5 +45,7 @@ int Faults();
 int LiveObjects();
 /// Slices run since the process started.
 int SlicesRun();
+/// Times a fake document was told that memory ran short.
+int LowMemoryCalls();
 
 }  // namespace zq::fake

@@ -212,6 +212,12 @@ public final class HostTest implements zqlib.Listener {
     zqlib.JniFileThumbnail(handle, plain, 0, bitmap, 64, 64, st);
     expectStatus(0, "thumbnail");
     check(bitmap.pixels.getInt((32 * 64 + 32) * 4) != 0, "thumbnail drawn");
+    // A thumbnail smaller than its bitmap keeps the bitmap's rows: it fills the top-left corner.
+    Bitmap corner = new Bitmap(64, 64, Bitmap.RGBA_8888);
+    zqlib.JniFileThumbnail(handle, plain, 0, corner, 32, 32, st);
+    expectStatus(0, "thumbnail in a corner");
+    check(corner.pixels.getInt((16 * 64 + 16) * 4) != 0, "thumbnail corner drawn");
+    check(corner.pixels.getInt((5 * 64 + 40) * 4) == 0, "thumbnail kept to its corner");
     zqlib.JniFileThumbnail(handle, plain, 0, new Bitmap(64, 64, Bitmap.RGB_565), 64, 64, st);
     expectStatus(16, "thumbnail into RGB_565");
     // A size beyond the bitmap would write past its pixels.
