@@ -155,6 +155,8 @@ TEST(SmartArtDrawing, OnlyTheWholeElementNamesTheDrawing) {
       {"a longer name first",
        DataPart(10, R"(<dsp:dataModelExtList relId="rId1"/><dsp:dataModelExt relId="rId9"/>)"), kDrawing,
        true, false},
+      {"a '>' in a value", DataPart(10, R"(<dsp:dataModelExt minVer="a>b" relId="rId9"/>)"), kDrawing, true,
+       false},
       {"a root of another name", DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), other_root, true,
        false},
       {"a damaged element", DataPart(10, R"(<dsp:dataModelExt relId="rId9" x y=1 =>)"), kDrawing, false,
@@ -289,6 +291,30 @@ TEST(SmartArtDrawing, WhatTheTransformLeavesOutIsZero) {
   EXPECT_EQ(sized->frame_x, -500);
   EXPECT_EQ(sized->frame_width, 300);
   EXPECT_EQ(sized->frame_height, 400);
+}
+
+// A tree that gives its child extent is scaled from it into document units (600 an inch): two
+// inches by one of box over a child space twice as large halves every child.
+TEST(SmartArtDrawing, ATreeWithAChildExtentIsInDocumentUnits) {
+  const std::string drawing =
+      "<dsp:drawing><dsp:spTree><dsp:grpSpPr><a:xfrm><a:off x=\"914400\" y=\"457200\"/>"
+      "<a:ext cx=\"1828800\" cy=\"914400\"/><a:chOff x=\"0\" y=\"0\"/>"
+      "<a:chExt cx=\"3657600\" cy=\"1828800\"/></a:xfrm></dsp:grpSpPr>" +
+      PlacedShape(R"(<a:off x="914400" y="0"/><a:ext cx="914400" cy="914400"/>)") +
+      "</dsp:spTree></dsp:drawing>";
+  Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"), drawing);
+  ASSERT_EQ(d.status, 0);
+  _DRAW_GROUP* tree = TreeOf(d);
+  ASSERT_TRUE(tree && tree->ChildCount() == 1);
+  EXPECT_EQ(tree->frame_x, 600);
+  EXPECT_EQ(tree->frame_y, 300);
+  EXPECT_EQ(tree->frame_width, 1200);
+  EXPECT_EQ(tree->frame_height, 600);
+  _DRAW_BASE* child = tree->ChildAt(0);
+  EXPECT_EQ(child->frame_x, 300);
+  EXPECT_EQ(child->frame_y, 0);
+  EXPECT_EQ(child->frame_width, 300);
+  EXPECT_EQ(child->frame_height, 300);
 }
 
 // Empty shape and group elements are passed over rather than ending their group or the diagram,

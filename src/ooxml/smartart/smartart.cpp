@@ -33,6 +33,22 @@ constexpr int kEmuPerInch = 914400;
 constexpr int kUnitsPerInch = 600;
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+/// The '>' that ends the element whose name ends at `from`, outside quoted values ('>' may stand
+/// in a value); null when it is not within `to`.
+const uint8_t* TagEnd(const uint8_t* from, const uint8_t* to) {
+  uint8_t quote = 0;
+  for (const uint8_t* p = from; p < to; ++p) {
+    if (quote) {
+      if (*p == quote) quote = 0;
+    } else if (*p == '"' || *p == '\'') {
+      quote = *p;
+    } else if (*p == '>') {
+      return p;
+    }
+  }
+  return nullptr;
+}
 int ToUnits(int emu) { return static_cast<int>(int64_t{emu} * kUnitsPerInch / kEmuPerInch); }
 
 template <class H>
@@ -136,8 +152,7 @@ int _SMART_ART_FINDER::Scan(bool at_end, int* err) {
       return i;              // wait for the next block
     }
     if (std::memcmp(b + j, kDataModelExt.data(), static_cast<size_t>(n)) != 0) continue;
-    const auto* close =
-        static_cast<const uint8_t*>(std::memchr(b + j + n, '>', static_cast<size_t>(fill_ - j - n)));
+    const uint8_t* close = TagEnd(b + j + n, b + fill_);
     const bool longer_than_buffer = !close && !at_end && i == 0 && fill_ == kBlock;
     if (!close && !at_end && !longer_than_buffer) return i;  // wait for the rest of the element
     // Whole in the buffer, cut off by the end of the part, or read on from the part itself.

@@ -91,9 +91,12 @@ uint32_t ReferenceValue(std::string_view name) {
       return 0;
     value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
   }
-  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return value;
+  return value > 0x10FFFF ? 0 : value;
 }
+
+constexpr bool IsHighSurrogate(uint32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
+constexpr bool IsLowSurrogate(uint32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
+constexpr uint32_t kReplacementChar = 0xFFFD;
 
 }  // namespace
 
@@ -416,15 +419,41 @@ bool _XML_Parse::DecodeName(int64_t at, int64_t end, XmlBytes* out, int* err) {
   return true;
 }
 
-int64_t _XML_Parse::Entity(int64_t at, XmlBytes* out, int* err) {
+int64_t _XML_Parse::ReferenceEnd(int64_t at) const {
   const int64_t start = at + 1;
   int64_t end = start;
   while (end < end_of_data_ && end - start <= kEntityChars && buffer_[end] != ';') ++end;
-  if (end >= end_of_data_) return eof_ ? Fail(err, ERR_FAILED, kBroken) : kNeedMore;
-  if (buffer_[end] != ';') return Fail(err, ERR_FAILED, kBroken);
-  const std::string_view name(reinterpret_cast<const char*>(buffer_ + start),
-                              static_cast<size_t>(end - start));
-  const uint32_t code = ReferenceValue(name);
+  if (end >= end_of_data_) return eof_ ? kBroken : kNeedMore;
+  return buffer_[end] == ';' ? end : kBroken;
+}
+
+int64_t _XML_Parse::Entity(int64_t at, XmlBytes* out, int* err) {
+  const int64_t end = ReferenceEnd(at);
+  if (end == kNeedMore) return kNeedMore;
+  if (end < 0) return Fail(err, ERR_FAILED, kBroken);
+  const auto name_at = [this](int64_t from, int64_t to) {
+    return std::string_view(reinterpret_cast<const char*>(buffer_ + from + 1),
+                            static_cast<size_t>(to - from - 1));
+  };
+  const std::string_view name = name_at(at, end);
+  uint32_t code = ReferenceValue(name);
+  int64_t next = end + 1;
+  if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+    // Writers that think in UTF-16 give a character beyond the basic plane as two references;
+    // half of a pair alone is no character.
+    const uint32_t high = code;
+    code = kReplacementChar;
+    if (IsHighSurrogate(high)) {
+      if (next >= end_of_data_ && !eof_) return kNeedMore;
+      const int64_t low_end = next < end_of_data_ && buffer_[next] == '&' ? ReferenceEnd(next) : kBroken;
+      if (low_end == kNeedMore) return kNeedMore;
+      const uint32_t low = low_end >= 0 ? ReferenceValue(name_at(next, low_end)) : 0;
+      if (IsLowSurrogate(low)) {
+        code = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+        next = low_end + 1;
+      }
+    }
+  }
   if (code != 0) {
     PutCodePoint(code, decoding_, out, err);
   } else if (!name.empty() && name[0] != '#') {
@@ -434,7 +463,7 @@ int64_t _XML_Parse::Entity(int64_t at, XmlBytes* out, int* err) {
   } else {
     return Fail(err, ERR_FAILED, kBroken);
   }
-  return *err ? kBroken : end + 1;
+  return *err ? kBroken : next;
 }
 
 int64_t _XML_Parse::AttrValue(int64_t at, _XML_Element_Tag* tag, int* err) {

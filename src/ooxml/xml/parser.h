@@ -69,6 +69,8 @@ class _XML_Parse final : public _REF_CLASS {
   int64_t Name(int64_t at, _XML_Element_Tag* tag, int* err);
   int64_t AttrValue(int64_t at, _XML_Element_Tag* tag, int* err);
   int64_t Entity(int64_t at, XmlBytes* out, int* err);
+  /// The ';' of the reference whose '&' is at `at`; `kNeedMore` or `kBroken` (no status set).
+  int64_t ReferenceEnd(int64_t at) const;
   /// Appends the name between `at` and `end` with its references decoded.
   bool DecodeName(int64_t at, int64_t end, XmlBytes* out, int* err);
   _XML_Element_Tag* Slot(int depth, int* err);

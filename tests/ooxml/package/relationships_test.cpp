@@ -30,6 +30,7 @@ constexpr const char* kRels =
     "<Relationship Id=\"rId8\"/>"
     "<Relationship Id=\"rId9\" Type=\"\" Target=\"x.xml\"/>"
     "<Relationship Id=\"rId11\" Target=\"..\\customXml\\item1.xml\"/>"
+    "<Relationship Id=\"rId12\" Target=\"media//image1.png\"/>"
     "</Relationships>";
 
 TEST(Relationships, TargetsResolveFromThePartsFolder) {
@@ -46,7 +47,7 @@ TEST(Relationships, TargetsResolveFromThePartsFolder) {
   Ref<_XML_Rship_Parse> part = _XML_Rship_Parse::New(nullptr, &err);
   part->Begin(package.archive->Stream("word/document.xml"), &err);
   ASSERT_EQ(err, 0);
-  EXPECT_EQ(part->Count(), 9);  // rId8 has no target
+  EXPECT_EQ(part->Count(), 10);  // rId8 has no target
   _ZIP_READER* archive = package.archive.get();
   EXPECT_EQ(part->RelationshipStream("rId1"), archive->Stream("word/media/image1.png"));
   EXPECT_EQ(part->RelationshipStream("rId2"), archive->Stream("customXml/item1.xml"));
@@ -55,6 +56,8 @@ TEST(Relationships, TargetsResolveFromThePartsFolder) {
   EXPECT_EQ(part->RelationshipStream("rId5"), nullptr);
   // The archive's paths take either separator, so a target written with '\' walks the same folders.
   EXPECT_EQ(part->RelationshipStream("rId11"), archive->Stream("customXml/item1.xml"));
+  // A doubled separator names no folder of its own: the picture behind it is found.
+  EXPECT_EQ(part->RelationshipStream("rId12"), archive->Stream("word/media/image1.png"));
   EXPECT_EQ(part->RelationshipStream("rId10"), nullptr);
   EXPECT_EQ(part->Relationship("rid1"), nullptr);  // Ids are exact
   EXPECT_EQ(part->Relationship_F_Type(SCHEMA_COMMENTS)->Id(), "rId6");

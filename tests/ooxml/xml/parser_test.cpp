@@ -38,6 +38,10 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
        "<a v=&l1;>'&l1;&nbsp;'</a>"},
       // References: the five names, decimal and hexadecimal, beyond the basic plane too.
       {"<a v=\"&quot;&amp;&apos;\">1 &lt; 2 &gt; &#233;&#x20AC;&#x1F600;</a>", "<a v=\"&'>'1 < 2 > é€😀'</a>"},
+      // A character beyond the basic plane as a pair of references, in both notations; half of a
+      // pair alone is the replacement character.
+      {"<a v=\"&#xD83D;&#xDE00;\">&#55357;&#56832;|&#xD800;x|&#xDC00;|&#xD83D;</a>",
+       "<a v=\xF0\x9F\x98\x80>'\xF0\x9F\x98\x80|\xEF\xBF\xBDx|\xEF\xBF\xBD|\xEF\xBF\xBD'</a>"},
       // Four-byte UTF-8 and ill-formed bytes.
       {"<a>\xF0\x9F\x98\x80|\xFF|\xC3</a>", "<a>'😀|\xEF\xBF\xBD|\xEF\xBF\xBD'</a>"},
       // Attributes on several lines; line ends inside a value are dropped.
@@ -88,6 +92,11 @@ TEST(XmlParser, TokensLongerThanTheBufferAndSplitAcrossReads) {
   const std::string text(200000, 't');
   std::string xml = "<a x=\"" + value + "\">" + text + "&amp;\r\n<!--" + std::string(100000, '-') + "--></a>";
   EXPECT_EQ(TraceOf(xml), "<a x=" + value + ">'" + text + "&\n'</a>");
+  // A pair of references that the first read cuts after its first half, or inside its second.
+  for (const size_t cut : {65536 - 11, 65536 - 15}) {
+    const std::string before(cut, 'y');
+    EXPECT_EQ(TraceOf("<a>" + before + "&#xD83D;&#xDE00;</a>"), "<a>'" + before + "\xF0\x9F\x98\x80'</a>");
+  }
 }
 
 // Text that is all blanks keeps its first 64 K of them; characters after more bring the rest
