@@ -293,6 +293,32 @@ TEST(SmartArtDrawing, WhatTheTransformLeavesOutIsZero) {
   EXPECT_EQ(sized->frame_height, 400);
 }
 
+// A group's properties may come after its children: those linked before them move by the child
+// origin then, and land where they would with the properties first.
+TEST(SmartArtDrawing, GroupPropertiesBeforeOrAfterTheChildren) {
+  const std::string properties =
+      R"(<dsp:grpSpPr><a:xfrm><a:off x="500" y="500"/><a:ext cx="1000" cy="1000"/>)"
+      R"(<a:chOff x="500" y="500"/><a:chExt cx="2000" cy="2000"/></a:xfrm></dsp:grpSpPr>)";
+  const std::string child = PlacedShape(R"(<a:off x="1000" y="2000"/><a:ext cx="200" cy="100"/>)");
+  for (const bool last : {false, true}) {
+    const std::string group = last ? child + properties : properties + child;
+    Diagram d = ReadDiagram(DataPart(10, R"(<dsp:dataModelExt relId="rId9"/>)"),
+                            InTree("<dsp:grpSp>" + group + "</dsp:grpSp>"));
+    ASSERT_EQ(d.status, 0) << last;
+    _DRAW_GROUP* tree = TreeOf(d);
+    ASSERT_TRUE(tree && tree->ChildCount() == 1) << last;
+    auto* placed = static_cast<_DRAW_GROUP*>(tree->ChildAt(0));
+    ASSERT_TRUE(placed->IsGroup() && placed->ChildCount() == 1) << last;
+    EXPECT_EQ(placed->frame_x, 500) << last;
+    EXPECT_EQ(placed->frame_width, 1000) << last;
+    // Offset (1000, 2000) less the child offset (500, 500), then scaled by 1000 / 2000.
+    _DRAW_BASE* inner = placed->ChildAt(0);
+    EXPECT_EQ(inner->frame_x, 250) << last;
+    EXPECT_EQ(inner->frame_y, 750) << last;
+    EXPECT_EQ(inner->frame_width, 100) << last;
+  }
+}
+
 // A tree that gives its child extent is scaled from it into document units (600 an inch): two
 // inches by one of box over a child space twice as large halves every child.
 TEST(SmartArtDrawing, ATreeWithAChildExtentIsInDocumentUnits) {

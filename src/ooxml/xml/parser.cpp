@@ -67,13 +67,16 @@ void PutCodePoint(uint32_t code, int decoding, XmlBytes* out, int* err) {
   out->Append(std::span<const uint8_t>(bytes, static_cast<size_t>(n)), err);
 }
 
+/// The five names a reference may use, told apart by their first letters alone ("ampx" is "amp").
+constexpr struct {
+  std::string_view name;
+  uint32_t code;
+} kReferenceNames[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}};
+
 /// The character a reference names ("amp", "#233", "#x20AC"), or 0 when it names none.
 uint32_t ReferenceValue(std::string_view name) {
-  if (name == "amp") return '&';
-  if (name == "lt") return '<';
-  if (name == "gt") return '>';
-  if (name == "apos") return '\'';
-  if (name == "quot") return '"';
+  for (const auto& known : kReferenceNames)
+    if (name.starts_with(known.name)) return known.code;
   if (name.size() < 2 || name[0] != '#') return 0;
   const bool hex = name[1] == 'x';
   const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -501,9 +504,9 @@ int64_t _XML_Parse::AttrValue(int64_t at, _XML_Element_Tag* tag, int* err) {
 }
 
 _XML_Parse::Outcome _XML_Parse::Tag(bool end_tag, int* err) {
-  if (end_tag && open_ == 0) return Fail(err, ERR_CORRUPT, kFailed);  // nothing left to close
   if (!end_tag && open_ >= limits::kXmlDepth) return Fail(err, ERR_CORRUPT, kFailed);
-  const int depth = end_tag ? open_ - 1 : open_;
+  // An end tag with nothing open closes nothing: it is delivered at the top and read past.
+  const int depth = end_tag ? std::max(open_ - 1, 0) : open_;
   _XML_Element_Tag* tag = Slot(depth, err);
   if (!tag) return kFailed;
   for (;;) {
@@ -580,7 +583,7 @@ _XML_Parse::Outcome _XML_Parse::Tag(bool end_tag, int* err) {
     if (!Fill(err)) return *err ? kFailed : Fail(err, ERR_FAILED, kFailed);
   }
   if (end_tag) {
-    --open_;
+    if (open_ > 0) --open_;
     after_start_tag_ = false;
   } else if (tag->empty_) {
     after_start_tag_ = false;

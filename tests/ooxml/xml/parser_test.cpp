@@ -33,11 +33,14 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       {"<a><![CDATA[x<y&z]]></a>", "<a>'x<y&z'</a>"},
       {"<!--c--><a><!--x--><?pi do?><b/><!----></a><!-- end -->", "<a><b/></a>"},
       {"<!DOCTYPE a [<!ENTITY e SYSTEM \"http://example.com/e\">]><a>&lt;</a>", "<a>'<'</a>"},
-      // Declared entities are neither fetched nor expanded: the reference stays as written.
+      // Declared entities are neither fetched nor expanded: the reference stays as written. Failing
+      // at an unknown name instead would lose the whole part for one reference.
       {"<!DOCTYPE l [<!ENTITY l \"lol\"><!ENTITY l1 \"&l;&l;&l;\">]><a v=\"&l1;\">&l1;&nbsp;</a>",
        "<a v=&l1;>'&l1;&nbsp;'</a>"},
       // References: the five names, decimal and hexadecimal, beyond the basic plane too.
       {"<a v=\"&quot;&amp;&apos;\">1 &lt; 2 &gt; &#233;&#x20AC;&#x1F600;</a>", "<a v=\"&'>'1 < 2 > é€😀'</a>"},
+      // A name is known by its first letters: what follows them is dropped with the reference.
+      {"<a v=\"&quotes;&ampx;\">&ltx;&gt1;&apostrophe;&am;</a>", "<a v=\"&>'<>'&am;'</a>"},
       // A character beyond the basic plane as a pair of references, in both notations; half of a
       // pair alone is the replacement character.
       {"<a v=\"&#xD83D;&#xDE00;\">&#55357;&#56832;|&#xD800;x|&#xDC00;|&#xD83D;</a>",
@@ -54,6 +57,9 @@ TEST(XmlParser, DeliversWellFormedPartsWhole) {
       {"<a x=1 y='2'/>", "<a x=1 y=2/>"},
       // An end tag closes the innermost element whatever it names.
       {"<a><b></c></a>", "<a><b></c></a>"},
+      // An end tag with nothing open, after the root or before it, is an item that closes nothing.
+      {"<a></a></a>\n<b/>", "<a></a></a><b/>"},
+      {"</x><a/>", "</x><a/>"},
       // The part ends with elements open: no error.
       {"<a><b>text", "<a><b>'text'"},
       {"", ""},
@@ -72,7 +78,6 @@ TEST(XmlParser, MalformedPartsGiveAStatus) {
       {"<a x>", "<a x=>"},
       {"<a x y=1 =>", "!256"},
       {"<a><b x=\"1\" ?></a>", "<a>!1"},
-      {"<a></a></a>", "<a></a>!256"},
       {"<a/>x", "<a/>!1"},
       {"<a&amp b/>", "!1"},  // a reference in a name must close inside it
   };
