@@ -116,9 +116,8 @@ TEST(PdfPassword, LaterOpeningsUseTheAcceptedPassword) {
   }
 }
 
-// Memory that runs short while the host is asked stops layout, not the question: the password
-// is still taken, and loading ends.
-TEST(PdfPassword, RunningShortOfMemoryWhileAskedStillTakesThePassword) {
+// Memory that runs short ends reading as failed, also while the host is asked for the password.
+TEST(PdfPassword, RunningShortOfMemoryWhileAskedEndsReading) {
   int err = 0;
   OpenedPdf pdf = OpenPdf(ReadData("encrypted.pdf"), &err);
   ASSERT_EQ(err, 0);
@@ -130,11 +129,12 @@ TEST(PdfPassword, RunningShortOfMemoryWhileAskedStillTakesThePassword) {
     DocumentLock::Hold hold(pdf.doc->DocLock());
     pdf.doc->LowMem_Process();
   }
-  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kWaitPassword);
-  EXPECT_EQ(SetPassword(pdf.doc.get(), Utf16(u"gr\u00fc\u00dfe")), 0);
-  EXPECT_EQ(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kFailed);
   EXPECT_TRUE(pdf.doc->IsReadingFinished());
-  EXPECT_EQ(pdf.doc->ReadingState(), _PDF_DOC::kDone);
+  // The right password comes too late: the document is no longer waiting for one.
+  EXPECT_EQ(SetPassword(pdf.doc.get(), Utf16(u"gr\u00fc\u00dfe")), ERR_FAILED);
+  LoadAll(pdf.doc.get());
+  EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 0);
 }
 
 TEST(PdfPassword, WithoutAHostToAskReadingEndsWithTheRequest) {

@@ -164,6 +164,25 @@ TEST(PdfReader, BrokenFilesFailToOpenOrEndReadingWithAStatus) {
   EXPECT_TRUE(broken.doc->IsReadingFinished());
 }
 
+// A page tree whose last kid is the tree itself: layout stops there with a status, and the pages laid
+// out before it stay and are drawn.
+TEST(PdfReader, APageThatCannotBeLoadedLeavesTheEarlierPagesViewable) {
+  std::string tree = BuildPdf({{612, 792, BlackBox(0, 0, 612, 792)}, {612, 792, ""}, {612, 792, ""}});
+  const size_t at = tree.find("8 0 R ]");
+  ASSERT_NE(at, std::string::npos);
+  tree.replace(at, 5, "2 0 R");
+  int err = 0;
+  OpenedPdf pdf = OpenPdf(tree, &err);
+  ASSERT_EQ(err, 0);
+  EXPECT_NE(LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK, 0);
+  EXPECT_TRUE(pdf.doc->IsReadingFinished());
+  _VIEWER* viewer = pdf.doc->Viewer();
+  EXPECT_EQ(viewer->PageCount(), 2);
+  const Picture drawn = DrawPage(pdf.doc.get(), 1, 10, 40, 40);
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_TRUE(drawn.IsDark(20, 20));
+}
+
 // A file cut short inside its last stream, as a download broken off: the engine repairs it by
 // skipping each stream by its stated length, and a skip past the end reads nothing there rather
 // than failing the repair, so the pages before the cut are drawn.

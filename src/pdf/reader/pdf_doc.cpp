@@ -216,10 +216,11 @@ void _PDF_DOC::StopReading() {
   if (state != kDone && state != kFailed) ReadingFail();
 }
 
-// Reading goes on: its steps allocate next to nothing, and a host that is asked for the password
-// can still give it. Layout stops through the base.
+// Reading ends as failed, even while the host is asked for a password; layout stops through the
+// base, and the pages measured so far stay viewable.
 void _PDF_DOC::LowMem_Process() {
   _DOC_READER::LowMem_Process();
+  StopReading();
   if (engine_) engine_->LowMem_Process();
 }
 

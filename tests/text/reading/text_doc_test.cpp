@@ -139,6 +139,21 @@ TEST_F(TextDocTest, Utf8SentencesWithoutAMarkAreReadAsUtf8) {
   }
 }
 
+// Text that no byte decides takes the host's code page when the platform supports it, else the
+// local one.
+TEST_F(TextDocTest, UndecidedTextTakesTheHostsSupportedCodePageElseTheLocalOne) {
+  const struct {
+    int hint;
+    int codepage;
+  } cases[] = {{-1, 949}, {932, 932}, {720, 720}, {1252, 949}, {65001, 949}};
+  for (const auto& c : cases) {
+    Loaded l = LoadBytes("A", c.hint);
+    ASSERT_TRUE(l.doc);
+    EXPECT_EQ(l.doc->CodePage(), c.codepage) << c.hint;
+    EXPECT_EQ(AllText(l.doc->TextViewer()), u"A") << c.hint;
+  }
+}
+
 TEST_F(TextDocTest, DoubleByteCharactersAcrossBlockEndsAndBadUtf8Bytes) {
   // 949: one byte, then pairs, so that a pair straddles the end of the first 4096-byte block.
   std::string korean = "a";
