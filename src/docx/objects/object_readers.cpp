@@ -252,6 +252,13 @@ Ref<_W_SPEC_DRAW_ITEM> _7_W_OBJECTS::CreateDraw(_W_SPEC_CHAR* run, int cp, int* 
     shape->MapRectBound(viewer_, nullptr, w / 2 - h / 2, h / 2 - w / 2, h, w, err, 0);
   else
     shape->MapRectBound(viewer_, nullptr, 0, 0, w, h, err, 0);
+  // A floating shape that fits itself to its text is placed again, and pushes text aside, at
+  // the size it grows to.
+  if (!*err && fspa->wr != 0 && _W_DRAW::SizeShapeToText(shape)) {
+    shape->MapRectBound(viewer_, nullptr, 0, 0, shape->width, shape->height, err, 0);
+    placed->width = shape->width;
+    placed->height = shape->height;
+  }
   if (!*err && viewer_->DocReader()) {
     shape->AddImageLoaderTo(viewer_->DocReader(), err);
     // The host learns that a picture of the shape will not come.

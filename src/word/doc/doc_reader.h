@@ -157,7 +157,8 @@ class _W_DOC final : public _DOC_USE_STORAGE, public _W_SOURCE {
   Ref<_W_SPEC_DRAW_ITEM> CreateDrawParse(_W_PICTURE_STYLE* props, std::span<const uint8_t> container,
                                          _W_PICTURE* picture, int* err);
   /// Places `shape` in a width x height box and queues its pictures and text boxes. `centre`,
-  /// when given, receives the offset that centres the shape's first placed box in the box.
+  /// when given, receives the offset that centres the shape's first placed box in the box; a
+  /// floating shape (`centre` given) then grows to fit its text where it asks to.
   void PrepareShape(_DRAW_BASE* shape, int width, int height, int* err, int (*centre)[2] = nullptr);
   /// A chain of linked boxes being followed: the ids of the boxes it has so far.
   struct WOpenChain {

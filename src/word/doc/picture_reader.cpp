@@ -315,6 +315,7 @@ void _W_DOC::PrepareShape(_DRAW_BASE* shape, int width, int height, int* err, in
   if (centre) {
     (*centre)[0] = ClampToInt(int64_t{width} / 2 - placed_width / 2 - shape->x);
     (*centre)[1] = ClampToInt(int64_t{height} / 2 - placed_height / 2 - shape->y);
+    _W_DRAW::SizeShapeToText(shape);
   }
   shape->AddImageLoaderTo(this, err);
   // A shape that grew to fit its text is placed again at its new size, so that its outline and

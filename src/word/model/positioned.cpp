@@ -289,6 +289,13 @@ void _W_DRAW::ReSize_TxboxSizeChanged() {
   if (height != shape->height) height = shape->height;
 }
 
+bool _W_DRAW::SizeShapeToText(_DRAW_BASE* shape) {
+  if (!shape || shape->IsGroup()) return false;
+  const int width = shape->width, height = shape->height;
+  static_cast<_DRAW_ITEM*>(shape)->NeedContentTextSize(kLeastTextSize, kLeastTextSize);
+  return shape->width != width || shape->height != height;
+}
+
 void _W_DRAW::destruct() {
   fspa_.reset();
   _W_SHAPE_OBJECT::destruct();

@@ -285,6 +285,9 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
   /// A shape that grew to fit its text (and is neither a group nor turned) gives the object its
   /// new size, so that the page clips and hit-tests the box it draws.
   void ReSize_TxboxSizeChanged();
+  /// Lets a shape that is not a group make room for a least amount of text, where its text asks
+  /// it to grow to fit; answers whether it grew. The caller places it again at its new size.
+  static bool SizeShapeToText(_DRAW_BASE* shape);
   /// The place on a page of `side` (1: even): an inside or outside alignment has a second
   /// position for even pages.
   int XPos(int side) const { return side && anchor.alt_x != -1 ? anchor.alt_x : x; }
@@ -293,6 +296,9 @@ class _W_DRAW final : public _W_SHAPE_OBJECT {
 
   /// Text keeps 1/12 inch from a floating .doc shape; a .docx anchor gives its own distances.
   static constexpr int kDrawWrapMargin = 50;
+  /// A floating shape that grows to fit its text holds at least this much text across and down
+  /// (document units, about a sixth of an inch).
+  static constexpr int kLeastTextSize = 104;
 
   int32_t z_order = 0;
   int32_t wrap_margin = 0;  // on every side, document units

@@ -502,6 +502,41 @@ TEST(DocxVml, ABoxThatFitsItsTextGrowsToHoldIt) {
   }
 }
 
+// A floating shape whose text asks it to fit itself to the text makes room for a least amount of
+// text: 104 units and its insets (0.05in above and below, EMU / 1500 each). A box laid out in the
+// line keeps the size of its frame.
+TEST(DocxVml, AFloatingShapeSetToFitItsTextMakesRoomForSomeText) {
+  struct Case {
+    const char* position;
+    const char* text_style;
+    int height;  // document units
+  };
+  const Case cases[] = {
+      {"position:absolute;", "mso-fit-text-to-shape:t", 104 + 30 + 30},
+      {"position:absolute;", "mso-fit-text-to-shape:f", 8},
+      {"position:absolute;", "", 8},
+      {"", "mso-fit-text-to-shape:t", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.position) + c.text_style);
+    Read r = ReadObjects(PictPara(
+        "<v:rect style=\"" + std::string(c.position) + "width:2in;height:1pt\"><v:textbox style=\"" +
+        c.text_style + "\"><w:txbxContent>" + testing::Para("x") + "</w:txbxContent></v:textbox></v:rect>"));
+    ASSERT_EQ(r.read.status, 0);
+    ASSERT_EQ(r.anchors.size(), 1u);
+    _7_W_CONTEXT* context = r.read.reader->WViewer()->Context();
+    int cp = 0;
+    while (context->AnchorAt(cp) != r.anchors[0]) ++cp;
+    int err = 0;
+    Ref<_W_SPEC_DRAW_ITEM> placed = r.read.reader->WViewer()->DrawingReaders()->CreateDraw(nullptr, cp, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->width, 1200);
+    EXPECT_EQ(placed->height, c.height);
+    EXPECT_EQ(r.Object(0)->height, c.height) << "the shape is placed again at the size it grew to";
+  }
+}
+
 TEST(DocxVml, TextBoxesInGroupsAreLaidOutAtTheirSizeInTwips) {
   std::string words;
   for (int i = 0; i < 40; ++i) words += "word ";

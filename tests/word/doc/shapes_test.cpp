@@ -589,6 +589,79 @@ TEST(DocShapes, ATextBoxInAGroupKeepsTheSizeItsGroupGivesIt) {
   EXPECT_EQ(box->height, height);
 }
 
+// A floating shape that is not a group makes room for a least amount of text when its text asks
+// it to fit itself to the text: 104 units plus its insets (EMU / 1500 each), down the shape for
+// text across it, across for text that runs down. The object takes the size it grows to. A group
+// is never sized, whatever its members ask.
+TEST(DocShapes, AFloatingShapeSetToFitItsTextMakesRoomForSomeText) {
+  struct Case {
+    const char* what;
+    bool group;
+    std::vector<OartProperty> props;
+    int width_twips, height_twips;
+    int width, height;  // the object's size after it is made, document units
+  };
+  const OartProperty fit = {0x00BF, 0x00020002};
+  const Case cases[] = {
+      {"set to fit, a tenth of an inch high", false, {fit}, 2880, 144, 1200, 104 + 30 + 30},
+      {"not set to fit", false, {}, 2880, 144, 1200, 60},
+      {"the switch given but off", false, {{0x00BF, 0x00000002}}, 2880, 144, 1200, 60},
+      {"already tall enough", false, {fit}, 2880, 720, 1200, 300},
+      {"text running down grows across", false, {fit, {0x0088, 1}}, 144, 2880, 104 + 60 + 60, 1200},
+      {"a group whose member is set to fit", true, {fit}, 2880, 144, 1200, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OfficeArtBuilder art;
+    art.Begin(0xF000).Atom(0xF006, 0, OfficeArtBuilder::Ints({1027, 2, 2, 1, 1, 3})).End();
+    Bytes drawings = art.Bytes();
+    drawings.push_back(0);
+    OfficeArtBuilder dg;
+    dg.Begin(0xF002, 1).Atom(0xF008, 1, OfficeArtBuilder::Ints({3, 1026}));
+    dg.Begin(0xF003).Begin(0xF004).GroupBox(0, 0, 0, 0).Shape(0, 1024, 0x5).End();
+    if (c.group) {
+      dg.Begin(0xF003);
+      dg.Begin(0xF004).GroupBox(0, 0, 1000, 100).Shape(0, 1025, 0x201).End();
+      dg.Begin(0xF004).Shape(1, 1026, 0xA02).ChildAnchor(0, 0, 1000, 100).Properties(c.props).End();
+      dg.End();
+    } else {
+      dg.Begin(0xF004).Shape(1, 1025, 0xA00).Properties(c.props).End();
+    }
+    dg.End().End();
+    drawings.insert(drawings.end(), dg.Bytes().begin(), dg.Bytes().end());
+    static Bytes file;
+    DocBuilder b;
+    b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
+    b.ShapeAnchor(0, 1025, 0, 0, c.width_twips, c.height_twips, Flags(1, 1, 3, false));
+    b.Drawings(drawings);
+    file = b.Build();
+    int err = 0;
+    Ref<_W_DOC> doc = OpenDoc(file, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(ReadAll(doc.get()), 0);
+    Ref<_W_SPEC_DRAW_ITEM> object = doc->CreateDraw(SpecRun(doc.get()), 0, &err);
+    ASSERT_EQ(err, 0);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->width, c.width);
+    EXPECT_EQ(object->height, c.height);
+    if (c.group) {
+      auto* group = static_cast<_DRAW_BASE*>(ShapeOf(doc.get(), 1025));
+      ASSERT_TRUE(group && group->IsGroup());
+      const _DRAW_BASE* member = static_cast<_DRAW_GROUP*>(group)->ChildAt(0);
+      ASSERT_TRUE(member);
+      EXPECT_EQ(member->height, 60) << "the member keeps the size its group gives it";
+      continue;
+    }
+    _DRAW_ITEM* shape = ShapeOf(doc.get(), 1025);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->width, c.width);
+    EXPECT_EQ(shape->height, c.height);
+    // The grown shape is placed again at its new size: it keeps an outline to stroke and fill.
+    ASSERT_TRUE(shape->Path());
+    EXPECT_GT(shape->Path()->Length(), 0);
+  }
+}
+
 // Linked boxes share one story, which flows on from a full box into the next; a chain that
 // links back to its head ends there.
 TEST(DocShapes, LinkedTextBoxesShareTheirStory) {
@@ -688,7 +761,8 @@ TEST(DocShapes, ABoxPlacedInAChainIsLaidOutAsAChain) {
     static Bytes file;
     DocBuilder b;
     b.Para(u"\x08 anchored\r").Chars(0, 1, Sprm8(kSprmCFSpec, 1));
-    b.ShapeAnchor(0, 1025, 0, 0, 2880, 144, Flags(1, 1, 3, false));  // a tenth of an inch high
+    // Lower than three lines, taller than the least a shape set to fit makes room for.
+    b.ShapeAnchor(0, 1025, 0, 0, 2880, 400, Flags(1, 1, 3, false));
     b.Drawings(drawings);
     b.TextBox(1025, u"one\rtwo\rthree\r");
     file = b.Build();
@@ -703,7 +777,7 @@ TEST(DocShapes, ABoxPlacedInAChainIsLaidOutAsAChain) {
     const _W_TXTBOX_INFO* box = doc->Document()->TextBoxAt(1025);
     ASSERT_TRUE(box);
     EXPECT_EQ(Narrow(TextOf(box->last)), "three/") << "the last box of a chain takes the rest";
-    const int saved = 144 * 600 / 1440;
+    const int saved = 400 * 600 / 1440;
     if (c.chain) {
       EXPECT_EQ(ShapeOf(doc.get(), 1025)->height, saved);
     } else {
