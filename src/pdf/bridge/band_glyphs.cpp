@@ -110,10 +110,9 @@ void FillBandText(fz_context* ctx, fz_device* device, const fz_text* text, fz_ma
   BandGlyphs* glyphs = tl_band_glyphs;
   fz_text* kept = KeptGlyphs(ctx, text, ctm, glyphs);
   if (!kept) return glyphs->fill_text(ctx, device, text, ctm, space, color, alpha, params);
-  fz_try(ctx) {
-    // A text none of whose glyphs reach the band is left out, as the replay leaves out a node.
-    if (kept->head) glyphs->fill_text(ctx, device, kept, ctm, space, color, alpha, params);
-  }
+  // Even with no glyph left it goes, so that the draw device does all else it does for a text
+  // (a knockout group's steps) as before.
+  fz_try(ctx) { glyphs->fill_text(ctx, device, kept, ctm, space, color, alpha, params); }
   fz_always(ctx) { fz_drop_text(ctx, kept); }
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
