@@ -20,12 +20,12 @@ constexpr float kOutlinelessReach = 1.0f;
 // A glyph whose origin lies this many ems inside the band is kept without bounding it.
 constexpr float kSureReach = 2.0f;
 
-/// Whether the engine's bound of a font's glyphs holds all that drawing them covers.
-bool BoundsHold(fz_context* ctx, fz_font* font) {
-  // A Type 3 glyph is a content stream of its own, and synthetic bold and italic thicken and
-  // slant the outline only as it is drawn.
-  if (fz_font_t3_procs(ctx, font)) return false;
-  const fz_font_flags_t* flags = fz_font_flags(font);
+/// Whether the engine's bound of a span's glyphs holds all that drawing them covers.
+bool BoundsHold(fz_context* ctx, const fz_text_span* span) {
+  // A Type 3 glyph is a content stream of its own, synthetic bold and italic thicken and slant
+  // the outline only as it is drawn, and vertical text is rare enough to be left whole.
+  if (span->wmode || fz_font_t3_procs(ctx, span->font)) return false;
+  const fz_font_flags_t* flags = fz_font_flags(span->font);
   return flags && !flags->fake_bold && !flags->fake_italic;
 }
 
@@ -49,7 +49,7 @@ struct SpanTest {
         em(fz_matrix_max_expansion(shape)),
         reach(fz_expand_rect(band, kSlackPixels + kSlackPerEm * em)),
         sure(fz_expand_rect(band, -kSureReach * em)),
-        bounded(BoundsHold(ctx, span->font)) {}
+        bounded(BoundsHold(ctx, span)) {}
 
   bool Keeps(fz_context* ctx, const fz_text_span* span, const fz_text_item& item, fz_matrix ctm) const {
     if (item.gid < 0 || !bounded) return true;
