@@ -17,7 +17,8 @@ constexpr float kSlackPixels = 4.0f;
 constexpr float kSlackPerEm = 0.25f;
 // A glyph without an outline is taken to reach this many ems around its origin.
 constexpr float kOutlinelessReach = 1.0f;
-// A glyph whose origin lies this many ems inside the band is kept without bounding it.
+// A glyph whose origin lies this many ems inside the band is kept without bounding it: it is
+// far from the edges, and keeping a glyph is never wrong.
 constexpr float kSureReach = 2.0f;
 
 /// Whether the engine's bound of a span's glyphs holds all that drawing them covers.
@@ -41,7 +42,7 @@ struct SpanTest {
   fz_matrix shape;  // the span's glyph matrix in device space; each glyph adds its origin
   float em;         // the size of its glyphs in device pixels
   fz_rect reach;    // the band widened by the slack
-  fz_rect sure;     // the band narrowed so far that a glyph with its origin inside surely reaches it
+  fz_rect sure;     // the band narrowed by `kSureReach` ems
   bool bounded;     // the bounds hold
 
   SpanTest(fz_context* ctx, const fz_text_span* span, fz_matrix ctm, fz_rect band)
