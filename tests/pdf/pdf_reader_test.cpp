@@ -354,6 +354,64 @@ TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
   }
 }
 
+// One text object whose lines run down the whole page, so that every band gets it, and a row of
+// glyphs that steps down across the band edge by a quarter of a pixel. Each band gives the draw
+// device only the glyphs that reach it, and draws the same pixels as the page drawn whole: the
+// glyphs the band edge crosses or nearly touches are drawn by both bands, upright or turned.
+TEST(PdfReader, ABandFillsOnlyTheGlyphsThatReachIt) {
+  constexpr int kLines = 26;
+  constexpr int kLineGlyphs = 11;
+  constexpr int kSteps = 60;
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += "(Bandedge" + std::to_string(100 + i) + ") Tj T*\n";
+  std::string steps = "BT /F1 9 Tf 100 140 Td (x) Tj\n";
+  for (int i = 1; i < kSteps; ++i) steps += "1.5 -0.25 Td (x) Tj\n";
+  steps += "ET\n";
+  constexpr int kGlyphs = kLines * kLineGlyphs + kSteps;
+  struct Case {
+    const char* what;
+    std::string matrix;  // of the lines, in points from the bottom-left corner
+  } cases[] = {{"upright", "1 0 0 1 10 250"}, {"turned", "0.966 0.259 -0.259 0.966 12 236"}};
+  for (const Case& c : cases) {
+    const std::string content = "BT /F1 9 Tf 9 TL " + c.matrix + " Tm\n" + lines + "ET\n" + steps;
+    int err = 0;
+    OpenedPdf pdf = OpenPdf(BuildPdf({{200, 264, content}}), &err);
+    ASSERT_EQ(err, 0) << c.what;
+    LoadAll(pdf.doc.get());
+    _pdfInternal* engine = pdf.doc->Engine();
+    auto filled = [&](auto draw) {
+      const int64_t before = engine->GlyphsDrawnForTesting();
+      const Picture picture = draw();
+      EXPECT_EQ(picture.status, 0) << c.what;
+      return std::pair{picture, engine->GlyphsDrawnForTesting() - before};
+    };
+    // Small enough for one band, which has every glyph.
+    EXPECT_EQ(filled([&] { return DrawPage(pdf.doc.get(), 1, 100, 200, 264); }).second, kGlyphs) << c.what;
+    // The page's halves, each one band with its edge across the page, against its left and right
+    // columns, each one band with no edge across.
+    const auto [top, by_top] = filled([&] { return DrawPage(pdf.doc.get(), 1, 500, 1000, 656); });
+    const auto [bottom, by_bottom] =
+        filled([&] { return DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656); });
+    const Picture columns[] = {DrawPage(pdf.doc.get(), 1, 500, 500, 1311),
+                               DrawPage(pdf.doc.get(), 1, 500, 500, 1311, 500)};
+    int differing_rows = 0;
+    for (int y = 0; y < 1311; ++y) {
+      const Picture& half = y < 656 ? top : bottom;
+      for (int side = 0; side < 2; ++side) {
+        const uint8_t* in_half = half.At(side * 500, y < 656 ? y : y - 656);
+        differing_rows += !std::equal(in_half, in_half + 500 * 4, columns[side].At(0, y));
+      }
+    }
+    EXPECT_EQ(differing_rows, 0) << c.what;
+    // Each half has about half the lines; the steps and the lines near the edge go to both.
+    for (int64_t half : {by_top, by_bottom}) {
+      EXPECT_GT(half, kLines / 3 * kLineGlyphs) << c.what;
+      EXPECT_LT(half, kLines * 2 / 3 * kLineGlyphs + kSteps) << c.what;
+    }
+    EXPECT_LE(by_top + by_bottom, kGlyphs + 4 * kLineGlyphs + kSteps) << c.what;
+  }
+}
+
 // A page that is one JPEG picture, drawn in two bands. A picture of at most 8 MiB decoded is
 // decoded whole by the first band and kept for the second; each band's part decoded on its own
 // comes out scaled for that part, so the stripes' edges drift from where the page puts them by up

@@ -7,6 +7,7 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include "pdf/bridge/band_glyphs.h"
 #include "pdf/bridge/engine_state.h"
 
 // Drawing a band of a page: its lists replayed on a clone of its opening's context.
@@ -20,12 +21,15 @@ struct PdfBandPixels {
 
 namespace {
 
-/// Replays the lists into a new pixmap of `box` on the drawing's clone; the failure mapped as
-/// rendering. The pixmap stays with `pixels` either way.
+/// Replays the lists into a new pixmap of `box` on the drawing's clone, with only the glyphs
+/// that reach it (counted in `glyphs`); the failure mapped as rendering. The pixmap stays with
+/// `pixels` either way.
 int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* annotations, fz_irect box,
-           fz_matrix ctm, bool anti_alias, bool whole_pictures, const PdfTarget* target, fz_cookie* cookie) {
+           fz_matrix ctm, bool anti_alias, bool whole_pictures, const PdfTarget* target, fz_cookie* cookie,
+           BandGlyphs* glyphs) {
   fz_context* clone = pixels->ctx;
   const fz_rect scissor = fz_rect_from_irect(box);
+  glyphs->band = scissor;
   fz_device* volatile device = nullptr;
   int failure = ERR_OK;
   fz_var(failure);
@@ -42,6 +46,8 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
     }
     fz_clear_pixmap_with_value(clone, pixels->pixmap, 255);
     device = fz_new_draw_device(clone, fz_identity, pixels->pixmap);
+    CullTextToBand(device, glyphs);
+    tl_band_glyphs = glyphs;
     tl_whole_pictures = whole_pictures;
     if (contents) fz_run_display_list(clone, contents, device, ctm, scissor, cookie);
     if (annotations && !std::atomic_ref<int>(cookie->abort).load())
@@ -50,6 +56,7 @@ int Replay(PdfBandPixels* pixels, fz_display_list* contents, fz_display_list* an
   }
   fz_always(clone) {
     tl_whole_pictures = false;
+    tl_band_glyphs = nullptr;
     fz_drop_device(clone, device);
     fz_drop_display_list(clone, contents);
     fz_drop_display_list(clone, annotations);
@@ -132,7 +139,10 @@ Owned<PdfBand> _pdfInternal::DrawBand(int index, int page_width, int page_height
   const unsigned refused_before = tl_refused;
   // A stop raised meanwhile sets the cookie's abort field, which the engine reads as it goes.
   if (cancel) cancel->Attach(&cookie.abort);
-  int failure = Replay(pixels, contents, annotations, box, ctm, anti_alias, whole_pictures, target, &cookie);
+  BandGlyphs glyphs;
+  int failure =
+      Replay(pixels, contents, annotations, box, ctm, anti_alias, whole_pictures, target, &cookie, &glyphs);
+  glyphs_drawn_.fetch_add(glyphs.handed, std::memory_order_relaxed);
   if (cancel) cancel->Attach(nullptr);
   if (!failure && cancel && cancel->Raised()) failure = ERR_INTERRUPTED;
   // The replay swallows errors such as a picture that could not be decoded for want of memory.

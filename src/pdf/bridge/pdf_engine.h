@@ -148,6 +148,8 @@ class _pdfInternal final : public _BASE_CLASS {
   int RetiredForTesting();
   /// How many times a page's display lists were recorded.
   int ListsRecordedForTesting() const { return lists_recorded_.load(); }
+  /// How many glyphs the drawings so far gave the engine's draw device to fill.
+  int64_t GlyphsDrawnForTesting() const { return glyphs_drawn_.load(); }
   /// The openings made so far, the first among them.
   int EngineCountForTesting();
   /// Keeps an opening as a drawing does, until given back; the opening's number.
@@ -211,6 +213,7 @@ class _pdfInternal final : public _BASE_CLASS {
   int retiring_count_ = 0;
   int slot_count_ = kSlotCount;
   std::atomic<int> lists_recorded_{0};
+  std::atomic<int64_t> glyphs_drawn_{0};
 };
 
 }  // namespace zq
