@@ -34,16 +34,32 @@ struct PictureProbe {
     }
   }
   /// A picture asked for whole is decoded once for all bands, where each band's part costs a
-  /// decoding that starts from the top (JPEG) or decodes the whole anyway (JBIG2, JPEG 2000).
-  /// Only pictures of at most three colours each, converted after scaling and thus per band's
-  /// part, and of a size the store can keep.
+  /// decoding that starts from the top (JPEG and the stream filters: fax, deflate, LZW, run
+  /// length, none) or decodes the whole anyway (JBIG2, JPEG 2000). Only pictures of at most three
+  /// colours each, converted after scaling and thus per band's part, and of a size the store can
+  /// keep.
   static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
     const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
     const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
-    const bool from_the_top = type == FZ_IMAGE_JBIG2 || type == FZ_IMAGE_JPX || type == FZ_IMAGE_JPEG;
     const uint64_t decoded = uint64_t{static_cast<uint32_t>(std::max(image->w, 0))} *
                              static_cast<uint32_t>(std::max(image->h, 0)) * static_cast<uint32_t>(image->n);
-    if (!from_the_top || image->n > 3 || decoded > kMostWholePictureBytes) Of(dev)->partial_pictures = true;
+    if (!FromTheTop(type) || image->n > 3 || decoded > kMostWholePictureBytes)
+      Of(dev)->partial_pictures = true;
+  }
+  static bool FromTheTop(int type) {
+    switch (type) {
+      case FZ_IMAGE_JBIG2:
+      case FZ_IMAGE_JPX:
+      case FZ_IMAGE_JPEG:
+      case FZ_IMAGE_FAX:
+      case FZ_IMAGE_FLATE:
+      case FZ_IMAGE_LZW:
+      case FZ_IMAGE_RLD:
+      case FZ_IMAGE_RAW:
+        return true;
+      default:
+        return false;
+    }
   }
 };
 
