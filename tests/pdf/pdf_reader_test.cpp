@@ -359,9 +359,13 @@ TEST(PdfReader, TwoBandsAreThePageDrawnBandByBand) {
 // first band and kept for the second, where the second band's part would cost a decoding of every
 // row above it as well; each band's part decoded on its own comes out scaled for that part, so
 // the stripes' edges drift from where the page puts them by up to a third of a pixel and jump at
-// the band edge. A bigger picture is decoded band by band.
+// the band edge. A bigger picture is decoded band by band, and so is a filtered one in a colour
+// space converted through a function, which drawn whole would be converted at the drawn size.
 TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
-  enum Kind { kJpeg, kDeflate };
+  // A spot colour shown through a function, from white at 0 to black at 1.
+  static constexpr char kSpot[] =
+      "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >>]";
+  enum Kind { kJpeg, kDeflate, kDeflateSpot };
   struct Case {
     const char* what;
     Kind kind;
@@ -373,18 +377,20 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
       {"big JPEG", kJpeg, 1500, 1900, false},
       {"deflate", kDeflate, 1400, 1800, true},
       {"big deflate", kDeflate, 1500, 1900, false},
+      {"deflate in a spot colour", kDeflateSpot, 1400, 1800, false},
   };
   for (const Case& c : cases) {
-    const uint64_t decoded = uint64_t{3} * c.width * c.height;
+    const int components = c.kind == kDeflateSpot ? 1 : 3;
+    const uint64_t decoded = uint64_t{static_cast<uint32_t>(components)} * c.width * c.height;
     // Black and white stripes of 100 rows, black first.
     std::vector<uint8_t> samples(decoded);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i / 3 / c.width / 100 % 2 ? 255 : 0;
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i / components / c.width / 100 % 2 ? 255 : 0;
     std::string picture;
     if (c.kind == kJpeg) {
       const zq::test::Bytes jpeg = zq::test::MakeJpeg(c.width, c.height, samples);
       picture = JpegObject(c.width, c.height, std::string(jpeg.begin(), jpeg.end()));
     } else {
-      picture = DeflatedPicture(c.width, c.height, "/DeviceRGB", samples);
+      picture = DeflatedPicture(c.width, c.height, c.kind == kDeflate ? "/DeviceRGB" : kSpot, samples);
     }
     int err = 0;
     OpenedPdf pdf =
