@@ -407,7 +407,7 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
     ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656).status, 0) << c.what;
     const uint64_t by_bottom = ext_bytes_in_use() - held;
     if (!c.whole) {
-      EXPECT_LT(by_top, decoded) << c.what;
+      EXPECT_LT(by_top, decoded * 3 / 4) << c.what;  // about the top band's half
       continue;
     }
     EXPECT_GE(by_top, decoded) << c.what;
