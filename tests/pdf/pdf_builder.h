@@ -2,9 +2,12 @@
 // a font given) as font F1, a correct cross-reference table.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/deflate.h"
 
 namespace zq::testing {
 
@@ -73,6 +76,16 @@ inline std::string JpegObject(int width, int height, const std::string& jpeg) {
   return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
          std::to_string(height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length " +
          std::to_string(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream";
+}
+
+/// A picture of 8-bit `samples` in `space` (/DeviceRGB, /DeviceGray), deflated.
+inline std::string DeflatedPicture(int width, int height, const std::string& space,
+                                   const std::vector<uint8_t>& samples) {
+  const std::vector<uint8_t> packed = Deflate(samples, 15);
+  return "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " +
+         std::to_string(height) + " /ColorSpace " + space +
+         " /BitsPerComponent 8 /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+         " >>\nstream\n" + std::string(packed.begin(), packed.end()) + "\nendstream";
 }
 
 // A gray 2 x 2 picture over the point box (x, y, 10, 10).

@@ -412,54 +412,76 @@ TEST(PdfReader, ABandFillsOnlyTheGlyphsThatReachIt) {
   }
 }
 
-// A page that is one JPEG picture, drawn in two bands. A picture of at most 8 MiB decoded is
-// decoded whole by the first band and kept for the second; each band's part decoded on its own
-// comes out scaled for that part, so the stripes' edges drift from where the page puts them by up
-// to a third of a pixel and jump at the band edge. A bigger picture is decoded band by band.
+// A page that is one picture, drawn in two bands. A picture whose decoder starts from the top
+// (JPEG, or a stream filter such as deflate) of at most 8 MiB decoded is decoded whole by the
+// first band and kept for the second, where the second band's part would cost a decoding of every
+// row above it as well; each band's part decoded on its own comes out scaled for that part, so
+// the stripes' edges drift from where the page puts them by up to a third of a pixel and jump at
+// the band edge. A bigger picture is decoded band by band, and so is a filtered one in a colour
+// space converted through a function, which drawn whole would be converted at the drawn size.
 TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
+  // A spot colour shown through a function, from white at 0 to black at 1.
+  static constexpr char kSpot[] =
+      "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >>]";
+  enum Kind { kJpeg, kDeflate, kDeflateSpot };
   struct Case {
+    const char* what;
+    Kind kind;
     int width, height;
     bool whole;
   };
-  for (const Case& c : {Case{1400, 1800, true}, Case{1500, 1900, false}}) {
-    const uint64_t decoded = uint64_t{3} * c.width * c.height;
+  const Case cases[] = {
+      {"JPEG", kJpeg, 1400, 1800, true},
+      {"big JPEG", kJpeg, 1500, 1900, false},
+      {"deflate", kDeflate, 1400, 1800, true},
+      {"big deflate", kDeflate, 1500, 1900, false},
+      {"deflate in a spot colour", kDeflateSpot, 1400, 1800, false},
+  };
+  for (const Case& c : cases) {
+    const int components = c.kind == kDeflateSpot ? 1 : 3;
+    const uint64_t decoded = uint64_t{static_cast<uint32_t>(components)} * c.width * c.height;
     // Black and white stripes of 100 rows, black first.
     std::vector<uint8_t> samples(decoded);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i / 3 / c.width / 100 % 2 ? 255 : 0;
-    const zq::test::Bytes jpeg = zq::test::MakeJpeg(c.width, c.height, samples);
-    const std::string picture = JpegObject(c.width, c.height, std::string(jpeg.begin(), jpeg.end()));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = i / components / c.width / 100 % 2 ? 255 : 0;
+    std::string picture;
+    if (c.kind == kJpeg) {
+      const zq::test::Bytes jpeg = zq::test::MakeJpeg(c.width, c.height, samples);
+      picture = JpegObject(c.width, c.height, std::string(jpeg.begin(), jpeg.end()));
+    } else {
+      picture = DeflatedPicture(c.width, c.height, c.kind == kDeflate ? "/DeviceRGB" : kSpot, samples);
+    }
     int err = 0;
     OpenedPdf pdf =
         OpenPdf(BuildPdf({{200, 264, "q 200 0 0 264 0 0 cm /P Do Q\n", "", "/XObject << /P 6 0 R >>"}},
                          kHelvetica, {picture}),
                 &err);
-    ASSERT_EQ(err, 0);
+    ASSERT_EQ(err, 0) << c.what;
     LoadAll(pdf.doc.get());
     // What each band alone leaves decoded.
     uint64_t held = ext_bytes_in_use();
-    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 656).status, 0);
+    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 656).status, 0) << c.what;
     const uint64_t by_top = ext_bytes_in_use() - held;
     held = ext_bytes_in_use();
-    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656).status, 0);
+    ASSERT_EQ(DrawPage(pdf.doc.get(), 1, 500, 1000, 655, 0, 656).status, 0) << c.what;
     const uint64_t by_bottom = ext_bytes_in_use() - held;
     if (!c.whole) {
-      EXPECT_LT(by_top, decoded) << c.width;
+      EXPECT_LT(by_top, decoded * 3 / 4) << c.what;  // about the top band's half
       continue;
     }
-    EXPECT_GE(by_top, decoded);
-    EXPECT_LT(by_bottom, decoded / 8);
+    EXPECT_GE(by_top, decoded) << c.what;
+    EXPECT_LT(by_bottom, decoded / 8) << c.what;
 
     // The page is 1320 rows high at this zoom; the edge below picture row r stands at r x 1320 / height.
     const Picture page = DrawPage(pdf.doc.get(), 1, 500, 1000, 1311);
-    ASSERT_EQ(page.status, 0);
+    ASSERT_EQ(page.status, 0) << c.what;
     std::vector<double> edges;
     for (int y = 1; y < page.height; ++y) {
       const double above = page.At(500, y - 1)[0], below = page.At(500, y)[0];
       if ((above - 127.5) * (below - 127.5) < 0) edges.push_back(y - 0.5 + (127.5 - above) / (below - above));
     }
-    ASSERT_EQ(edges.size(), 17u);
+    ASSERT_EQ(edges.size(), 17u) << c.what;
     for (size_t i = 0; i < edges.size(); ++i)
-      EXPECT_NEAR(edges[i], 100.0 * (i + 1) * 1320 / c.height, 0.15) << i;
+      EXPECT_NEAR(edges[i], 100.0 * (i + 1) * 1320 / c.height, 0.15) << c.what << " " << i;
   }
 }
 

@@ -34,16 +34,40 @@ struct PictureProbe {
     }
   }
   /// A picture asked for whole is decoded once for all bands, where each band's part costs a
-  /// decoding that starts from the top (JPEG) or decodes the whole anyway (JBIG2, JPEG 2000).
-  /// Only pictures of at most three colours each, converted after scaling and thus per band's
-  /// part, and of a size the store can keep.
+  /// decoding that starts from the top (JPEG and the stream filters: deflate, LZW, run length,
+  /// none) or decodes the whole anyway (JBIG2, JPEG 2000). Only pictures of at most three colours
+  /// each, converted after scaling and thus per band's part, and of a size the store can keep.
+  /// A filtered picture also only in plain grey or RGB (or a palette of them, or a mask): one in a
+  /// space converted through a function is converted at the drawn size when whole. Fax pictures,
+  /// which start from the top too, keep their band-by-band drawing: decoded whole they come out
+  /// up to two levels apart below the band edge.
   static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
     const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
     const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
-    const bool from_the_top = type == FZ_IMAGE_JBIG2 || type == FZ_IMAGE_JPX || type == FZ_IMAGE_JPEG;
     const uint64_t decoded = uint64_t{static_cast<uint32_t>(std::max(image->w, 0))} *
                              static_cast<uint32_t>(std::max(image->h, 0)) * static_cast<uint32_t>(image->n);
-    if (!from_the_top || image->n > 3 || decoded > kMostWholePictureBytes) Of(dev)->partial_pictures = true;
+    const bool filtered = type != FZ_IMAGE_JBIG2 && type != FZ_IMAGE_JPX && type != FZ_IMAGE_JPEG;
+    if (!FromTheTop(type) || image->n > 3 || decoded > kMostWholePictureBytes ||
+        (filtered && !PlainSpace(ctx, image->colorspace)))
+      Of(dev)->partial_pictures = true;
+  }
+  static bool PlainSpace(fz_context* ctx, fz_colorspace* space) {
+    if (space && fz_colorspace_is_indexed(ctx, space)) space = space->u.indexed.base;
+    return !space || fz_colorspace_is_gray(ctx, space) || fz_colorspace_is_rgb(ctx, space);
+  }
+  static bool FromTheTop(int type) {
+    switch (type) {
+      case FZ_IMAGE_JBIG2:
+      case FZ_IMAGE_JPX:
+      case FZ_IMAGE_JPEG:
+      case FZ_IMAGE_FLATE:
+      case FZ_IMAGE_LZW:
+      case FZ_IMAGE_RLD:
+      case FZ_IMAGE_RAW:
+        return true;
+      default:
+        return false;
+    }
   }
 };
 
