@@ -51,6 +51,8 @@ void _File::ReadFully(int64_t offset, uint8_t* buffer, int32_t count, int* err) 
 
 void F_File::Construct(FILE* stream, int* err) {
   stream_ = stream;
+  // Before the first read or write, as the stream requires; a stream that refuses keeps its own.
+  std::setvbuf(stream_, buffer_, _IOFBF, sizeof buffer_);
   *err = ERR_OK;
 }
 

@@ -90,8 +90,13 @@ class F_File final : public _File {
   void Construct(FILE* stream, int* err);
 
  private:
+  // The stream's buffer, of the size the system would give it: given here, it is not sized by
+  // another look at the file.
+  static constexpr size_t kBufferBytes = 4096;
+
   FILE* stream_ = nullptr;
   bool unflushed_ = false;  // written since the length was last asked
+  char buffer_[kBufferBytes];
 };
 
 /// A file over a byte buffer, owned or borrowed. It cannot be written.

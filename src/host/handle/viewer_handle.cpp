@@ -153,9 +153,7 @@ void S_VIEWER::SetBackground(int show, int* err) {
 
 void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callbacks, int* err) {
   CloseFile(err);
-  // The loading thread is woken while the document opens, so that it is awake to take its body.
-  loader_.Rouse();
-  Ref<HostDocument> doc = InstallDocument(source, err);
+  Ref<HostDocument> doc = InstallDocument(source, &loader_, err);
   // A page layout the family refuses keeps the document open, without a loading thread.
   if (!doc || *err) return;
   callbacks_ = callbacks;
@@ -185,7 +183,7 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
   }
 }
 
-Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, int* err) {
+Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, Thread* waking, int* err) {
   *err = 0;
   {
     Lock hold(reserve_mutex_);
@@ -194,6 +192,10 @@ Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, int* e
   }
   Ref<HostDocument> doc = OpenDocument(app(), source, err);
   if (*err) return nullptr;
+  // The loading thread is woken while the settings go in, so that it is on its way when it is
+  // given its body: woken earlier, it would have gone back to sleep by then, and both wakes
+  // would be waited for.
+  if (waking) waking->Rouse();
   if (!ApplySettings(doc.get(), err)) return nullptr;
   Lock hold(doc_mutex_);
   doc_ = doc;
@@ -656,7 +658,7 @@ void S_VIEWER::RendeThumbnail(const char* path, int encoding, int color_type, in
   DocumentSource source;
   source.path = path;
   source.encoding = encoding;
-  Ref<HostDocument> doc = InstallDocument(source, err);
+  Ref<HostDocument> doc = InstallDocument(source, nullptr, err);
   if (doc) {
     zqlog("[%p][%p]open - %s result[%08x]", static_cast<void*>(this), static_cast<void*>(doc.get()), path,
           static_cast<unsigned>(*err));

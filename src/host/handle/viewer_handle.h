@@ -133,7 +133,8 @@ class S_VIEWER final : public _BASE_CLASS, private DocumentEvents {
   bool WithholdShortage(int status, bool finished);
   /// Takes the reserve block, opens `source` and makes it the handle's document; null when it
   /// cannot be opened. A page layout the family refuses keeps the document and sets the status.
-  Ref<HostDocument> InstallDocument(const DocumentSource& source, int* err);
+  /// `waking`, the thread about to load the document, is roused once it has opened.
+  Ref<HostDocument> InstallDocument(const DocumentSource& source, Thread* waking, int* err);
   /// False when the document cannot be used; a refused page layout only sets the status.
   bool ApplySettings(HostDocument* doc, int* err);
   void ReleaseReserve();

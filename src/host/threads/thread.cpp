@@ -73,6 +73,8 @@ bool Thread::Start(Body body, void* arg) {
   pending_arg_ = arg;
   busy_ = true;
   ++bodies_;
+  // Woken with the mutex let go, the worker does not wait for it at once.
+  hold.Unlock();
   changed_.NotifyAll();
   return true;
 }
@@ -80,7 +82,9 @@ bool Thread::Start(Body body, void* arg) {
 void Thread::Rouse() {
   Lock hold(mutex_);
   // The idle worker finds nothing to run and waits again.
-  if (has_worker_ && !busy_) changed_.NotifyAll();
+  const bool idle = has_worker_ && !busy_;
+  hold.Unlock();
+  if (idle) changed_.NotifyAll();
 }
 
 void Thread::Join() {

@@ -161,6 +161,9 @@ void _pdfInternal::Construct(_File* file, const char* type_name, int* err) {
   int file_err = ERR_OK;
   file_length_ = file->GetFileLength(&file_err);
   if (file_err) return Fail(err, file_err);
+  // Where the file stands already, so that a first read from there needs no seek.
+  const int32_t at = file->GetCurPosition(&file_err);
+  file_at_ = file_err || at < 0 ? -1 : at;
   slots_ = static_cast<Slot*>(ext_alloc(app(), sizeof(Slot) * kSlotCount));
   if (!slots_) return Fail(err, ERR_NO_MEMORY);
   for (int i = 0; i < kSlotCount; ++i) ::new (slots_ + i) Slot();

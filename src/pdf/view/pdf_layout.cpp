@@ -22,8 +22,6 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
     _pdfInternal* engine = viewer_->Engine();
     if (!engine) return Fail(err, ERR_FAILED, this);
     if (count_ < 0) {
-      step_.Start();
-      timing_ = true;
       count_ = engine->PageCount(err);
       if (*err) return this;
     }
@@ -33,8 +31,8 @@ class _PDF_PageAligner final : public _ALIGN_Hcy {
       return parent;
     }
     // A step is timed from the call that begins it, so a last page that ends a step costs no
-    // look at the clock.
-    if (!timing_) {
+    // look at the clock; nor does the step of page 1, which ends with it whatever the time.
+    if (!timing_ && next_ > 0) {
       step_.Start();
       timing_ = true;
     }
