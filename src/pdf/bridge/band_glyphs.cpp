@@ -132,14 +132,14 @@ void FillBandText(fz_context* ctx, fz_device* device, const fz_text* text, fz_ma
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
-// Cells open nest (a pattern in a cell). A failing begin disables the device, so no end follows
-// it; were an end ever left out, culling would stay off, which is never wrong.
+// Cells open nest (a pattern in a cell). A cell counts from before its begin, which may fail, so
+// that an end that follows a failed begin still closes its own; an end left out would keep
+// culling off, which is never wrong.
 int BeginBandTile(fz_context* ctx, fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep,
                   fz_matrix ctm, int id) {
   BandGlyphs* glyphs = tl_band_glyphs;
-  const int kept = glyphs->begin_tile(ctx, device, area, view, xstep, ystep, ctm, id);
   ++glyphs->tiles;
-  return kept;
+  return glyphs->begin_tile(ctx, device, area, view, xstep, ystep, ctm, id);
 }
 
 void EndBandTile(fz_context* ctx, fz_device* device) {
