@@ -412,6 +412,70 @@ TEST(PdfReader, ABandFillsOnlyTheGlyphsThatReachIt) {
   }
 }
 
+// A tiling pattern over the whole page whose cell holds text, and inside it a smaller pattern
+// before the text. The draw device draws one cell where the pattern's origin puts it, which may
+// lie in the other band, and repeats it over the band: the cell's glyphs belong to every band, so
+// a band drawing that cell must not drop them as lying outside it. Each band of the page is then
+// the page drawn as one band.
+TEST(PdfReader, TextInATilingPatternReachesEveryBand) {
+  auto pattern = [](const std::string& entries, const std::string& content) {
+    return "<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 " + entries + " /Length " +
+           std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+  };
+  const std::string fill = "/Pattern cs /P1 scn 0 0 200 264 re f\n";
+  const std::string inner = pattern("/BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 0.6 rg 0 0 2 2 re f");
+  const std::string group =
+      "<< /Type /XObject /Subtype /Form /BBox [0 0 200 264] /Group << /S /Transparency >> "
+      "/Resources << /Pattern << /P1 6 0 R >> >> /Length " +
+      std::to_string(fill.size()) + " >>\nstream\n" + fill + "\nendstream";
+  struct Case {
+    const char* what;
+    int cell_y;       // where the pattern puts its first cell, in points from the page's foot
+    bool in_a_group;  // the pattern filled inside a transparency group
+  } cases[] = {{"the cell at the page's foot", 0, false}, {"the cell at its head, in a group", 224, true}};
+  for (const Case& c : cases) {
+    const std::string outer =
+        pattern("/BBox [0 0 60 40] /XStep 60 /YStep 40 /Matrix [1 0 0 1 0 " + std::to_string(c.cell_y) +
+                    "] /Resources << /Font << /F1 3 0 R >> /Pattern << /P2 7 0 R >> >>",
+                "/Pattern cs /P2 scn 2 2 56 8 re f 0 0 0 rg BT /F1 12 Tf 4 16 Td (Tile) Tj ET");
+    const std::string bytes =
+        c.in_a_group
+            ? BuildPdf({{200, 264, "/G1 Do\n", "", "/XObject << /G1 8 0 R >>"}}, kHelvetica,
+                       {outer, inner, group})
+            : BuildPdf({{200, 264, fill, "", "/Pattern << /P1 6 0 R >>"}}, kHelvetica, {outer, inner});
+    // Each drawing on an opening of its own, so that none finds a cell another one kept.
+    std::vector<OpenedPdf> openings;
+    auto draw = [&](int width, int height, int y) {
+      int err = 0;
+      openings.push_back(OpenPdf(bytes, &err));
+      if (err) {
+        Picture failed;
+        failed.status = err;
+        return failed;
+      }
+      LoadAll(openings.back().doc.get());
+      return DrawPage(openings.back().doc.get(), 1, 500, width, height, 0, y);
+    };
+    // The two bands of 656 and 655 rows, against the page's left column drawn as one band.
+    const Picture halves[] = {draw(1000, 656, 0), draw(1000, 655, 656)};
+    const Picture column = draw(500, 1311, 0);
+    ASSERT_EQ(halves[0].status | halves[1].status | column.status, 0) << c.what;
+    int differing_rows = 0;
+    int inked_rows[2] = {0, 0};  // in the column's top and bottom half
+    for (int y = 0; y < 1311; ++y) {
+      const int half = y < 656 ? 0 : 1;
+      const uint8_t* row = halves[half].At(0, y - half * 656);
+      differing_rows += !std::equal(row, row + 500 * 4, column.At(0, y));
+      bool inked = false;
+      for (int x = 0; x < 500 && !inked; ++x) inked = column.IsDark(x, y);
+      inked_rows[half] += inked;
+    }
+    EXPECT_EQ(differing_rows, 0) << c.what;
+    EXPECT_GT(inked_rows[0], 50) << c.what;
+    EXPECT_GT(inked_rows[1], 50) << c.what;
+  }
+}
+
 // A page that is one picture, drawn in two bands. A picture whose decoder starts from the top
 // (JPEG, or a stream filter such as deflate) of at most 8 MiB decoded is decoded whole by the
 // first band and kept for the second, where the second band's part would cost a decoding of every

@@ -5,6 +5,9 @@
 // within the engine's bound of its outline, widened by what drawing can move; that bound is the
 // one the list device builds a text node's bounds from, which the replay already culls whole
 // nodes by. Where a bound is not to be trusted the glyph is kept, and keeping is always right.
+// A pattern cell is the exception to "where it is drawn is where it shows": the draw device
+// draws one cell where the pattern's origin puts it, perhaps outside the band, and repeats it
+// over the filled area (keeping it for later drawings too), so text inside a cell goes whole.
 
 namespace zq {
 namespace {
@@ -106,9 +109,20 @@ fz_text* KeptGlyphs(fz_context* ctx, const fz_text* text, fz_matrix ctm, BandGly
   return kept;
 }
 
+/// Every glyph of `text`, for a text that goes whole.
+int64_t GlyphCount(const fz_text* text) {
+  int64_t count = 0;
+  for (const fz_text_span* span = text->head; span; span = span->next) count += span->len;
+  return count;
+}
+
 void FillBandText(fz_context* ctx, fz_device* device, const fz_text* text, fz_matrix ctm,
                   fz_colorspace* space, const float* color, float alpha, fz_color_params params) {
   BandGlyphs* glyphs = tl_band_glyphs;
+  if (glyphs->tiles > 0) {
+    glyphs->handed += GlyphCount(text);
+    return glyphs->fill_text(ctx, device, text, ctm, space, color, alpha, params);
+  }
   fz_text* kept = KeptGlyphs(ctx, text, ctm, glyphs);
   if (!kept) return glyphs->fill_text(ctx, device, text, ctm, space, color, alpha, params);
   // Even with no glyph left it goes, so that the draw device does all else it does for a text
@@ -118,14 +132,35 @@ void FillBandText(fz_context* ctx, fz_device* device, const fz_text* text, fz_ma
   fz_catch(ctx) { fz_rethrow(ctx); }
 }
 
+// Cells open nest (a pattern in a cell). A cell counts from before its begin, which may fail, so
+// that an end that follows a failed begin still closes its own; an end left out would keep
+// culling off, which is never wrong.
+int BeginBandTile(fz_context* ctx, fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep,
+                  fz_matrix ctm, int id) {
+  BandGlyphs* glyphs = tl_band_glyphs;
+  ++glyphs->tiles;
+  return glyphs->begin_tile(ctx, device, area, view, xstep, ystep, ctm, id);
+}
+
+void EndBandTile(fz_context* ctx, fz_device* device) {
+  BandGlyphs* glyphs = tl_band_glyphs;
+  if (glyphs->tiles > 0) --glyphs->tiles;
+  glyphs->end_tile(ctx, device);
+}
+
 }  // namespace
 
 void CullTextToBand(fz_device* device, BandGlyphs* glyphs) {
   // Only filled text: it is nearly all of a page's glyphs, and stroked or clipping text is drawn
-  // as it is. Every other call goes to the draw device as before, without a second hop.
-  if (!device->fill_text) return;
+  // as it is. Pattern cells are counted to leave their text whole. Every other call goes to the
+  // draw device as before, without a second hop.
+  if (!device->fill_text || !device->begin_tile || !device->end_tile) return;
   glyphs->fill_text = device->fill_text;
   device->fill_text = FillBandText;
+  glyphs->begin_tile = device->begin_tile;
+  device->begin_tile = BeginBandTile;
+  glyphs->end_tile = device->end_tile;
+  device->end_tile = EndBandTile;
 }
 
 }  // namespace zq
