@@ -88,6 +88,25 @@ inline std::string DeflatedPicture(int width, int height, const std::string& spa
          " >>\nstream\n" + std::string(packed.begin(), packed.end()) + "\nendstream";
 }
 
+/// A grey picture 64 pixels wide of `height` rows, each wholly black or white as `black` says, in
+/// one-dimensional fax coding (a row is its white run, then its black run; 64 is one make-up code and
+/// a terminating code of 0).
+inline std::string FaxPicture(int height, bool (*black)(int row)) {
+  static constexpr char kWhite64[] = "11011", kWhite0[] = "00110101";
+  static constexpr char kBlack64[] = "0000001111", kBlack0[] = "0000110111";
+  std::string bits;
+  for (int row = 0; row < height; ++row)
+    bits += black(row) ? std::string(kWhite0) + kBlack64 + kBlack0 : std::string(kWhite64) + kWhite0;
+  std::string bytes((bits.size() + 7) / 8, '\0');
+  for (size_t i = 0; i < bits.size(); ++i)
+    if (bits[i] == '1') bytes[i / 8] = static_cast<char>(bytes[i / 8] | (0x80 >> (i % 8)));
+  const std::string rows = std::to_string(height);
+  return "<< /Type /XObject /Subtype /Image /Width 64 /Height " + rows +
+         " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode"
+         " /DecodeParms << /K 0 /Columns 64 /Rows " +
+         rows + " >> /Length " + std::to_string(bytes.size()) + " >>\nstream\n" + bytes + "\nendstream";
+}
+
 // A gray 2 x 2 picture over the point box (x, y, 10, 10).
 inline std::string InlinePicture(int x, int y) {
   return "q 10 0 0 10 " + std::to_string(x) + " " + std::to_string(y) +

@@ -477,7 +477,7 @@ TEST(PdfReader, TextInATilingPatternReachesEveryBand) {
 }
 
 // A page that is one picture, drawn in two bands. A picture whose decoder starts from the top
-// (JPEG, or a stream filter such as deflate) of at most 8 MiB decoded is decoded whole by the
+// (JPEG, fax, or a stream filter such as deflate) of at most 8 MiB decoded is decoded whole by the
 // first band and kept for the second, where the second band's part would cost a decoding of every
 // row above it as well; each band's part decoded on its own comes out scaled for that part, so
 // the stripes' edges drift from where the page puts them by up to a third of a pixel and jump at
@@ -487,12 +487,13 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
   // A spot colour shown through a function, from white at 0 to black at 1.
   static constexpr char kSpot[] =
       "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] /C1 [0 0 0] /N 1 >>]";
-  enum Kind { kJpeg, kDeflate, kDeflateSpot };
+  enum Kind { kJpeg, kDeflate, kDeflateSpot, kFax };
   struct Case {
     const char* what;
     Kind kind;
     int width, height;
     bool whole;
+    double edge_error = 0.15;  // pixels; a one-bit picture is sampled, so its edges fall on whole rows
   };
   const Case cases[] = {
       {"JPEG", kJpeg, 1400, 1800, true},
@@ -500,9 +501,10 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
       {"deflate", kDeflate, 1400, 1800, true},
       {"big deflate", kDeflate, 1500, 1900, false},
       {"deflate in a spot colour", kDeflateSpot, 1400, 1800, false},
+      {"fax", kFax, 64, 1800, true, 0.5},
   };
   for (const Case& c : cases) {
-    const int components = c.kind == kDeflateSpot ? 1 : 3;
+    const int components = c.kind == kDeflateSpot || c.kind == kFax ? 1 : 3;
     const uint64_t decoded = uint64_t{static_cast<uint32_t>(components)} * c.width * c.height;
     // Black and white stripes of 100 rows, black first.
     std::vector<uint8_t> samples(decoded);
@@ -511,6 +513,8 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
     if (c.kind == kJpeg) {
       const zq::test::Bytes jpeg = zq::test::MakeJpeg(c.width, c.height, samples);
       picture = JpegObject(c.width, c.height, std::string(jpeg.begin(), jpeg.end()));
+    } else if (c.kind == kFax) {
+      picture = FaxPicture(c.height, [](int row) { return row / 100 % 2 == 0; });
     } else {
       picture = DeflatedPicture(c.width, c.height, c.kind == kDeflate ? "/DeviceRGB" : kSpot, samples);
     }
@@ -545,7 +549,7 @@ TEST(PdfReader, APictureOverTwoBandsIsDecodedOnceAndDrawnWhereThePagePutsIt) {
     }
     ASSERT_EQ(edges.size(), 17u) << c.what;
     for (size_t i = 0; i < edges.size(); ++i)
-      EXPECT_NEAR(edges[i], 100.0 * (i + 1) * 1320 / c.height, 0.15) << c.what << " " << i;
+      EXPECT_NEAR(edges[i], 100.0 * (i + 1) * 1320 / c.height, c.edge_error) << c.what << " " << i;
   }
 }
 

@@ -34,13 +34,11 @@ struct PictureProbe {
     }
   }
   /// A picture asked for whole is decoded once for all bands, where each band's part costs a
-  /// decoding that starts from the top (JPEG and the stream filters: deflate, LZW, run length,
-  /// none) or decodes the whole anyway (JBIG2, JPEG 2000). Only pictures of at most three colours
-  /// each, converted after scaling and thus per band's part, and of a size the store can keep.
-  /// A filtered picture also only in plain grey or RGB (or a palette of them, or a mask): one in a
-  /// space converted through a function is converted at the drawn size when whole. Fax pictures,
-  /// which start from the top too, keep their band-by-band drawing: decoded whole they come out
-  /// up to two levels apart below the band edge.
+  /// decoding that starts from the top (JPEG, fax and the stream filters: deflate, LZW, run
+  /// length, none) or decodes the whole anyway (JBIG2, JPEG 2000). Only pictures of at most three
+  /// colours each, converted after scaling and thus per band's part, and of a size the store can
+  /// keep. A filtered picture also only in plain grey or RGB (or a palette of them, or a mask): one
+  /// in a space converted through a function is converted at the drawn size when whole.
   static void Picture(fz_context* ctx, fz_device* dev, fz_image* image) {
     const fz_compressed_buffer* bytes = fz_compressed_image_buffer(ctx, image);
     const int type = bytes ? bytes->params.type : FZ_IMAGE_UNKNOWN;
@@ -64,6 +62,7 @@ struct PictureProbe {
       case FZ_IMAGE_LZW:
       case FZ_IMAGE_RLD:
       case FZ_IMAGE_RAW:
+      case FZ_IMAGE_FAX:
         return true;
       default:
         return false;
