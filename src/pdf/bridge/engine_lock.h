@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 
 namespace zq {
 
@@ -43,7 +44,12 @@ class EngineLock {
     syscall(SYS_futex, reinterpret_cast<int*>(&word_), op, value, nullptr, nullptr, 0);
   }
 
+  // Each word has a cache line to itself, also where the lock lies at any address: threads that
+  // take different locks of one engine, or its document mutex, do not pass one line to and fro.
+  static constexpr size_t kLine = 64;
+  [[maybe_unused]] char before_[kLine] = {};
   std::atomic<int> word_{kFree};
+  [[maybe_unused]] char after_[kLine - sizeof(int)] = {};
 };
 
 }  // namespace zq
