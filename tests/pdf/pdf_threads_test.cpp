@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "pdf/bridge/engine_lock.h"
 #include "pdf_support.h"
 
 namespace zq::testing {
@@ -117,6 +118,30 @@ std::vector<std::vector<uint8_t>> PagesAlone(const std::string& bytes, int count
   for (int page = 1; page <= count; ++page)
     pages.push_back(DrawPage(pdf.doc.get(), page, 100, 200, 200).pixels);
   return pages;
+}
+
+// The engine's locks let one thread in at a time, also when the holder stays long enough for the
+// others to sleep on it, and wake them when it lets go.
+TEST(PdfThreads, AnEngineLockLetsOneThreadInAtATime) {
+  constexpr int kThreads = 4, kRounds = 20000, kLongEvery = 500;
+  EngineLock lock;
+  int inside = 0, entered = 0, overlaps = 0;  // written only under the lock
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        lock.lock();
+        if (inside++) ++overlaps;
+        ++entered;
+        if (round % kLongEvery == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        --inside;
+        lock.unlock();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(entered, kThreads * kRounds);
 }
 
 // A drawing that finds every opening of the document in use opens the file once more, and draws

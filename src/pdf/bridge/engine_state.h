@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "base/platform/mutex.h"
+#include "pdf/bridge/engine_lock.h"
 #include "pdf/bridge/pdf_engine.h"
 
 // The engine's try blocks are setjmp/longjmp: nothing with a destructor is created inside them,
@@ -145,7 +146,7 @@ struct PdfEngineState {
   // version it loses memory even when released as documented; the walk is cheap for real files.
   FileStream stream;
   Mutex document_mutex;           // the context and the document, one thread at a time
-  Mutex engine_locks[4];          // the engine's own, by its lock id; this opening's clones share them
+  EngineLock engine_locks[4];     // the engine's own, by its lock id; this opening's clones share them
   Retired retired[kRetiredRoom];  // under the cache mutex
   int retired_count = 0;
   bool busy = false;        // a drawing has it to itself; under the pool mutex
