@@ -130,9 +130,17 @@ TEST(HostFonts, DrawTheCjkTextOfFontsNotEmbedded) {
 TEST(HostFonts, ReadEachFileOncePerProcess) {
   const std::string fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
   if (!Exists(fallback)) GTEST_SKIP() << "no Droid font";
-  const auto file_size = static_cast<uint64_t>(std::filesystem::file_size(fallback));
+  // A path of its own, which nothing in this process has read yet.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zq-font-once-test";
+  std::filesystem::create_directories(dir);
+  const std::string font = (dir / "fallback.ttf").string();
+  std::filesystem::copy_file(fallback, font, std::filesystem::copy_options::overwrite_existing);
+  const auto file_size = static_cast<uint64_t>(std::filesystem::file_size(font));
   extReleaseGlobalFonts();
-  extInitGlobalFonts(fallback.c_str());
+  const int unread = FontFilesOpened();
+  extInitGlobalFonts(font.c_str());
+  // The registry reads its faces from the file's one mapping, which the documents then share.
+  EXPECT_EQ(FontFilesOpened(), unread + 1);
   const std::string content = "BT /F1 72 Tf 72 600 Td <4E014E2D> Tj ET";
   const std::string bytes =
       testing::BuildPdf({{612, 792, content}}, CjkFont("NoSuchMing", "GB1", "UniGB-UCS2-H"));
@@ -150,9 +158,11 @@ TEST(HostFonts, ReadEachFileOncePerProcess) {
   testing::LoadAll(second.doc.get());
   EXPECT_EQ(testing::DrawPage(second.doc.get(), 1, 100, 612, 792).pixels, drawn.pixels);
   EXPECT_EQ(FontFilesOpened(), opened);
-  EXPECT_EQ(MappedFontFile(fallback.c_str()).data(), MappedFontFile(fallback.c_str()).data());
+  EXPECT_EQ(opened, unread + 1);
+  EXPECT_EQ(MappedFontFile(font.c_str()).data(), MappedFontFile(font.c_str()).data());
   EXPECT_TRUE(MappedFontFile("/nonexistent/font.ttf").empty());
   extReleaseGlobalFonts();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
