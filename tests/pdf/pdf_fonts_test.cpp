@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,59 @@ TEST(HostFonts, RegistersFacesByNameAndEncoding) {
   extInitGlobalFonts((longer + ";" + shorter).c_str());
   EXPECT_STREQ(queryFontPathFromfamily("DejaVu Sans Condensed,Bold"), longer.c_str());
   EXPECT_STREQ(queryFontPathFromfamily("DejaVu Sans Book"), shorter.c_str());
+  extReleaseGlobalFonts();
+  std::filesystem::remove_all(dir);
+}
+
+/// A font collection of the TrueType files `faces`, in that order.
+std::string Collection(const std::vector<std::string>& faces) {
+  auto put32 = [](std::string* s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*s)[at + i] = static_cast<char>(v >> (24 - 8 * i));
+  };
+  auto get = [](const std::string& s, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+    return v;
+  };
+  std::string out = "ttcf" + std::string(8 + 4 * faces.size(), '\0');
+  put32(&out, 4, 0x00010000);
+  put32(&out, 8, static_cast<uint32_t>(faces.size()));
+  for (size_t i = 0; i < faces.size(); ++i) {
+    std::ifstream in(faces[i], std::ios::binary);
+    std::string face((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.resize((out.size() + 3) / 4 * 4, '\0');
+    const auto base = static_cast<uint32_t>(out.size());
+    put32(&out, 12 + 4 * i, base);
+    // Table offsets count from the start of the file, which is now the collection's.
+    for (uint32_t t = 0, tables = get(face, 4, 2); t < tables; ++t)
+      put32(&face, 12 + 16 * t + 8, get(face, 12 + 16 * t + 8, 4) + base);
+    out += face;
+  }
+  return out;
+}
+
+// Every face of a collection is registered, each with its index in the file.
+TEST(HostFonts, RegistersEveryFaceOfACollection) {
+  const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!Exists(sans) || !Exists(serif) || !Exists(bold)) GTEST_SKIP() << "no DejaVu fonts";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zq-font-collection-test";
+  std::filesystem::create_directories(dir);
+  const std::string both = (dir / "both.ttc").string();
+  std::ofstream(both, std::ios::binary) << Collection({serif, bold});
+  extReleaseGlobalFonts();
+  extInitGlobalFonts((sans + ";" + both + "[x];" + sans).c_str());
+  const struct {
+    const char* name;
+    const std::string& file;
+    int index;
+  } cases[] = {{"DejaVu Sans Book", sans, 0}, {"DejaVu Serif Book", both, 0}, {"DejaVu Sans,Bold", both, 1}};
+  for (const auto& c : cases) {
+    int index = -1;
+    EXPECT_STREQ(queryFontFaceFromFamily(c.name, &index), c.file.c_str()) << c.name;
+    EXPECT_EQ(index, c.index) << c.name;
+  }
   extReleaseGlobalFonts();
   std::filesystem::remove_all(dir);
 }
@@ -130,9 +185,17 @@ TEST(HostFonts, DrawTheCjkTextOfFontsNotEmbedded) {
 TEST(HostFonts, ReadEachFileOncePerProcess) {
   const std::string fallback = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
   if (!Exists(fallback)) GTEST_SKIP() << "no Droid font";
-  const auto file_size = static_cast<uint64_t>(std::filesystem::file_size(fallback));
+  // A path of its own, which nothing in this process has read yet.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zq-font-once-test";
+  std::filesystem::create_directories(dir);
+  const std::string font = (dir / "fallback.ttf").string();
+  std::filesystem::copy_file(fallback, font, std::filesystem::copy_options::overwrite_existing);
+  const auto file_size = static_cast<uint64_t>(std::filesystem::file_size(font));
   extReleaseGlobalFonts();
-  extInitGlobalFonts(fallback.c_str());
+  const int unread = FontFilesOpened();
+  extInitGlobalFonts(font.c_str());
+  // The registry reads its faces from the file's one mapping, which the documents then share.
+  EXPECT_EQ(FontFilesOpened(), unread + 1);
   const std::string content = "BT /F1 72 Tf 72 600 Td <4E014E2D> Tj ET";
   const std::string bytes =
       testing::BuildPdf({{612, 792, content}}, CjkFont("NoSuchMing", "GB1", "UniGB-UCS2-H"));
@@ -150,9 +213,11 @@ TEST(HostFonts, ReadEachFileOncePerProcess) {
   testing::LoadAll(second.doc.get());
   EXPECT_EQ(testing::DrawPage(second.doc.get(), 1, 100, 612, 792).pixels, drawn.pixels);
   EXPECT_EQ(FontFilesOpened(), opened);
-  EXPECT_EQ(MappedFontFile(fallback.c_str()).data(), MappedFontFile(fallback.c_str()).data());
+  EXPECT_EQ(opened, unread + 1);
+  EXPECT_EQ(MappedFontFile(font.c_str()).data(), MappedFontFile(font.c_str()).data());
   EXPECT_TRUE(MappedFontFile("/nonexistent/font.ttf").empty());
   extReleaseGlobalFonts();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

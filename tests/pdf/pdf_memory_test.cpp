@@ -21,6 +21,10 @@ TEST(PdfMemory, EveryAllocationMayFail) {
       const int loading = LoadAll(pdf.doc.get()) & ~ERR_FLAG_MASK;
       EXPECT_TRUE(loading == 0 || loading == ERR_NO_MEMORY) << n << " " << loading;
       EXPECT_TRUE(pdf.doc->IsReadingFinished()) << n;
+      // A shortage that loses pages says so.
+      if (loading == 0) {
+        EXPECT_EQ(pdf.doc->Viewer()->PageCount(), 2) << n;
+      }
       if (pdf.doc->Viewer()->PageCount() >= 1) {
         Picture picture = DrawPage(pdf.doc.get(), 1, 100, 200, 200);
         if (picture.status == 0) {

@@ -51,6 +51,8 @@ TEST(PdfRecognition, PicturesAndXps) {
   EXPECT_TRUE(_PDF_DOC::IsXps("a.xps"));
   EXPECT_FALSE(_PDF_DOC::IsXps(".xps"));
   EXPECT_FALSE(_PDF_DOC::IsXps(nullptr));
+  // The name's ending counts however deep its folder lies.
+  EXPECT_TRUE(_PDF_DOC::IsXps(("/" + std::string(1100, 'd') + "/a.xps").c_str()));
 }
 
 // Sizes in document units (600 an inch) of the page as shown: turned by /Rotate, cut to the

@@ -210,7 +210,7 @@ TEST(PdfThreads, APageGoesBackToTheOpeningThatRecordedIt) {
   engine->GiveEngineForTesting(held);
 
   // Both free: each page goes back to its own, whichever was idle the longest.
-  for (int page : {2, 1, 2, 1}) draw(page);
+  for (int page : {2, 2, 1, 1, 2}) draw(page);
   EXPECT_EQ(engine->ListsRecordedForTesting(), 2);
   EXPECT_EQ(engine->EngineCountForTesting(), 2);
 

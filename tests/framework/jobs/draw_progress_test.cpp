@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "framework/fake_family.h"
 #include "graphics/device/image_dc.h"
 
@@ -42,10 +44,13 @@ class PageJob final : public _DRAW_PROGRESS {
     root->reader = reader_to_stop;
     SetRoot(root.release());
   }
+  /// What the device would say once a skipped item is ready; answered once.
+  bool IsReDrawable() override { return std::exchange(ready_once, false); }
   int pieces = 3;
   int drawn = 0;
   int skip_picture = 0;
   _DOC_READER* reader_to_stop = nullptr;
+  bool ready_once = false;
 };
 
 struct Fixture {
@@ -99,6 +104,22 @@ TEST(DrawProgress, SkippedPictureMakesARecordAndRedrawsWhenReady) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->Page(), 2);
   EXPECT_TRUE(record->HasImageUndrawed());
+}
+
+// A page whose skipped items are ready when it ends goes back to started and is drawn again.
+TEST(DrawProgress, FinishedPageWithItemsReadyIsDrawnAgain) {
+  Fixture f;
+  f.job->ready_once = true;
+  f.job->Start();
+  int err = 0;
+  f.job->Progress(&err);  // start
+  f.job->Progress(&err);  // three pieces, then the restart
+  EXPECT_EQ(err, ERR_OK);
+  EXPECT_EQ(f.job->drawn, 3);
+  EXPECT_EQ(f.job->ProgressType(), PROGRESS_STARTED);
+  EXPECT_EQ(f.Drive(), ERR_OK);
+  EXPECT_TRUE(f.job->IsDone());
+  EXPECT_EQ(f.job->drawn, 6);
 }
 
 TEST(DrawProgress, ReaderStopFlagInterruptsOnlyWatchingJobs) {
