@@ -20,6 +20,9 @@ namespace {
 // passes no more than it did with one exact count (a block's rounding up to the heap's usable size).
 constexpr int64_t kCreditBlock = int64_t{64} << 10;
 constexpr int64_t kCreditHigh = 2 * kCreditBlock;
+// Blocks up to this size are charged after they are made (see ext_alloc): the heap holds at most
+// one such block per thread for a moment beyond what the budget lets through.
+constexpr size_t kSmallBlock = 4096;
 
 alignas(64) std::atomic<int64_t> g_charged{0};
 alignas(64) std::atomic<int64_t> g_ceiling{USABLE_SPACE_DEFAULT};
@@ -95,25 +98,31 @@ bool Borrow(int64_t bytes) {
   return true;
 }
 
-/// Sets `size` bytes of the budget aside for a block about to be made; false where they do not fit.
-bool Reserve(ThreadCredit* mine, size_t size) {
-  if (size > static_cast<uint64_t>(g_ceiling.load(std::memory_order_relaxed))) return false;
-  const int64_t bytes = static_cast<int64_t>(size);
-  if (!mine) return Borrow(bytes);
+/// Spends `bytes` of the thread's credit, borrowing what it lacks (with a block to come where that
+/// fits) from the shared count; where even the lack does not fit, every thread's credit is taken
+/// back first if `take_back`. False, the credit as it was, where the bytes do not fit.
+bool Spend(ThreadCredit* mine, int64_t bytes, bool take_back) {
   const int64_t had = mine->bytes.fetch_sub(bytes, std::memory_order_relaxed);
   if (had >= bytes) return true;
-  // The credit stays below zero while the rest is borrowed, with a block to come.
+  // The credit stays below zero while the rest is borrowed.
   const int64_t short_by = bytes - had;
   int64_t borrowed = short_by + kCreditBlock;
   if (!Borrow(borrowed)) {
     borrowed = short_by;
     if (!Borrow(borrowed)) {
-      TakeBackAll();
-      if (!Borrow(borrowed)) borrowed = 0;
+      if (take_back) TakeBackAll();
+      if (!take_back || !Borrow(borrowed)) borrowed = 0;
     }
   }
   mine->bytes.fetch_add(borrowed ? borrowed : bytes, std::memory_order_relaxed);
   return borrowed != 0;
+}
+
+/// Sets `size` bytes of the budget aside for a block about to be made; false where they do not fit.
+bool Reserve(ThreadCredit* mine, size_t size) {
+  if (size > static_cast<uint64_t>(g_ceiling.load(std::memory_order_relaxed))) return false;
+  const int64_t bytes = static_cast<int64_t>(size);
+  return mine ? Spend(mine, bytes, true) : Borrow(bytes);
 }
 
 /// Settles a reservation of `reserved` bytes with the `used` ones (negative where a block shrank or
@@ -216,6 +225,14 @@ void* ResizeOrDispatch(void* block, size_t size) {
 void* ext_alloc(void* /*app*/, size_t size) {
   if (InjectedFailure()) return nullptr;
   ThreadCredit* mine = Mine();
+  // Most blocks are small and fit the thread's credit: such a block is made first and charged
+  // its usable size in one step. One that does not fit goes back to the heap at once, and the
+  // request takes the exact road below, which takes the credits back and asks the callbacks.
+  if (mine && size <= kSmallBlock) {
+    void* block = std::malloc(size);
+    if (block && Spend(mine, Usable(block), false)) return block;
+    std::free(block);
+  }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (Reserve(mine, size)) {
       void* block = std::malloc(size);
