@@ -185,6 +185,11 @@ void S_VIEWER::OpenFile(const DocumentSource& source, const HostCallbacks& callb
 
 Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, Thread* waking, int* err) {
   *err = 0;
+  // The idle loading thread is woken as the opening begins, and again once the document is made.
+  // Each time it finds nothing to run and waits again; but a processor that ran a moment ago
+  // wakes at once, where one idle for long takes tens of microseconds, so the wake that brings
+  // the thread its body finds it quick to answer however long the opening took.
+  if (waking) waking->Rouse();
   {
     Lock hold(reserve_mutex_);
     if (!reserve_) reserve_ = ext_alloc(app(), kReserveBytes);
@@ -192,9 +197,6 @@ Ref<HostDocument> S_VIEWER::InstallDocument(const DocumentSource& source, Thread
   }
   Ref<HostDocument> doc = OpenDocument(app(), source, err);
   if (*err) return nullptr;
-  // The loading thread is woken while the settings go in, so that it is on its way when it is
-  // given its body: woken earlier, it would have gone back to sleep by then, and both wakes
-  // would be waited for.
   if (waking) waking->Rouse();
   if (!ApplySettings(doc.get(), err)) return nullptr;
   Lock hold(doc_mutex_);

@@ -23,8 +23,8 @@ class Thread {
   /// running thread leaves the work to a new one and ends by itself once its body returns.
   bool Start(Body body, void* arg);
   /// Wakes an idle worker without giving it work, ahead of a `Start` that is about to come: a
-  /// processor that has idled long answers slowly. Roused shortly before its `Start`, the worker
-  /// is still on its way when the body comes and takes it with that one wake.
+  /// processor that has idled long answers slowly. The worker finds nothing and waits again, and
+  /// its processor, having just run, answers the `Start` quickly.
   void Rouse();
   /// Waits for the body to end. From the body itself (its own callback closing it) it returns
   /// at once; a later Join from a thread that runs no body of this one waits for that body too,
