@@ -178,8 +178,16 @@ TEST_F(BudgetTest, RemovalWaitsForARunningCallback) {
   set_cb_lowmemory(BlockingCallback, User(1));
   ext_set_useable_space(0);
   g_stage = 0;
-  std::thread allocating([] { EXPECT_EQ(ext_alloc(nullptr, 64), nullptr); });
+  std::thread allocating([] {
+    EXPECT_EQ(ext_alloc(nullptr, 64), nullptr);
+    int asked = 0;
+    g_stage.compare_exchange_strong(asked, 3);  // the callback was never asked
+  });
   while (g_stage == 0) std::this_thread::yield();
+  if (g_stage == 3) {
+    allocating.join();
+    FAIL() << "a request over the budget did not ask the callback";
+  }
   std::atomic<bool> removed{false};
   std::thread closing([&] {
     clean_cb_lowmemory(User(1));
@@ -196,11 +204,14 @@ TEST_F(BudgetTest, RemovalWaitsForARunningCallback) {
 // Threads allocating at once keep part of the budget for themselves; the count must still be exact.
 // Each thread makes and frees blocks of many sizes, hands some to a neighbour to free, and asks for
 // more than the budget holds; the held bytes come back to where they started, both while the threads
-// still live and after they ended.
+// still live and after they ended. A block held throughout keeps the count clear of zero, so that
+// a count that drifts low (a block charged less than it holds) cannot hide behind it.
 TEST_F(BudgetTest, ThreadsAllocatingAtOnceKeepTheCountExact) {
   constexpr int kThreads = 8;
   constexpr uint32_t kBudget = 24u << 20;
   ext_set_useable_space(kBudget);
+  void* anchor = ext_alloc(nullptr, size_t{4} << 20);
+  ASSERT_NE(anchor, nullptr);
   const uint64_t before = ext_bytes_in_use();
   std::atomic<void*> handed[kThreads] = {};
   std::atomic<int> refused_huge{0}, finished{0};
@@ -238,6 +249,7 @@ TEST_F(BudgetTest, ThreadsAllocatingAtOnceKeepTheCountExact) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(refused_huge, kThreads);
   EXPECT_EQ(ext_bytes_in_use(), before);
+  ext_free(nullptr, anchor);
 }
 
 // Budget that a thread keeps after freeing is not lost to the others: a request that needs it is
