@@ -318,6 +318,7 @@ struct LoadThreads {
 
 TEST_F(HostTest, DocumentsOpenedInTurnLoadOnOneThread) {
   const std::string path = WriteFile("in-turn.txt", "FAKE pages=2 slices=3 burn=100");
+  const std::string foreign = WriteFile("in-turn-foreign.txt", "plain words");
   LoadThreads threads;
   for (int round = 0; round < 3; ++round) {
     threads.finished = false;
@@ -326,7 +327,19 @@ TEST_F(HostTest, DocumentsOpenedInTurnLoadOnOneThread) {
               &threads, &status);
     ASSERT_EQ(status, 0);
     ASSERT_TRUE(WaitFor([&] { return threads.finished.load(); })) << "round " << round;
-    _CloseFile(viewer_, &status);
+    // An opening that fails closes the document first, says why, and reports no loading.
+    size_t reports = 0;
+    {
+      std::lock_guard<std::mutex> hold(threads.mutex);
+      reports = threads.ids.size();
+    }
+    _OpenFile(viewer_, const_cast<char*>(foreign.c_str()), 0, &LoadThreads::Load, nullptr, nullptr, nullptr,
+              &threads, &status);
+    EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+    EXPECT_EQ(_PageCount(viewer_), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard<std::mutex> hold(threads.mutex);
+    EXPECT_EQ(threads.ids.size(), reports) << "round " << round;
   }
   std::lock_guard<std::mutex> hold(threads.mutex);
   ASSERT_FALSE(threads.ids.empty());
