@@ -404,15 +404,18 @@ TEST_F(HostTest, DeletingTheHandleWaitsForALoadingThreadThatClosedItsDocument) {
 }
 
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimesAndAtTheEnd) {
-  Events events;
-  ASSERT_EQ(Open("FAKE pages=1 slices=12 oom=1 burn=100", &events), 0);
-  ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
-  // Every slice reported ERR_NO_MEMORY; the progress reports carried the first four only, the
-  // report that loading had finished says it again, and the document stays open with its pages.
-  EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY);
-  EXPECT_EQ(events.shortages.load(), 5);
-  EXPECT_EQ(events.finished_status.load(), ZQ_ERR_NO_MEMORY);
-  EXPECT_EQ(_PageCount(viewer_), 1);
+  // Every slice short of memory, or the first six only: the progress reports carry the first four
+  // shortages, the report that loading had finished says it again, and the document stays open
+  // with its pages.
+  for (const char* shortages : {"oom=1", "oomslices=6"}) {
+    Events events;
+    ASSERT_EQ(Open(std::string("FAKE pages=1 slices=12 burn=100 ") + shortages, &events), 0);
+    ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; })) << shortages;
+    EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY) << shortages;
+    EXPECT_EQ(events.shortages.load(), 5) << shortages;
+    EXPECT_EQ(events.finished_status.load(), ZQ_ERR_NO_MEMORY) << shortages;
+    EXPECT_EQ(_PageCount(viewer_), 1) << shortages;
+  }
 }
 
 // The host hears of loading when the percentage moves, when a status comes, and once at the end;

@@ -104,7 +104,7 @@ class FakeDocument final : public HostDocument {
         if (events_) events_->PageCountChanged(pages);
       }
       if (done >= spec_.slices) finished_ = true;
-      if (spec_.out_of_memory) *err = ERR_NO_MEMORY;
+      if (spec_.out_of_memory || done <= spec_.out_of_memory_slices) *err = ERR_NO_MEMORY;
     }
     in_slice_ = false;
   }
@@ -202,6 +202,7 @@ Spec ParseSpec(std::span<const uint8_t> head) {
   read("undrawn=", &undrawn);
   read("burn=", &spec.burn_us);
   read(" oom=", &oom);
+  read("oomslices=", &spec.out_of_memory_slices);
   read("recordoom=", &record_oom);
   read("imageoom=", &image_oom);
   spec.image_oom = image_oom != 0;

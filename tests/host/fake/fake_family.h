@@ -18,10 +18,11 @@ struct Spec {
   int slices = 8;
   bool password = false;
   bool undrawn = false;
-  int burn_us = 500;           // processor time of one slice
-  bool out_of_memory = false;  // every slice reports ERR_NO_MEMORY
-  bool record_oom = false;     // a page drawn whole ends with ERR_NO_MEMORY, as a failed record
-  bool image_oom = false;      // once read, a picture of the document failed for lack of memory
+  int burn_us = 500;             // processor time of one slice
+  bool out_of_memory = false;    // every slice reports ERR_NO_MEMORY
+  int out_of_memory_slices = 0;  // the first this many slices report ERR_NO_MEMORY
+  bool record_oom = false;       // a page drawn whole ends with ERR_NO_MEMORY, as a failed record
+  bool image_oom = false;        // once read, a picture of the document failed for lack of memory
 };
 
 /// While held, page jobs wait before each step (to keep many renders busy at once).
