@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fake/fake_family.h"
@@ -34,6 +35,7 @@ struct Events {
   std::mutex mutex;
   std::vector<int> counts;
   std::vector<int> updated;
+  std::vector<std::pair<int, int>> reports;  // percentage and finished flag of each load report
   std::atomic<int> finished{0};
   std::atomic<int> load_status{0};
   std::atomic<int> loads{0};
@@ -44,8 +46,12 @@ struct Events {
   std::atomic<int> image_page{-2};
   std::atomic<int> image_status{0};
 
-  static void Load(void* self, int, int finished, int status) {
+  static void Load(void* self, int percent, int finished, int status) {
     auto* e = static_cast<Events*>(self);
+    {
+      std::lock_guard<std::mutex> hold(e->mutex);
+      e->reports.emplace_back(percent, finished);
+    }
     e->load_status |= status;
     ++e->loads;
     if (status & ZQ_ERR_NO_MEMORY) ++e->shortages;

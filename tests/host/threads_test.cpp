@@ -318,6 +318,7 @@ struct LoadThreads {
 
 TEST_F(HostTest, DocumentsOpenedInTurnLoadOnOneThread) {
   const std::string path = WriteFile("in-turn.txt", "FAKE pages=2 slices=3 burn=100");
+  const std::string foreign = WriteFile("in-turn-foreign.txt", "plain words");
   LoadThreads threads;
   for (int round = 0; round < 3; ++round) {
     threads.finished = false;
@@ -326,7 +327,19 @@ TEST_F(HostTest, DocumentsOpenedInTurnLoadOnOneThread) {
               &threads, &status);
     ASSERT_EQ(status, 0);
     ASSERT_TRUE(WaitFor([&] { return threads.finished.load(); })) << "round " << round;
-    _CloseFile(viewer_, &status);
+    // An opening that fails closes the document first, says why, and reports no loading.
+    size_t reports = 0;
+    {
+      std::lock_guard<std::mutex> hold(threads.mutex);
+      reports = threads.ids.size();
+    }
+    _OpenFile(viewer_, const_cast<char*>(foreign.c_str()), 0, &LoadThreads::Load, nullptr, nullptr, nullptr,
+              &threads, &status);
+    EXPECT_EQ(status, ZQ_ERR_UNKNOWN_FORMAT);
+    EXPECT_EQ(_PageCount(viewer_), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard<std::mutex> hold(threads.mutex);
+    EXPECT_EQ(threads.ids.size(), reports) << "round " << round;
   }
   std::lock_guard<std::mutex> hold(threads.mutex);
   ASSERT_FALSE(threads.ids.empty());
@@ -391,15 +404,77 @@ TEST_F(HostTest, DeletingTheHandleWaitsForALoadingThreadThatClosedItsDocument) {
 }
 
 TEST_F(HostTest, OutOfMemoryReachesTheHostFourTimesAndAtTheEnd) {
+  // Every slice short of memory, or the first six only: the progress reports carry the first four
+  // shortages, the report that loading had finished says it again, and the document stays open
+  // with its pages.
+  for (const char* shortages : {"oom=1", "oomslices=6"}) {
+    Events events;
+    ASSERT_EQ(Open(std::string("FAKE pages=1 slices=12 burn=100 ") + shortages, &events), 0);
+    ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; })) << shortages;
+    EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY) << shortages;
+    EXPECT_EQ(events.shortages.load(), 5) << shortages;
+    EXPECT_EQ(events.finished_status.load(), ZQ_ERR_NO_MEMORY) << shortages;
+    EXPECT_EQ(_PageCount(viewer_), 1) << shortages;
+  }
+}
+
+// The host hears of loading when the percentage moves, when a status comes, and once at the end;
+// the thread ends with the slice that finished reading.
+TEST_F(HostTest, LoadIsReportedAsItsPercentageMovesAndOnceWhenRead) {
+  std::vector<std::pair<int, int>> hundred_slices;
+  for (int percent = 1; percent < 100; ++percent) hundred_slices.emplace_back(percent, 0);
+  hundred_slices.emplace_back(100, 1);
+  const struct {
+    int slices;
+    std::vector<std::pair<int, int>> reports;
+  } kCases[] = {
+      {1, {{100, 1}}},
+      // Two slices to each percent: the second of each pair changes nothing and is not reported.
+      {200, hundred_slices},
+  };
+  for (const auto& c : kCases) {
+    Events events;
+    const int before = fake::SlicesRun();
+    ASSERT_EQ(Open("FAKE pages=2 burn=20 slices=" + std::to_string(c.slices), &events), 0);
+    ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(fake::SlicesRun() - before, c.slices) << "slices after reading had finished";
+    int status = -1;
+    _CloseFile(viewer_, &status);
+    std::lock_guard<std::mutex> hold(events.mutex);
+    EXPECT_EQ(events.reports, c.reports) << c.slices << " slices";
+    EXPECT_EQ(events.load_status.load(), 0);
+  }
+}
+
+// Pictures that failed for lack of memory are told once, with the report that reading has
+// finished; no shortage of loading itself is handled for them.
+TEST_F(HostTest, PicturesShortOfMemoryAreToldOnceWhenReadingHasFinished) {
   Events events;
-  ASSERT_EQ(Open("FAKE pages=1 slices=12 oom=1 burn=100", &events), 0);
+  const int low_memory = fake::LowMemoryCalls();
+  ASSERT_EQ(Open("FAKE pages=2 slices=6 burn=100 imageoom=1", &events), 0);
   ASSERT_TRUE(WaitFor([&] { return events.finished.load() == 1; }));
-  // Every slice reported ERR_NO_MEMORY; the progress reports carried the first four only, the
-  // report that loading had finished says it again, and the document stays open with its pages.
-  EXPECT_EQ(events.load_status.load(), ZQ_ERR_NO_MEMORY);
-  EXPECT_EQ(events.shortages.load(), 5);
+  int status = -1;
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(events.shortages.load(), 1);
   EXPECT_EQ(events.finished_status.load(), ZQ_ERR_NO_MEMORY);
-  EXPECT_EQ(_PageCount(viewer_), 1);
+  EXPECT_EQ(fake::LowMemoryCalls(), low_memory);
+}
+
+// Without a password callback nobody can answer, so the need for a password is a failure the
+// host hears of, and no wait begins.
+TEST_F(HostTest, APasswordNobodyIsAskedForIsReportedAsTheStatus) {
+  Events events;
+  const std::string path = WriteFile(Name() + ".txt", "FAKE pages=2 slices=2 password=1");
+  int status = -1;
+  _OpenFile(viewer_, const_cast<char*>(path.c_str()), 0, &Events::Load, &Events::Count, nullptr,
+            &Events::Updated, &events, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitFor([&] { return events.loads.load() >= 2; }));
+  EXPECT_EQ(events.load_status.load(), ZQ_ERR_PASSWORD_REQUIRED);
+  EXPECT_EQ(events.finished.load(), 0);
+  _CloseFile(viewer_, &status);
+  EXPECT_EQ(status, 0);
 }
 
 // A host that listens for nothing but updated pages still has its shortages handled and its

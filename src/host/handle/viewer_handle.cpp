@@ -5,6 +5,7 @@
 
 #include "base/numbers/saturate.h"
 #include "base/platform/platform.h"
+#include "graphics/image/image_loader.h"
 
 namespace zq {
 namespace {
@@ -371,7 +372,7 @@ void S_VIEWER::Report(int status, int generation) {
     const bool finished = doc->IsReadingFinished();
     if (WithholdShortage(status, finished)) status = 0;
     if (finished && oom_withheld_) status |= ERR_NO_MEMORY;
-    if (finished && !image_memory_reported_ && (doc->ImageState() & 2)) {
+    if (finished && !image_memory_reported_ && (doc->ImageState() & IMAGE_STATE_NO_MEMORY)) {
       image_memory_reported_ = true;
       status |= ERR_NO_MEMORY;
     }

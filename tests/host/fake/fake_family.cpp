@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "graphics/image/image_loader.h"
+
 namespace zq::fake {
 namespace {
 
@@ -102,7 +104,7 @@ class FakeDocument final : public HostDocument {
         if (events_) events_->PageCountChanged(pages);
       }
       if (done >= spec_.slices) finished_ = true;
-      if (spec_.out_of_memory) *err = ERR_NO_MEMORY;
+      if (spec_.out_of_memory || done <= spec_.out_of_memory_slices) *err = ERR_NO_MEMORY;
     }
     in_slice_ = false;
   }
@@ -145,6 +147,7 @@ class FakeDocument final : public HostDocument {
   }
   int ViewerType() const override { return 32; }
   int SupportEncrypt() const override { return spec_.password ? 1 : 0; }
+  int ImageState() const override { return spec_.image_oom && finished_ ? IMAGE_STATE_NO_MEMORY : 0; }
 
   Ref<PageJob> CreatePageJob(const PageRequest& request, int* err) override {
     if (request.page < 1 || request.page > pages_) return Fail(err, ERR_BAD_ARGUMENT, Ref<PageJob>());
@@ -192,14 +195,17 @@ Spec ParseSpec(std::span<const uint8_t> head) {
   auto read = [&](const char* key, int* value) {
     if (const char* at = std::strstr(text, key)) std::sscanf(at + std::strlen(key), "%d", value);
   };
-  int password = 0, undrawn = 0, oom = 0, record_oom = 0;
+  int password = 0, undrawn = 0, oom = 0, record_oom = 0, image_oom = 0;
   read("pages=", &spec.pages);
   read("slices=", &spec.slices);
   read("password=", &password);
   read("undrawn=", &undrawn);
   read("burn=", &spec.burn_us);
   read(" oom=", &oom);
+  read("oomslices=", &spec.out_of_memory_slices);
   read("recordoom=", &record_oom);
+  read("imageoom=", &image_oom);
+  spec.image_oom = image_oom != 0;
   spec.record_oom = record_oom != 0;
   spec.out_of_memory = oom != 0;
   spec.password = password != 0;

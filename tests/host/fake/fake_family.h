@@ -1,5 +1,5 @@
 // A small family for the host's tests: its "documents" are text files starting with
-// "FAKE" and a few settings ("FAKE pages=4 slices=12 password=1 undrawn=1 burn=800"). Loading
+// "FAKE" and a few settings ("FAKE pages=4 slices=12 password=1 undrawn=1 burn=800 imageoom=1"). Loading
 // burns processor time in every slice; a page's pixels depend only on the page and the position,
 // so a page drawn during loading equals the page drawn alone.
 #pragma once
@@ -18,9 +18,11 @@ struct Spec {
   int slices = 8;
   bool password = false;
   bool undrawn = false;
-  int burn_us = 500;           // processor time of one slice
-  bool out_of_memory = false;  // every slice reports ERR_NO_MEMORY
-  bool record_oom = false;     // a page drawn whole ends with ERR_NO_MEMORY, as a failed record
+  int burn_us = 500;             // processor time of one slice
+  bool out_of_memory = false;    // every slice reports ERR_NO_MEMORY
+  int out_of_memory_slices = 0;  // the first this many slices report ERR_NO_MEMORY
+  bool record_oom = false;       // a page drawn whole ends with ERR_NO_MEMORY, as a failed record
+  bool image_oom = false;        // once read, a picture of the document failed for lack of memory
 };
 
 /// While held, page jobs wait before each step (to keep many renders busy at once).
