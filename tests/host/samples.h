@@ -231,11 +231,12 @@ class OpenDocument {
     if (settings) settings(viewer_);
     if (file_name) {
       scratch_ = WriteFile(ScratchName(file_name), std::string(bytes_.begin(), bytes_.end()));
-      _OpenFile(viewer_, scratch_.data(), 0, &Events::Load, nullptr, nullptr, nullptr, &events_, &status_);
+      _OpenFile(viewer_, scratch_.data(), 0, &Events::Load, &Events::Count, nullptr, nullptr, &events_,
+                &status_);
       return;
     }
     _OpenFileFromBuffer(viewer_, bytes_.data(), static_cast<unsigned>(bytes_.size()), 0, &Events::Load,
-                        nullptr, nullptr, nullptr, &events_, &status_);
+                        &Events::Count, nullptr, nullptr, &events_, &status_);
   }
   ~OpenDocument() {
     int status = -1;
@@ -255,6 +256,11 @@ class OpenDocument {
     return WaitFor([&] { return Finished(); });
   }
   int LoadStatus() const { return events_.load_status.load(); }
+  /// The page count the host heard last; 0 before any.
+  int LastCount() {
+    std::lock_guard<std::mutex> hold(events_.mutex);
+    return events_.counts.empty() ? 0 : events_.counts.back();
+  }
 
   static constexpr int kZoom = 20;
   Picture Draw(int page, int zoom = kZoom) const {

@@ -240,13 +240,19 @@ TEST(SheetHosts, PrintingLaysOutOneSheetInItsOwnPageSetup) {
     const int all = _PageCount(viewer);
     ASSERT_GE(all, 3);
 
+    EXPECT_EQ(doc.LastCount(), all);
+
+    // The host hears each new count, whichever thread laid the sheet out.
     EXPECT_EQ(PrintSheet(viewer, 1), 0);
     EXPECT_EQ(_PageCount(viewer), 1);
+    EXPECT_TRUE(WaitFor([&] { return doc.LastCount() == 1; })) << "the host still counts " << doc.LastCount();
     EXPECT_EQ(doc.Draw(1).status, 0);
     EXPECT_EQ(PrintSheet(viewer, 2), ZQ_ERR_BAD_ARGUMENT);
     EXPECT_EQ(_PageCount(viewer), 1) << "a sheet that is not there changes nothing";
     EXPECT_EQ(PrintSheet(viewer, -1), 0);
     EXPECT_EQ(_PageCount(viewer), all);
+    EXPECT_TRUE(WaitFor([&] { return doc.LastCount() == all; }))
+        << "the host still counts " << doc.LastCount();
 
     // The host's scale holds for the sheets read after it, until a sheet is printed.
     OpenDocument scaled(kind.build(), [](ZqViewer* v) {

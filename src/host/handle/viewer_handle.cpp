@@ -427,7 +427,8 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
   // Without a loading thread the caller's thread lays the document out to the end, whether or
   // not the sheet could be printed, unless another thread closes the document meanwhile. A
   // failed slice ends it; the print's own failure stays the status.
-  if (!loading_active_) {
+  const bool here = !loading_active_;
+  if (here) {
     while (!doc->IsReadingFinished() && loading_generation_.load() == generation) {
       int slice = 0;
       doc->IdleSlice(kSlice, &slice);
@@ -438,6 +439,9 @@ void S_VIEWER::SheetPrint(int sheet, int* err) {
     }
   }
   gate_.Release();
+  // The page counts of slices run here reach the host from here, outside the slice lock, as the
+  // loading thread delivers those of its own.
+  if (here && loading_generation_.load() == generation) DeliverDocumentEvents();
 }
 
 // ---- Memory.
