@@ -3,9 +3,11 @@
  *
  * A host creates a handle, configures it, opens one document at a time and asks for page images
  * drawn into pixel buffers that it owns. Loading runs on a thread of the library; the host learns
- * about progress through the callbacks it gives at open. Callbacks run on library threads, never
- * while the library holds a lock of the document, so a callback may call back into the library
- * (except _DeleteViewer on its own handle).
+ * about progress through the callbacks it gives at open. Callbacks run on library threads (the one
+ * exception: _ExcelSheetPrint after loading has ended lays the sheet out on the caller's thread and
+ * calls the page-count callback there, before it returns), never while the library holds a lock of
+ * the document, so a callback may call back into the library (except _DeleteViewer on its own
+ * handle).
  *
  * Every function that takes `int* status` writes 0 or one of the ZQ_ERR_ values below into it.
  * Strings are UTF-8 paths or UTF-16 text (uint16_t code units). Page numbers start at 1; zoom is
@@ -222,7 +224,8 @@ ZQ_API void _Cancel_PageImage(ZqViewer* viewer, int* status);
  */
 ZQ_API void _RendeThumbnail(ZqViewer* viewer, char* path, int encoding, int color_type, int anti_alias,
                             int width, int height, void* pixels, int stride, int* status);
-/** Prints one sheet of a workbook into pages and reads it to the end. */
+/** Prints one sheet of a workbook into pages and reads it to the end: on the loading thread while
+ * that still runs, else on the caller's thread, which then hears the new page count itself. */
 ZQ_API void _ExcelSheetPrint(ZqViewer* viewer, int sheet, int* status);
 
 /* ---- Kept for hosts of an older interface: they report ZQ_ERR_NOT_SUPPORTED ---- */
